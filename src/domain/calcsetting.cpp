@@ -1,0 +1,164 @@
+#include "domain/calcsetting.h"
+
+#include <algorithm>
+
+TCalcSetting::TCalcSetting() {
+    ID = 0;
+    Name = "標準設定";
+    BuildDefaultCalcTable(ctkIncomeTaxDeduction, IncomeTaxDeductionTable);
+    BuildDefaultCalcTable(ctkIncomeTax, IncomeTaxTable);
+}
+
+TCalcSetting& CurrentCalcSetting() {
+    static TCalcSetting current;
+    return current;
+}
+
+int TCalcSetting::GetByIndex(int index) const {
+    return index >= 2 && index <= 4 ? FLegalMinutes[size_t(index - 2)] : 0;
+}
+
+void TCalcSetting::SetByIndex(int index, int value) {
+    if (index >= 2 && index <= 4) FLegalMinutes[size_t(index - 2)] = value;
+}
+
+double TCalcSetting::GetPayRate(TWorkTimeKind kind) const {
+    if (kind < 0 || kind >= WorkTimeKindCount) return 0;
+    if (kind == wtkOverMonth && !EnabledLegalOverMinutesPerMonth) return 0;
+    return FPayRates[size_t(kind)];
+}
+
+bool TCalcSetting::SetPayRate(TWorkTimeKind kind, double rate) {
+    if (rate < 0 || kind < 0 || kind >= WorkTimeKindCount) return false;
+    FPayRates[size_t(kind)] = rate;
+    return true;
+}
+
+std::string TCalcSetting::GetWorkTimeKindString(int kind) const {
+    switch (kind) {
+    case wtkNormal: return "所定労働";
+    case wtkOverInLegal: return "法内残業";
+    case wtkOverDay: return "時間外労働";
+    case wtkOverWeek: return "週" + MinutesToHourText(LegalMinutesPerWeek(), false) + "時間超過";
+    case wtkOverMonth: return "月" + MinutesToHourText(LegalOverMinutesPerMonth(), false) + "時間超過";
+    case wtkLegalHoliday: return "休日労働";
+    case wtkMidnight: return "深夜早朝";
+    case wtkHolidayMidnight: return "休日深夜早朝";
+    default: return "";
+    }
+}
+
+bool TCalcSetting::IsSame(const TCalcSetting& o) const {
+    return StartOfWeek == o.StartOfWeek && LegalHoliday == o.LegalHoliday &&
+           BeginningOfPeriod == o.BeginningOfPeriod && ClosingDay == o.ClosingDay &&
+           RegularMinutes == o.RegularMinutes && AdjustSalaryMonth == o.AdjustSalaryMonth &&
+           EnabledLegalOverMinutesPerMonth == o.EnabledLegalOverMinutesPerMonth && AbsenceRate == o.AbsenceRate &&
+           LateComingRate == o.LateComingRate && LeaveEarlyRate == o.LeaveEarlyRate &&
+           EmploymentInsuranceRate == o.EmploymentInsuranceRate &&
+           IncludeHolidayToOverMinimum == o.IncludeHolidayToOverMinimum && IsSameLegal(o);
+}
+
+bool TCalcSetting::IsSameLegal(const TCalcSetting& o) const {
+    return FLegalMinutes == o.FLegalMinutes && MidnightStart == o.MidnightStart && MidnightEnd == o.MidnightEnd &&
+           MidnightEndFromYesterday == o.MidnightEndFromYesterday &&
+           ResidentTaxAdjustMonth == o.ResidentTaxAdjustMonth && BaseDeduction == o.BaseDeduction &&
+           SpouseDeduction == o.SpouseDeduction && DependentDeduction == o.DependentDeduction &&
+           FPayRates == o.FPayRates && IsSameTables(o);
+}
+
+bool TCalcSetting::IsSameTables(const TCalcSetting& o) const {
+    return IsSameTable(IncomeTaxDeductionTable, o.IncomeTaxDeductionTable) &&
+           IsSameTable(IncomeTaxTable, o.IncomeTaxTable);
+}
+
+void TCalcSetting::Assign(const TBaseObject& source) {
+    auto* src = dynamic_cast<const TCalcSetting*>(&source);
+    if (!src) AssignError(source);
+    if (src == this) return;
+    StartDate = src->StartDate;
+    EndDate = src->EndDate;
+    StartOfWeek = src->StartOfWeek;
+    LegalHoliday = src->LegalHoliday;
+    BeginningOfPeriod = src->BeginningOfPeriod;
+    ClosingDay = src->ClosingDay;
+    RegularMinutes = src->RegularMinutes;
+    AdjustSalaryMonth = src->AdjustSalaryMonth;
+    EnabledLegalOverMinutesPerMonth = src->EnabledLegalOverMinutesPerMonth;
+    MidnightStart = src->MidnightStart;
+    MidnightEndFromYesterday = src->MidnightEndFromYesterday;
+    MidnightEnd = src->MidnightEnd;
+    IncludeHolidayToOverMinimum = src->IncludeHolidayToOverMinimum;
+    AbsenceRate = src->AbsenceRate;
+    LateComingRate = src->LateComingRate;
+    LeaveEarlyRate = src->LeaveEarlyRate;
+    ResidentTaxAdjustMonth = src->ResidentTaxAdjustMonth;
+    EmploymentInsuranceRate = src->EmploymentInsuranceRate;
+    IncomeTaxDeductionTable = src->IncomeTaxDeductionTable;
+    IncomeTaxTable = src->IncomeTaxTable;
+    BaseDeduction = src->BaseDeduction;
+    SpouseDeduction = src->SpouseDeduction;
+    DependentDeduction = src->DependentDeduction;
+    FLegalMinutes = src->FLegalMinutes;
+    FPayRates = src->FPayRates;
+    TBaseObject::Assign(source);
+}
+
+// --- Pay periods, weeks and business years
+
+// The periods tile the calendar: each closing day is clipped to its own month's length and the next period
+// starts the day after it. With closing day 30, January's period is 31 December – 30 January and
+// February's 31 January – 28 February, so no day belongs to two periods and none to no period.
+TPeriod TCalcSetting::PeriodOfMonth(int year, int month) const {
+    if (!HasClosingDay()) return {EncodeDate(year, month, 1), EncodeDate(year, month, DaysInMonth(year, month))};
+    TDateTime end = EncodeDate(year, month, std::min(ClosingDay, DaysInMonth(year, month)));
+    int py = month == 1 ? year - 1 : year;
+    int pm = month == 1 ? 12 : month - 1;
+    TDateTime previousEnd = EncodeDate(py, pm, std::min(ClosingDay, DaysInMonth(py, pm)));
+    return {previousEnd.AddDays(1), end};
+}
+
+TPeriod TCalcSetting::PeriodOf(TDateTime date) const {
+    int y, m, d;
+    DecodeDate(date, y, m, d);
+    if (HasClosingDay() && d > std::min(ClosingDay, DaysInMonth(y, m))) {
+        if (++m > 12) {
+            m = 1;
+            ++y;
+        }
+    }
+    return PeriodOfMonth(y, m);
+}
+
+int GetMonthPeriod(int year, int month, TDateTime& start, TDateTime& end, int& day, const TCalcSetting* setting) {
+    const TCalcSetting& s = SettingOr(setting);
+    TPeriod p = s.PeriodOfMonth(year, month);
+    start = p.Start;
+    end = p.End;
+    day = DayOf(p.End);
+    return day;
+}
+
+int GetPeriodOf(TDateTime date, TDateTime& start, TDateTime& end, const TCalcSetting* setting) {
+    TPeriod p = SettingOr(setting).PeriodOf(date);
+    start = p.Start;
+    end = p.End;
+    return DaysBetween(start, end);
+}
+
+int GetSalaryMonth(TDateTime date, int& year, int& month, const TCalcSetting* setting) {
+    const TCalcSetting& s = SettingOr(setting);
+    TDateTime end = s.PeriodOf(date).End;
+    if (s.AdjustSalaryMonth) end = IncMonth(end, 1);
+    year = YearOf(end);
+    month = MonthOf(end);
+    return year * 100 + month;
+}
+
+int GetBusinessYear(TDateTime date, TDateTime& start, TDateTime& lastMonth, const TCalcSetting* setting) {
+    const TCalcSetting& s = SettingOr(setting);
+    int y = YearOf(date), m = MonthOf(date);
+    int first = std::clamp(s.BeginningOfPeriod, 1, 12);
+    start = EncodeDate(m >= first ? y : y - 1, first, 1);
+    lastMonth = IncMonth(start, 11);
+    return DaysBetween(start, lastMonth);
+}

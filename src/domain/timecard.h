@@ -1,0 +1,95 @@
+#pragma once
+// One employee's record of one day and its daily calculation: the minutes worked split into the eight
+// categories of labour law, the break minutes sorted into the late-night windows, and the calculation memo.
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/calcsetting.h"
+#include "domain/records.h"
+#include "domain/timerange.h"
+
+enum TBreakTimeKind { btkNormal = 0, btkAfterMidnight = 1, btkMidnight1 = 2, btkMidnight2 = 3 };
+constexpr int BreakTimeKindCount = 4;
+std::string BreakTimeKindText(int kind);
+
+class TTimeCard : public TBaseObject {
+public:
+    int EmployeeID = 0;
+    TDateTime Date = Today();
+    TDataStatus Status = dsEditing;
+    TDayKind DayKind = dkNormal;
+    TBusinessKind BusinessKind = bkNormal;
+    double DayRate = 1.0;
+    TTimeRange WorkTime;
+    std::vector<TTimeRange> Breaks;
+    int RegularMinutes;
+    int LateComingMinutes = 0;
+    int LeaveEarlyMinutes = 0;
+    int AdjustBreakMinutes = 0;
+    int AdjustWorkMinutes = 0;
+    // Kinds of the days around the card's pay period, keyed by day number (input of Calc).
+    std::map<int, TBusinessKind> MonthBusinessKinds;
+    // Statutory-day minutes already worked in this week before this day (input).
+    int WeekMinutes = 0;
+    // Overtime already worked in this pay period before this day (input).
+    int MonthOverMinutes = 0;
+    // The rule set used; not owned.
+    const TCalcSetting* Setting;
+
+    TTimeCard();
+    TTimeCard(int employeeID, TDateTime date);
+    TTimeCard(const TTimeCard& other) : TBaseObject() { Assign(other); }
+    TTimeCard& operator=(const TTimeCard& other) {
+        if (this != &other) Assign(other);
+        return *this;
+    }
+
+    int BreakMinutes() const;
+    int ActiveMinutes() const { return WorkTime.Minutes() - BreakMinutes(); }
+    int OverMinutes() const { return std::max(0, ActiveMinutes() - RegularMinutes); }
+    int Days() const { return FDays; }
+    const std::vector<std::string>& CalcMemo() const { return FCalcMemo; }
+    int GetWorkDetail(int kind) const { return kind >= 0 && kind < WorkTimeKindCount ? FWorkDetails[size_t(kind)] : 0; }
+    int GetBreakDetail(int kind) const {
+        return kind >= 0 && kind < BreakTimeKindCount ? FBreakDetails[size_t(kind)] : 0;
+    }
+    // The reference windows of the last Calc, in creation order.
+    const std::vector<std::pair<TTimeRange, TBreakTimeKind>>& BreakReferences() const { return FBreakReferences; }
+
+    void ApplyCalendar(const TCalendarItem& item);
+    // Copies the work span and breaks of a card of another day onto this card's day, then calculates.
+    void CopyFrom(const TTimeCard& source);
+
+    TDateTime StartOfWeek() const;
+    TDateTime EndOfWeek() const;
+    // The first and last day of the card's pay period (the period function of the rule set).
+    TDateTime StartOfMonth() const;
+    // The last day of the pay period; a calendar month ends at its last day 23:59:59.999.
+    TDateTime EndOfMonth() const;
+    // The last day whose cards use this card's minutes in their inputs: the later of the period's and the
+    // week's end.
+    TDateTime RelativeDate() const;
+
+    void Calc();
+
+    void Assign(const TBaseObject& source) override;
+    std::string Information() const override;
+    std::string ClassName() const override { return "TTimeCard"; }
+
+private:
+    int FDays = 1;
+    std::vector<std::string> FCalcMemo;
+    std::vector<std::pair<TTimeRange, TBreakTimeKind>> FBreakReferences;
+    std::array<int, BreakTimeKindCount> FBreakDetails{};
+    std::array<int, WorkTimeKindCount> FWorkDetails{};
+
+    const TCalcSetting& S() const { return SettingOr(Setting); }
+    void CountDays();
+    void BuildBreakReferences();
+    int BreaksInside(const TTimeRange& range) const;
+    TBusinessKind NeighbourKind(TDateTime day) const;
+};
