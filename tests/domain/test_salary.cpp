@@ -305,3 +305,28 @@ TEST(Salary, AssignClearAndLines) {
     EXPECT_EQ(s.FindItem(3)->Name, "通勤手当");
     EXPECT_EQ(s.FindItem(99), nullptr);
 }
+
+TEST(TimeCardTotal, ClearKeepsThePeriodAndAssignCopiesEverything) {
+    TTimeCardTotal t;
+    t.StartDate = EncodeDate(2025, 3, 21);
+    t.EndDate = EncodeDate(2025, 4, 20);
+    t.WorkDays = 20;
+    t.LateComingDays = 2;
+    t.LeaveEarlyDays = 1;
+    t.AvgRegularMinutes = 9600;
+    t.Memo = "x";
+    for (int k = 0; k < WorkTimeKindCount; ++k) t.SetWorkMinutes(k, 10 + k);
+    TTimeCardTotal copy;
+    copy.Assign(t);
+    EXPECT_EQ(copy.GetWorkMinutes(wtkHolidayMidnight), 17);
+    EXPECT_EQ(copy.LateComingDays, 2);
+    EXPECT_EQ(copy.LeaveEarlyDays, 1);
+    EXPECT_EQ(copy.EndDate, t.EndDate);
+    t.Clear();
+    EXPECT_EQ(t.StartDate, EncodeDate(2025, 3, 21));
+    EXPECT_EQ(t.EndDate, EncodeDate(2025, 4, 20));
+    EXPECT_EQ(t.WorkDays, 0);
+    EXPECT_EQ(t.LateComingDays, 0);
+    EXPECT_EQ(t.Memo, "");
+    for (int k = 0; k < WorkTimeKindCount; ++k) EXPECT_EQ(t.GetWorkMinutes(k), 0);
+}
