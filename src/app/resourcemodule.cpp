@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -56,46 +57,73 @@ QString IconPath(const char* file) { return QStringLiteral(":/icons/%1.svg").arg
 
 TResourceModule* GModule = nullptr;
 
-void FillList(TImageList& list, bool onDark = false) {
-    for (const char* file : IconFiles) list.Add(TResourceModule::RenderSvg(IconPath(file), list.Width(), onDark));
+QByteArray ReadSvg(const QString& resourcePath, bool onDark) {
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray svg = file.readAll();
+    if (onDark) svg.replace(Ink, InkOnDark).replace(Accent, AccentOnDark);
+    return svg;
+}
+
+// Draws the SVG into the rectangle; disabled icons are drawn pale and grey.
+void PaintSvg(QPainter* painter, const QByteArray& svg, const QRectF& rect, QIcon::Mode mode) {
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (mode == QIcon::Disabled) painter->setOpacity(painter->opacity() * 0.4);
+    renderer.render(painter, rect);
+    painter->restore();
+}
+
+class TSvgIconEngine : public QIconEngine {
+public:
+    explicit TSvgIconEngine(QByteArray svg) : FSvg(std::move(svg)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        PaintSvg(painter, FSvg, rect, mode);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+    QIconEngine* clone() const override { return new TSvgIconEngine(FSvg); }
+
+private:
+    QByteArray FSvg;
+};
+
+void FillList(TImageList& list) {
+    for (const char* file : IconFiles) list.Add(TResourceModule::SvgIcon(IconPath(file)));
 }
 
 }  // namespace
-
-QPixmap TImageList::Pixmap(int index) const {
-    return index >= 0 && index < FImages.size() ? FImages[index] : QPixmap();
-}
-
-void TImageList::Draw(QPainter& painter, int x, int y, int index, bool enabled) const {
-    QPixmap image = Pixmap(index);
-    if (image.isNull()) return;
-    if (!enabled) image = QIcon(image).pixmap(QSize(FWidth, FHeight), image.devicePixelRatio(), QIcon::Disabled);
-    painter.drawPixmap(QRect(x, y, FWidth, FHeight), image);
-}
 
 TResourceModule::TResourceModule() {
     FillList(ImageListAppMenuLight);
     FillList(ImageListButtons);
     FillList(ImageListTool);
     for (const char* file : {"dialog_information", "dialog_confirm", "dialog_warning", "dialog_error"})
-        ImageListDialogs.Add(RenderSvg(IconPath(file), ImageListDialogs.Width()));
+        ImageListDialogs.Add(SvgIcon(IconPath(file)));
 }
 
 QPixmap TResourceModule::RenderSvg(const QString& resourcePath, int size, bool onDark) {
-    QFile file(resourcePath);
-    if (size <= 0 || !file.open(QIODevice::ReadOnly)) return QPixmap();
-    QByteArray svg = file.readAll();
-    if (onDark) svg.replace(Ink, InkOnDark).replace(Accent, AccentOnDark);
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid()) return QPixmap();
+    QByteArray svg = ReadSvg(resourcePath, onDark);
+    if (size <= 0 || !QSvgRenderer(svg).isValid()) return QPixmap();
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(QSize(size, size) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, size, size));
+    PaintSvg(&painter, svg, QRectF(0, 0, size, size), QIcon::Normal);
     return pixmap;
+}
+
+QIcon TResourceModule::SvgIcon(const QString& resourcePath) {
+    QByteArray svg = ReadSvg(resourcePath, false);
+    return svg.isEmpty() ? QIcon() : QIcon(new TSvgIconEngine(std::move(svg)));
 }
 
 bool TResourceModule::LoadPicture(const QString& resourceName, QPixmap& picture, int size) const {
@@ -105,7 +133,8 @@ bool TResourceModule::LoadPicture(const QString& resourceName, QPixmap& picture,
 }
 
 bool TResourceModule::AttachImage(TResourceKind kind, int index, QPixmap& picture) const {
-    picture = (kind == rkAppMenuDark ? ImageListAppMenuDark : ImageListAppMenuLight).Pixmap(index);
+    const TImageList& list = kind == rkAppMenuDark ? ImageListAppMenuDark : ImageListAppMenuLight;
+    picture = list.Pixmap(index, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
     return !picture.isNull();
 }
 

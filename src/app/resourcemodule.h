@@ -5,9 +5,9 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
-#include <QVector>
+#include <QStringList>
 
-class QPainter;
+#include "controls/imagelist.h"
 
 enum TResourceKind { rkAppMenuLight, rkAppMenuDark };
 
@@ -20,26 +20,6 @@ enum TIconIndex {
     iiExport = 22, iiClock = 23, iiBreak = 24, iiOverTime = 25, iiTotal = 26, iiScheduled = 27, iiNight = 28,
     iiLocked = 29, iiBackup = 30, iiRestore = 31, iiEditable = 32, iiCopy = 33, iiMoney = 34, iiImport = 35,
     iiCount = 36
-};
-
-// A list of equally sized pictures addressed by number.
-class TImageList {
-public:
-    TImageList(int width, int height) : FWidth(width), FHeight(height) {}
-
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
-    int Count() const { return int(FImages.size()); }
-    void Add(const QPixmap& image) { FImages.push_back(image); }
-    // An empty picture for a number outside the list.
-    QPixmap Pixmap(int index) const;
-    QIcon Icon(int index) const { return QIcon(Pixmap(index)); }
-    // Draws the picture with its top-left corner at (x, y); greyed when not enabled.
-    void Draw(QPainter& painter, int x, int y, int index, bool enabled = true) const;
-
-private:
-    int FWidth, FHeight;
-    QVector<QPixmap> FImages;
 };
 
 class TResourceModule {
@@ -63,6 +43,8 @@ public:
     static QStringList PictureNames();
     // Renders an SVG resource of the program at size × size logical pixels for the screen's pixel ratio.
     static QPixmap RenderSvg(const QString& resourcePath, int size, bool onDark = false);
+    // The SVG resource as an icon that draws itself at any size (as vectors when printed).
+    static QIcon SvgIcon(const QString& resourcePath);
 };
 
 // The process-wide instance (created at start-up); null before, in which case screens show no pictures.
