@@ -62,7 +62,10 @@ TCustomEditor::TCustomEditor(QWidget* parent) : QDialog(parent) {
     FButtonOK->setDefault(true);
     FButtonCancel = new QPushButton("キャンセル", panelBottom);
     FButtonCancel->setObjectName("ButtonCancel");
-    for (QPushButton* b : {FButtonOK, FButtonCancel}) b->setMinimumSize(110, 32);
+    for (QPushButton* b : {FButtonOK, FButtonCancel}) {
+        b->setMinimumSize(110, 32);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
     auto* bottomLayout = new QHBoxLayout(panelBottom);
     bottomLayout->setContentsMargins(12, 8, 16, 12);
     bottomLayout->addWidget(FLabelReadOnly, 1);

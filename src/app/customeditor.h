@@ -5,7 +5,8 @@
 
 #include <QDialog>
 #include <QString>
-#include <utility>
+
+#include "app/formcreate.h"
 
 class QFrame;
 class QLabel;
@@ -18,14 +19,8 @@ class TCustomEditor : public QDialog {
 public:
     explicit TCustomEditor(QWidget* parent = nullptr);
 
-    // Builds an editor and runs its creation steps (InitEditor included) once it is fully constructed.
-    template <class T, class... A>
-    static T* Create(A&&... args) {
-        T* editor = new T(std::forward<A>(args)...);
-        editor->FormCreate();
-        return editor;
-    }
-    // The creation steps: the read-only message, then InitEditor. Run once; Execute runs it if needed.
+    // The creation steps: the read-only message, then InitEditor. Run once (CreateForm runs it; Execute runs
+    // it if needed).
     void FormCreate();
 
     // RefreshData, modal showing, ApplyData after an OK close; true exactly when closed with OK.

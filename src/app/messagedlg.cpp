@@ -55,7 +55,7 @@ QString TMessageDlg::GetBody() const {
 }
 
 void ShowMessageBox(const QString& body, TMessageKind kind, const QString& title) {
-    std::unique_ptr<TMessageDlg> dialog(TCustomEditor::Create<TMessageDlg>(QApplication::activeWindow()));
+    std::unique_ptr<TMessageDlg> dialog(CreateForm<TMessageDlg>(QApplication::activeWindow()));
     dialog->SetTitle(title);
     dialog->setWindowTitle(QApplication::applicationDisplayName());
     dialog->SetKind(kind);

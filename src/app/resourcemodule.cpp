@@ -55,8 +55,6 @@ const std::map<QString, TPicture>& Pictures() {
 
 QString IconPath(const char* file) { return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file)); }
 
-TResourceModule* GModule = nullptr;
-
 QByteArray ReadSvg(const QString& resourcePath, bool onDark) {
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -143,6 +141,3 @@ QStringList TResourceModule::PictureNames() {
     for (const auto& [name, picture] : Pictures()) names << name;
     return names;
 }
-
-TResourceModule* ResourceModule() { return GModule; }
-void SetResourceModule(TResourceModule* module) { GModule = module; }

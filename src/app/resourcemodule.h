@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/appglobals.h"
 #include "controls/imagelist.h"
 
 enum TResourceKind { rkAppMenuLight, rkAppMenuDark };
@@ -46,7 +47,3 @@ public:
     // The SVG resource as an icon that draws itself at any size (as vectors when printed).
     static QIcon SvgIcon(const QString& resourcePath);
 };
-
-// The process-wide instance (created at start-up); null before, in which case screens show no pictures.
-TResourceModule* ResourceModule();
-void SetResourceModule(TResourceModule* module);

@@ -59,7 +59,7 @@ void Click(QWidget* w, const char* name) { QTest::mouseClick(Child<QPushButton>(
 class CustomEditorTest : public ::testing::Test {
 protected:
     QString Name = "";
-    std::unique_ptr<TNameEditor> Editor{TCustomEditor::Create<TNameEditor>()};
+    std::unique_ptr<TNameEditor> Editor{CreateForm<TNameEditor>()};
     void SetUp() override { Editor->FName = &Name; }
 };
 
@@ -159,7 +159,7 @@ TEST_F(CustomEditorTest, ReadOnlyDisablesSaveAndShowsTheMessage) {
 TEST(MessageDlgTest, CopyTwiceKeepsTheDialogOpenAndTheClipboardHoldsTheWholeBody) {
     TResourceModule module;
     SetResourceModule(&module);
-    std::unique_ptr<TMessageDlg> dlg(TCustomEditor::Create<TMessageDlg>());
+    std::unique_ptr<TMessageDlg> dlg(CreateForm<TMessageDlg>());
     dlg->SetTitle("計算の詳細");
     dlg->SetKind(mkWarning);
     dlg->SetBody("基本給\t200,000\r\n残業手当\t12,500\r\n合計\t212,500");
@@ -189,7 +189,7 @@ TEST(MessageDlgTest, CopyTwiceKeepsTheDialogOpenAndTheClipboardHoldsTheWholeBody
 TEST(MessageDlgTest, KindPictureFollowsTheKind) {
     TResourceModule module;
     SetResourceModule(&module);
-    std::unique_ptr<TMessageDlg> dlg(TCustomEditor::Create<TMessageDlg>());
+    std::unique_ptr<TMessageDlg> dlg(CreateForm<TMessageDlg>());
     auto* icon = Child<QLabel>(dlg.get(), "ImageIcon");
     QImage info = icon->pixmap().toImage();
     dlg->SetKind(mkError);
