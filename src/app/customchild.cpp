@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -59,6 +60,7 @@ struct TPrintJob {
 TFormCustomChild::TFormCustomChild(QWidget* parent) : QWidget(parent), FPopupGridTool(new QMenu(this)) {
     FPanelChildMain = new QWidget(this);
     FPanelChildMain->setObjectName("PanelChildMain");
+    FPanelGuard = FPanelChildMain;
     FPanelChildMain->setAutoFillBackground(true);
     FPanelChildMain->setBackgroundRole(QPalette::Base);
 
@@ -128,7 +130,7 @@ TFormCustomChild::~TFormCustomChild() {
     TMainWindowLink* link = MainWindowLink();
     if (link && link->ActiveChildForm() == this) link->SetActiveChildForm(nullptr);
     // The content panel may sit in the work area; it belongs to this screen all the same.
-    if (FPanelChildMain->parent() != this) delete FPanelChildMain;
+    if (FPanelGuard && FPanelGuard->parent() != this) delete FPanelGuard.data();
 }
 
 void TFormCustomChild::FormCreate() {
@@ -278,6 +280,17 @@ void TFormCustomChild::popCopyCellClick(int tag) {
     } catch (...) {
         // Copying is a convenience; a failure leaves the clipboard as it was.
     }
+}
+
+QString TFormCustomChild::SaveCSVDialog(const QString& proposedName) {
+    QFileDialog dialog(this, QString(), proposedName,
+                       "CSVファイル (*.csv);;テキストファイル (*.txt);;すべてのファイル (*)");
+    dialog.setObjectName("SaveCSVDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix("csv");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QPrinter& TFormCustomChild::Printer() {

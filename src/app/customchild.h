@@ -75,6 +75,10 @@ public:
 
     QWidget* PanelChildMain() const { return FPanelChildMain; }
 
+    // Asks where to save a CSV file (proposed name given; ".csv" added when no extension is typed, an
+    // existing file is replaced only after asking); empty when cancelled.
+    QString SaveCSVDialog(const QString& proposedName);
+
     virtual void ApplyStyle();
     virtual void UpdateMainButtons();
     virtual void Print();
@@ -110,6 +114,7 @@ protected:
 
 private:
     bool FCreated = false;
+    QPointer<QWidget> FPanelGuard;  // the content panel, which the work area may have deleted already
     QString FTitleImage;
     QList<QAction*> FActionListToolBar;
     QMenu* FPopupGridTool;

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "app/errorreport.h"
+#include "app/resourcemodule.h"
 
 namespace {
 
@@ -127,6 +128,12 @@ void TCustomEditor::UpdateControls() {
 void TCustomEditor::SetReadOnly(bool value) {
     FReadOnly = value;
     UpdateControls();
+}
+
+void TCustomEditor::SetIconPicture(const QString& name) {
+    QPixmap picture;
+    if (const TResourceModule* module = ResourceModule()) module->LoadPicture(name, picture, 96);
+    FImageIcon->setPixmap(picture);
 }
 
 void TCustomEditor::SetTitle(const QString& value) {

@@ -30,6 +30,8 @@ public:
     void SetTitle(const QString& value);
     QString Title() const { return FTitle; }
 
+    // Shows the named picture of the resource module as the editor's icon (none when it cannot be loaded).
+    void SetIconPicture(const QString& name);
     // Where an editor puts its controls (below the title and its line).
     QWidget* EditorArea() const { return FEditorArea; }
     QLabel* ImageIcon() const { return FImageIcon; }

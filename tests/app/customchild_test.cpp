@@ -69,7 +69,8 @@ public:
         TFormCustomChild::RefreshData();
     }
     void Export() override { ++Exports; }
-    bool SetupPrinter() override { return true; }
+    bool PrinterConfirmed = true;
+    bool SetupPrinter() override { return PrinterConfirmed; }
     using TFormCustomChild::GetPrintRect;
 
     TSampleChild() { setWindowTitle("勤怠一覧"); }
@@ -308,8 +309,12 @@ TEST_F(CustomChildTest, PrintToPdfMakesOnePagePerPrintedPageWithinTheMargins) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    // Cancelling the printer set-up prints nothing.
+    child->PrinterConfirmed = false;
     child->Print();
-
+    EXPECT_FALSE(QFile::exists(pdf));
+    child->PrinterConfirmed = true;
+    child->Print();
     EXPECT_EQ(PdfPageCount(pdf), 3);
     // Pages are drawn on a screen-sized picture with the page's proportions (A4 at 96 dpi is 794 wide).
     ASSERT_EQ(child->PictureSizes.size(), 3u);
