@@ -31,6 +31,8 @@ TExGrid::TExGrid(QWidget* parent) : QTableView(parent) {
     FModel = new TExGridModel(this);
     FDelegate = new TExGridDelegate(this);
     FDelegate->setParent(this);
+    FFixedDelegate = new TExGridDelegate(this);
+    FFixedDelegate->setParent(this);
     setModel(FModel);
     setItemDelegate(FDelegate);
     PrepareGridView(this);
@@ -397,7 +399,7 @@ void TExGrid::EnterPressed() {
             const int c = NextVisible(col, wrapStep, FFixedCols, lastCol, colVisible);
             if (c < 0) return;
             col = c;
-            row = FirstVisible(FFixedRows, lastRow, -step, rowVisible);
+            row = FirstVisible(FFixedRows, lastRow, step, rowVisible);  // down: first data row; up: last row
         } else {
             return;
         }
@@ -409,7 +411,7 @@ void TExGrid::EnterPressed() {
             const int r = NextVisible(row, wrapStep, FFixedRows, lastRow, rowVisible);
             if (r < 0) return;
             row = r;
-            col = FirstVisible(FFixedCols, lastCol, -step, colVisible);
+            col = FirstVisible(FFixedCols, lastCol, step, colVisible);
         } else {
             return;
         }
