@@ -10,7 +10,12 @@
 
 namespace {
 
-const char* const kOverflowProperty = "vtToolBarOverflow";
+// Set on items the bar itself took out (they did not fit, or their action is hidden).
+const char* const kBarHiddenProperty = "vtToolBarHidden";
+
+bool OwnerHidden(const QWidget* AItem) {
+    return AItem->testAttribute(Qt::WA_WState_ExplicitShowHide) && AItem->testAttribute(Qt::WA_WState_Hidden);
+}
 
 // The default picture of the more button: a double chevron.
 QPixmap MorePicture(const QColor& AColor, qreal ADpr) {
@@ -74,14 +79,15 @@ QWidget* TVTToolBar::Items(int AIndex) const {
 }
 
 void TVTToolBar::Adopt(QWidget* AItem) {
+    const bool hidden = OwnerHidden(AItem);
     if (AItem->parentWidget() != this) AItem->setParent(this);
-    AItem->setProperty(kOverflowProperty, false);
+    AItem->setProperty(kBarHiddenProperty, false);
+    if (hidden) AItem->hide();
     if (auto* button = qobject_cast<TVTImageButton*>(AItem)) {
         button->SetColor(palette().color(QPalette::Window));
         button->SetFontColor(palette().color(QPalette::WindowText));
         connect(button, &TVTImageButton::ActionChanged, this, &TVTToolBar::Arrange, Qt::UniqueConnection);
     }
-    AItem->show();
 }
 
 int TVTToolBar::Add(QWidget* AItem) { return Insert(Count(), AItem); }
@@ -98,13 +104,19 @@ int TVTToolBar::Insert(int AIndex, QWidget* AItem) {
 
 void TVTToolBar::Remove(QWidget* AItem) {
     std::erase_if(FItems, [AItem](const QPointer<QWidget>& p) { return p.isNull() || p == AItem; });
-    if (AItem && AItem->parentWidget() == this) AItem->hide();
+    if (AItem && AItem->parentWidget() == this) {
+        AItem->setProperty(kBarHiddenProperty, false);
+        AItem->hide();
+    }
     if (!FUpdating) Arrange();
 }
 
 void TVTToolBar::Clear() {
     for (const QPointer<QWidget>& p : FItems)
-        if (p && p->parentWidget() == this) p->hide();
+        if (p && p->parentWidget() == this) {
+            p->setProperty(kBarHiddenProperty, false);
+            p->hide();
+        }
     FItems.clear();
     if (!FUpdating) Arrange();
 }
@@ -121,10 +133,10 @@ void TVTToolBar::EndUpdate() {
 }
 
 bool TVTToolBar::IsShown(QWidget* AItem) const {
-    // An item the bar moved into the menu still counts as shown; one its owner hid does not.
+    // An item the bar took out still counts as shown; one its owner hid does not.
     if (auto* button = qobject_cast<TVTImageButton*>(AItem); button && button->Action() && !button->Action()->isVisible())
         return false;
-    return AItem->property(kOverflowProperty).toBool() || !AItem->isHidden();
+    return AItem->property(kBarHiddenProperty).toBool() || !OwnerHidden(AItem);
 }
 
 void TVTToolBar::Arrange() {
@@ -136,7 +148,8 @@ void TVTToolBar::Arrange() {
         if (IsShown(p)) {
             shown.push_back(p);
             total += p->width();
-        } else {
+        } else if (p->property(kBarHiddenProperty).toBool() || !OwnerHidden(p)) {
+            p->setProperty(kBarHiddenProperty, true);  // its action is hidden
             p->hide();
         }
     }
@@ -146,14 +159,14 @@ void TVTToolBar::Arrange() {
     bool overflow = false;
     for (QWidget* item : shown) {
         if (!overflow && x + item->width() <= limit) {
-            item->setProperty(kOverflowProperty, false);
+            item->setProperty(kBarHiddenProperty, false);
             item->setGeometry(x, 0, item->width(), height());
             item->show();
             x += item->width();
             continue;
         }
         overflow = true;
-        item->setProperty(kOverflowProperty, true);
+        item->setProperty(kBarHiddenProperty, true);
         item->hide();
         if (qobject_cast<TVTToolSeparator*>(item)) {
             FMoreMenu->addSeparator();

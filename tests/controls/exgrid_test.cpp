@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPicture>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -289,6 +290,21 @@ TEST_F(GridTest, TotalsAndColumnVisibility) {
     EXPECT_EQ(changes, (std::vector<int>{2, 2, 2}));
 }
 
+TEST_F(GridTest, AutoColumnWidthTakesTheWidestLine) {
+    grid.SetColWidths(2, 10);
+    grid.SetCells(2, 0, "見出しの長い列名です");
+    grid.SetCells(2, 1, "短い");
+    grid.SetCells(2, 2, "とても長い\r\n二行目");
+    const QFontMetrics fm(grid.CellParam(2, 1).Font());
+    grid.AutoColumnWidth(false, 2);
+    EXPECT_EQ(grid.ColWidths(2), fm.horizontalAdvance("とても長いW"));
+    grid.AutoColumnWidth(true, 2, 90);  // the header is wider, but never beyond the maximum
+    EXPECT_EQ(grid.ColWidths(2), std::max(90, fm.horizontalAdvance("とても長いW")));
+    grid.SetColWidths(2, 500);
+    grid.AutoColumnWidth(true, 2);  // only ever widens
+    EXPECT_EQ(grid.ColWidths(2), 500);
+}
+
 TEST_F(GridTest, ColumnChooserShowsAndHidesColumns) {
     for (int c = 0; c < 5; ++c) grid.SetCells(c, 0, QStringLiteral("列%1").arg(c));
     grid.OnGetColInfo = [](TExGrid*, int ACol, QString& ACaption, bool&) {
@@ -349,6 +365,18 @@ TEST_F(GridTest, DrawPrintsEveryVisibleCellWithoutSelection) {
     EXPECT_EQ(image.pixelColor(10, 50), QColor(Qt::black));                       // outer line
     EXPECT_EQ(image.pixelColor(10 + 31 + 1 + 15, 5 + 21 + 1 + 10), QColor(Qt::white));  // current cell, unselected
     EXPECT_EQ(image.pixelColor(used.right() + 2, 50), QColor(Qt::gray));         // nothing drawn beyond
+
+    // Recorded as a picture (the page picture of printing) and played back, the drawing is the same.
+    QPicture picture;
+    QPainter recorder(&picture);
+    grid.Draw(&recorder, 10, 5);
+    recorder.end();
+    QImage replay(400, 300, QImage::Format_RGB32);
+    replay.fill(Qt::gray);
+    QPainter player(&replay);
+    player.drawPicture(0, 0, picture);
+    player.end();
+    EXPECT_EQ(replay, image);
 }
 
 TEST_F(GridTest, JoinedCellsCoverTheGridLineOnScreen) {
