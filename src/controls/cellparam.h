@@ -3,6 +3,7 @@
 // The grid fills it from its own settings, then hands it to the owner's OnGetCellParam.
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -85,6 +86,8 @@ struct TCellParam {
 
     // A check cell is checked when its text is not empty and is not a number or a non-zero number.
     static bool IsCheckedText(const QString& AText);
+    // The font the cell's text is drawn with.
+    QFont Font() const;
     // For cdsNameValue: the pick list's value for the name, or the name itself when the list has none.
     QString ShownText() const;
 };

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace {
@@ -31,6 +32,8 @@ TExGrid::TExGrid(QWidget* parent) : QTableView(parent) {
     FModel = new TExGridModel(this);
     FDelegate = new TExGridDelegate(this);
     FDelegate->setParent(this);
+    FFixedDelegate = new TExGridDelegate(this);
+    FFixedDelegate->setParent(this);
     setModel(FModel);
     setItemDelegate(FDelegate);
     PrepareGridView(this);
@@ -397,7 +400,7 @@ void TExGrid::EnterPressed() {
             const int c = NextVisible(col, wrapStep, FFixedCols, lastCol, colVisible);
             if (c < 0) return;
             col = c;
-            row = FirstVisible(FFixedRows, lastRow, -step, rowVisible);
+            row = FirstVisible(FFixedRows, lastRow, step, rowVisible);  // down: first data row; up: last row
         } else {
             return;
         }
@@ -409,7 +412,7 @@ void TExGrid::EnterPressed() {
             const int r = NextVisible(row, wrapStep, FFixedRows, lastRow, rowVisible);
             if (r < 0) return;
             row = r;
-            col = FirstVisible(FFixedCols, lastCol, -step, colVisible);
+            col = FirstVisible(FFixedCols, lastCol, step, colVisible);
         } else {
             return;
         }
@@ -486,4 +489,18 @@ void TExGrid::Clear(bool OmitFixedRow) {
     SetRowCount(FFixedRows + 1);
     verticalScrollBar()->setValue(0);
     setCurrentIndex(FModel->index(FFixedRows, std::min(FFixedCols, ColCount() - 1)));
+}
+
+void TExGrid::AutoColumnWidth(bool IncludeFixed, int ACol, int AMaxWidth) {
+    if (ACol < 0 || ACol >= ColCount() || !ColVisible(ACol)) return;
+    int widest = 0;
+    for (int r = IncludeFixed ? 0 : FFixedRows; r < RowCount(); ++r) {
+        if (RowHeights(r) <= 0) continue;
+        const TCellParam p = CellParam(ACol, r);
+        const QFontMetrics fm(p.Font());
+        for (const QString& line : p.ShownText().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+            widest = std::max(widest, fm.horizontalAdvance(line + QLatin1Char('W')));
+    }
+    if (AMaxWidth > 0) widest = std::min(widest, AMaxWidth);
+    if (widest > ColWidths(ACol)) SetColWidths(ACol, widest);
 }

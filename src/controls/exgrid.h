@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-class QMenu;
+#include <QMenu>
 class QPainter;
 class TImageList;
 class TExGridColumnSelector;
@@ -216,6 +216,7 @@ private:
 
     TExGridModel* FModel;
     TExGridDelegate* FDelegate;
+    TExGridDelegate* FFixedDelegate;  // paints the fixed views
     TExFixedView* FTopView = nullptr;
     TExFixedView* FLeftView = nullptr;
     TExFixedView* FCornerView = nullptr;

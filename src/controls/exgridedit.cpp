@@ -223,7 +223,7 @@ TExFixedView::TExFixedView(TExGrid* AGrid, bool AFollowX, bool AFollowY) : QTabl
     setObjectName(AFollowX ? "FFixedRowView" : AFollowY ? "FFixedColView" : "FFixedCornerView");
     PrepareGridView(this);
     setModel(AGrid->Model());
-    setItemDelegate(AGrid->FDelegate);
+    setItemDelegate(AGrid->FFixedDelegate);  // its own: the grid's editor signals must reach the grid only
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setEditTriggers(NoEditTriggers);

@@ -65,6 +65,16 @@ QString PickListValue(const QStringList& APickList, const QString& AName, bool* 
     return {};
 }
 
+QFont TCellParam::Font() const {
+    QFont f(FontName);
+    if (TextSize > 0) f.setPointSize(TextSize);
+    f.setBold(TextStyle & fsBold);
+    f.setItalic(TextStyle & fsItalic);
+    f.setUnderline(TextStyle & fsUnderline);
+    f.setStrikeOut(TextStyle & fsStrikeOut);
+    return f;
+}
+
 QString TCellParam::ShownText() const {
     if (DrawStyle != cdsNameValue) return Text;
     bool ok = false;
@@ -145,16 +155,6 @@ QColor Darken(const QColor& AColor, int AAmount) {
                   std::max(0, AColor.blue() - AAmount));
 }
 
-QFont CellFont(const TCellParam& p) {
-    QFont f(p.FontName);
-    if (p.TextSize > 0) f.setPointSize(p.TextSize);
-    f.setBold(p.TextStyle & fsBold);
-    f.setItalic(p.TextStyle & fsItalic);
-    f.setUnderline(p.TextStyle & fsUnderline);
-    f.setStrikeOut(p.TextStyle & fsStrikeOut);
-    return f;
-}
-
 void DrawCellText(QPainter* APainter, TCellParam& p, const QRect& AArea, QString AText) {
     AText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const bool multi = p.MultiLine || p.WordWrap;
@@ -206,7 +206,7 @@ void TExGrid::DrawCellByParam(QPainter* APainter, TCellParam& p) const {
     } else {
         APainter->fillRect(r, p.BackColor);
     }
-    APainter->setFont(CellFont(p));
+    APainter->setFont(p.Font());
     APainter->setPen(p.TextColor);
 
     QRect area = r.adjusted(p.HMargin, p.VMargin, -p.HMargin, -p.VMargin);
@@ -319,8 +319,15 @@ TCellParam TExGridDelegate::ParamAt(const QModelIndex& index, const QRect& AView
 
 void TExGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     TCellParam p = ParamAt(index, option.rect);
-    // The section holds the cell and its grid line at the right and bottom; a cell that grows over
-    // its line (to join a neighbour) paints over it.
-    painter->fillRect(option.rect, QColor(200, 200, 200));
+    // The section holds the cell and its grid lines at the right and bottom; a cell that grows over
+    // a line (to join a neighbour) paints over it, one that shrinks shows the grid colour around it.
+    const QRect s = option.rect;
+    const int lw = FGrid->GridLineWidth();
+    painter->fillRect(s, FGrid->palette().color(QPalette::Base));
+    if (lw > 0) {
+        const QColor line(200, 200, 200);
+        painter->fillRect(QRect(s.right() + 1 - lw, s.top(), lw, s.height()), line);
+        painter->fillRect(QRect(s.left(), s.bottom() + 1 - lw, s.width(), lw), line);
+    }
     FGrid->DrawCellByParam(painter, p);
 }
