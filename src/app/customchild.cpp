@@ -12,7 +12,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
@@ -24,6 +23,8 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
+#include "controls/imagebutton.h"
+#include "controls/toolbar.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ void ForEachGrid(QWidget* panel, const std::function<void(TExGrid*)>& apply) {
             ForEachGrid(child, apply);
     }
 }
+
+// The background of a tool button under the mouse.
+const QColor HotButtonColor(0xCC, 0xE4, 0xF7);
 
 qreal ScreenDpi() {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -61,8 +65,12 @@ TFormCustomChild::TFormCustomChild(QWidget* parent) : QWidget(parent), FPopupGri
     FPanelChildMain = new QWidget(this);
     FPanelChildMain->setObjectName("PanelChildMain");
     FPanelGuard = FPanelChildMain;
+    // The form, its content panel and the tool bar take the window colour (the white of edit boxes).
+    QPalette windowColour = palette();
+    windowColour.setColor(QPalette::Window, windowColour.color(QPalette::Base));
+    setPalette(windowColour);
+    FPanelChildMain->setPalette(windowColour);
     FPanelChildMain->setAutoFillBackground(true);
-    FPanelChildMain->setBackgroundRole(QPalette::Base);
 
     FPanelTitle = new QWidget(FPanelChildMain);
     FPanelTitle->setObjectName("PanelTitle");
@@ -88,13 +96,10 @@ TFormCustomChild::TFormCustomChild(QWidget* parent) : QWidget(parent), FPopupGri
     FShapeUnderLine->setBackgroundRole(QPalette::Highlight);
     FShapeUnderLine->hide();
 
-    FToolBar = new QWidget(FPanelChildMain);
+    FToolBar = new TVTToolBar(FPanelChildMain);
     FToolBar->setObjectName("FToolBar");
-    FToolBar->setFixedHeight(44);
-    auto* barLayout = new QHBoxLayout(FToolBar);
-    barLayout->setContentsMargins(32, 2, 8, 2);
-    barLayout->setSpacing(2);
-    barLayout->addStretch();
+    FToolBar->setAutoFillBackground(true);
+    FToolBar->setFixedHeight(TVTToolBar::kHeight);
 
     auto* layout = new QVBoxLayout(FPanelChildMain);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,6 +114,12 @@ TFormCustomChild::TFormCustomChild(QWidget* parent) : QWidget(parent), FPopupGri
     FContentLayout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(FContentLayout, 1);
     (new QVBoxLayout(this))->addWidget(FPanelChildMain);
+
+    // The overflow button of the tool bar shows the "more" picture.
+    if (const TResourceModule* module = ResourceModule()) {
+        FToolBar->MoreButton()->SetImages(&module->ImageListAppMenuLight);
+        FToolBar->MoreButton()->SetByIndex(isLeft, iiMore);
+    }
 
     FPopupGridTool->setObjectName("PopupGridTool");
     struct TCopyItem {
@@ -173,25 +184,27 @@ QAction* TFormCustomChild::AddToolAction(const QString& name, const QString& cap
 }
 
 void TFormCustomChild::BuildToolBar() {
-    auto* layout = static_cast<QHBoxLayout*>(FToolBar->layout());
-    FToolBar->setUpdatesEnabled(false);
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    const TResourceModule* module = ResourceModule();
+    FToolBar->BeginUpdate();
+    FToolBar->Clear();
+    qDeleteAll(FToolButtons);
+    FToolButtons.clear();
     for (QAction* action : FActionListToolBar) {
-        auto* button = new QToolButton(FToolBar);
-        button->setDefaultAction(action);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setAutoRaise(true);
-        button->setIconSize(QSize(24, 24));
-        const int textWidth = button->fontMetrics().horizontalAdvance(action->text());
-        button->setFixedSize(textWidth + 8 + 8 + FToolBar->height(), FToolBar->height() - 4);
-        layout->addWidget(button);
+        auto* button = new TVTImageButton(FToolBar);
+        button->setObjectName(action->objectName() + "Button");
+        if (module) button->SetImages(&module->ImageListAppMenuLight);
+        button->SetAction(action);
+        button->SetByIndex(isRight, -1);
+        button->SetFocusColor(HotButtonColor);
+        const QMargins captionMargins = button->CaptionLabel()->contentsMargins();
+        button->resize(button->CaptionLabel()->fontMetrics().horizontalAdvance(action->text()) +
+                           captionMargins.left() + captionMargins.right() + FToolBar->height(),
+                       FToolBar->height());
+        FToolBar->Add(button);
+        FToolButtons.append(button);
     }
-    layout->addStretch();
-    FToolBar->setUpdatesEnabled(true);
-    FToolBar->setVisible(!FActionListToolBar.isEmpty());
+    FToolBar->EndUpdate();
+    FToolBar->setVisible(FToolBar->Count() > 0);
 }
 
 void TFormCustomChild::DoDataChange() {

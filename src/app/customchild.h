@@ -25,6 +25,8 @@ class QPainter;
 class QPrinter;
 class QVBoxLayout;
 class TExGrid;
+class TVTImageButton;
+class TVTToolBar;
 
 class TFormCustomChild : public QWidget {
     Q_OBJECT
@@ -59,7 +61,7 @@ public:
     QAction* AddToolAction(const QString& name, const QString& caption, const QString& hint, int imageIndex,
                            std::function<void()> onExecute);
     void BuildToolBar();
-    QWidget* ToolBar() const { return FToolBar; }
+    TVTToolBar* ToolBar() const { return FToolBar; }
 
     void DoDataChange();
 
@@ -108,7 +110,7 @@ protected:
     QLabel* FImageTitle;
     QLabel* FLabelTitle;
     QFrame* FShapeUnderLine;
-    QWidget* FToolBar;
+    TVTToolBar* FToolBar;
     // Where a screen puts its own controls, below the tool bar.
     QVBoxLayout* FContentLayout;
 
@@ -117,6 +119,7 @@ private:
     QPointer<QWidget> FPanelGuard;  // the content panel, which the work area may have deleted already
     QString FTitleImage;
     QList<QAction*> FActionListToolBar;
+    QList<TVTImageButton*> FToolButtons;  // the buttons BuildToolBar made (the bar does not own them)
     QMenu* FPopupGridTool;
     QPointer<TExGrid> FPopupGrid;  // the grid the copy menu was opened on
     std::unique_ptr<QPrinter> FPrinter;

@@ -16,7 +16,6 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 #include <stdexcept>
@@ -29,6 +28,8 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
+#include "controls/imagebutton.h"
+#include "controls/toolbar.h"
 #include "tempdir.h"
 
 namespace {
@@ -117,6 +118,7 @@ TEST_F(CustomChildTest, CreationTakesTheCaptionAsTitleAndHidesAnEmptyToolBar) {
     EXPECT_FALSE(child->FEnabledPrint);
     EXPECT_TRUE(child->FHideOnEdit);
     EXPECT_TRUE(child->findChild<QWidget*>("FToolBar")->isHidden());
+    EXPECT_EQ(child->ToolBar()->Count(), 0);
 }
 
 TEST_F(CustomChildTest, ToolBarHasOneButtonPerActionThatRunsIt) {
@@ -125,21 +127,28 @@ TEST_F(CustomChildTest, ToolBarHasOneButtonPerActionThatRunsIt) {
     child->AddToolAction("ActionEdit", "データ編集", "選択した日付の勤怠データを入力します", iiEdit, [&] { ++edits; });
     child->AddToolAction("ActionDel", "削除", "選択した勤怠情報を削除します", iiDelete, [&] { ++deletes; });
     child->BuildToolBar();
-    auto* bar = child->findChild<QWidget*>("FToolBar");
+    auto* bar = child->findChild<TVTToolBar*>("FToolBar");
     EXPECT_FALSE(bar->isHidden());
-    auto buttons = bar->findChildren<QToolButton*>();
-    ASSERT_EQ(buttons.size(), 2);
-    EXPECT_EQ(buttons[0]->text(), "データ編集");
-    EXPECT_FALSE(buttons[0]->icon().isNull());
-    EXPECT_EQ(buttons[1]->toolTip(), "選択した勤怠情報を削除します");
+    ASSERT_EQ(bar->Count(), 2);
+    auto* edit = child->findChild<TVTImageButton*>("ActionEditButton");
+    auto* del = child->findChild<TVTImageButton*>("ActionDelButton");
+    ASSERT_TRUE(edit && del);
+    EXPECT_EQ(edit->Caption(), "データ編集");
+    EXPECT_EQ(edit->ImageIndex(isLeft), iiEdit);
+    EXPECT_FALSE(edit->Picture(isLeft).isNull());
+    EXPECT_EQ(del->toolTip(), "選択した勤怠情報を削除します");
     // Wider captions make wider buttons.
-    EXPECT_GT(buttons[0]->width(), buttons[1]->width());
-    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_GT(edit->width(), del->width());
+    child->resize(600, 400);
+    child->show();
+    QTest::mouseClick(del, Qt::LeftButton);
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(edits, 0);
     // Rebuilding replaces the buttons instead of adding to them.
     child->BuildToolBar();
-    EXPECT_EQ(bar->findChildren<QToolButton*>().size(), 2);
+    EXPECT_EQ(bar->Count(), 2);
+    EXPECT_EQ(bar->findChildren<TVTImageButton*>().size(), 3);  // two tool buttons and the more button
+    EXPECT_EQ(bar->MoreButton()->ImageIndex(isLeft), iiMore);
 }
 
 TEST_F(CustomChildTest, TitlePictureFollowsItsName) {
