@@ -121,6 +121,10 @@ TFormCustomChild::TFormCustomChild(QWidget* parent) : QWidget(parent), FPopupGri
         FToolBar->MoreButton()->SetByIndex(isLeft, iiMore);
     }
 
+    CreateCopyMenu();
+}
+
+void TFormCustomChild::CreateCopyMenu() {
     FPopupGridTool->setObjectName("PopupGridTool");
     struct TCopyItem {
         const char* Name;

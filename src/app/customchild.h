@@ -125,5 +125,6 @@ private:
     std::unique_ptr<QPrinter> FPrinter;
     QPrinter* FPrinting = nullptr;  // the printer of the running print job
 
+    void CreateCopyMenu();
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
