@@ -52,8 +52,6 @@ public:
     int CompanyID() const { return FCompany.ID; }
     const TCalcSetting& Setting() const { return SettingOr(FSetting); }
     void SetCalcSetting(const TCalcSetting* setting) { FSetting = setting; }
-    // The configured caption of the fixed overtime line.
-    std::string OverMinimumName = "固定残業";
 
     // ---- statements ----
     // Runs one statement with bound values; returns the rows changed.

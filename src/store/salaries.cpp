@@ -73,7 +73,7 @@ std::unique_ptr<TSalary> TAppData::LoadSalary(int AEmployeeID, int AYear, int AM
     ApplySalaryData(q, *salary);
     LoadSalaryDetails(*salary);
     LoadSalaryScores(*salary);
-    salary->OverMinimum.Name = OverMinimumName;
+    salary->OverMinimum.Name = SalaryCaptions().OverMinimumName;
     salary->Calc();
     return salary;
 }

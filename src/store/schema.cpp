@@ -171,19 +171,22 @@ void CreateDataFile(const std::string& path) {
 bool TAppData::Maintenance() {
     bool changed = false;
     const std::string today = SqlDate(Today());
-    for (const TUpkeepRow& row : Upkeep) {
-        if (row.column == nullptr) {
-            if (!ExistsTable(row.table)) {
-                ExecSQL(row.create);
-                changed = true;
+    // One transaction: a file is upgraded with one sync instead of one per column.
+    InTransaction([&] {
+        for (const TUpkeepRow& row : Upkeep) {
+            if (row.column == nullptr) {
+                if (!ExistsTable(row.table)) {
+                    ExecSQL(row.create);
+                    changed = true;
+                }
+                continue;
             }
-            continue;
+            const std::string initial = std::string(row.initial) == "@today" ? today : row.initial;
+            if (CheckAddField(row.table, row.column, row.type, initial)) changed = true;
         }
-        const std::string initial = std::string(row.initial) == "@today" ? today : row.initial;
-        if (CheckAddField(row.table, row.column, row.type, initial)) changed = true;
-    }
-    // Older files get the indexes too; creating an existing index changes nothing.
-    for (const char* sql : Indexes) ExecSQL(sql);
+        // Older files get the indexes too; creating an existing index changes nothing.
+        for (const char* sql : Indexes) ExecSQL(sql);
+    });
     return changed;
 }
 
