@@ -177,6 +177,8 @@ private:
     void CompleteTimeCards(const std::vector<TTimeCard*>& cards);
     int FillTimeCards(TQuery& q, TTimeCardList& list);
     void WriteTimeCard(TTimeCard& card);
+    static void AttendanceMonth(const TCalcSetting& setting, int year, int month, int& ay, int& am);
+    int YearlyAverageMinutes(const TCalcSetting& setting, int attendanceYear, int employeeMinutes);
     void WriteSalaryEmployee(const TEmployee& e, int employeeID, int year, int month, double insuranceRate,
                              TDateTime created, TDateTime updated, const std::string& key);
 };

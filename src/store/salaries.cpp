@@ -73,6 +73,11 @@ std::unique_ptr<TSalary> TAppData::LoadSalary(int AEmployeeID, int AYear, int AM
     ApplySalaryData(q, *salary);
     LoadSalaryDetails(*salary);
     LoadSalaryScores(*salary);
+    // The yearly average is not stored: it is derived again from the calendar and the employee the salary was
+    // computed with, so that a stored salary recalculates to the amounts it was saved with.
+    int ay = 0, am = 0;
+    AttendanceMonth(SettingOr(salary->Setting), salary->Year, salary->Month, ay, am);
+    salary->Score.AvgRegularMinutes = YearlyAverageMinutes(SettingOr(salary->Setting), ay, employee->RegularMinutes);
     salary->OverMinimum.Name = SalaryCaptions().OverMinimumName;
     salary->Calc();
     return salary;
@@ -211,13 +216,31 @@ std::unique_ptr<TEmployee> TAppData::LoadSalaryEmployee(int AEmployeeID, int AYe
     return e;
 }
 
+void TAppData::AttendanceMonth(const TCalcSetting& setting, int year, int month, int& ay, int& am) {
+    TDateTime first = EncodeDate(year, month, 1);
+    if (setting.AdjustSalaryMonth) first = IncMonth(first, -1);
+    ay = YearOf(first);
+    am = MonthOf(first);
+}
+
+int TAppData::YearlyAverageMinutes(const TCalcSetting& setting, int attendanceYear, int employeeMinutes) {
+    // The business year's scheduled minutes: twelve pay periods from the month that opens the year.
+    const int first = std::clamp(setting.BeginningOfPeriod, 1, 12);
+    const int lastIndex = first + 10; // zero-based month index of the twelfth month
+    const TDateTime start = setting.PeriodOfMonth(attendanceYear, first).Start;
+    const TDateTime end = setting.PeriodOfMonth(attendanceYear + lastIndex / 12, lastIndex % 12 + 1).End;
+    int workDays = 0, legal = 0, scheduled = 0, minutes = 0;
+    GetBusinessDays(start, end, workDays, legal, scheduled, minutes);
+    if (employeeMinutes > 0) minutes = employeeMinutes * workDays;
+    return int(RoundDiv(minutes, 12));
+}
+
 int TAppData::BuildSalaryScore(TSalary& s) {
     const TCalcSetting& setting = SettingOr(s.Setting);
     TTimeCardTotal& t = s.Score;
     t.Clear();
-    TDateTime month = EncodeDate(s.Year, s.Month, 1);
-    if (setting.AdjustSalaryMonth) month = IncMonth(month, -1);
-    const int ay = YearOf(month), am = MonthOf(month);
+    int ay = 0, am = 0;
+    AttendanceMonth(setting, s.Year, s.Month, ay, am);
     const TPeriod period = setting.PeriodOfMonth(ay, am);
     t.StartDate = period.Start;
     t.EndDate = period.End;
@@ -265,16 +288,9 @@ int TAppData::BuildSalaryScore(TSalary& s) {
         if (!g.IsNull("paidHolidays")) t.AfterPaidHolidays = std::max(0.0, t.MaxPaidHoliday - g.AsFloat("paidHolidays"));
     }
 
-    // The business year's scheduled minutes: twelve pay periods from the month that opens the year.
-    const int first = std::clamp(setting.BeginningOfPeriod, 1, 12);
-    const int lastIndex = first + 10; // zero-based month index of the twelfth month
-    const TDateTime yearStart = setting.PeriodOfMonth(ay, first).Start;
-    const TDateTime yearEnd = setting.PeriodOfMonth(ay + lastIndex / 12, lastIndex % 12 + 1).End;
-    int workDays = 0, legal = 0, scheduled = 0, minutes = 0;
-    GetBusinessDays(yearStart, yearEnd, workDays, legal, scheduled, minutes);
     TEmployee e;
-    if (LoadEmployee(s.EmployeeID, e) && e.RegularMinutes > 0) minutes = e.RegularMinutes * workDays;
-    t.AvgRegularMinutes = int(RoundDiv(minutes, 12));
+    LoadEmployee(s.EmployeeID, e);
+    t.AvgRegularMinutes = YearlyAverageMinutes(setting, ay, e.RegularMinutes);
     return 1;
 }
 
