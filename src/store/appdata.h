@@ -137,6 +137,8 @@ public:
     int LoadTimeCardTotals(TTimeCard& ATimeCard);
     int SaveTimeCard(TTimeCard& ATimeCard);
     int UpdateRelativeTimeCards(const TTimeCard& ATimeCard);
+    // SaveTimeCard and UpdateRelativeTimeCards as one transaction: the later cards saved, or -1 when nothing was.
+    int SaveTimeCardWithRelatives(TTimeCard& ATimeCard);
     int UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus);
     double GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen);
 
@@ -169,6 +171,8 @@ private:
     bool TrySave(const std::function<void()>& work);
 
     void ApplyEmployeeData(const TQuery& q, TEmployee& e);
+    // The employee's own row without the assigned items.
+    bool LoadEmployeeRecord(int id, TEmployee& employee);
     void ApplySalaryItemData(const TQuery& q, TSalaryItem& item);
     void ApplyCalendarData(const TQuery& q, TCalendarItem& item);
     void ApplyTimeCardData(const TQuery& q, TTimeCard& card);

@@ -106,10 +106,15 @@ void TAppData::ApplyEmployeeData(const TQuery& q, TEmployee& e) {
     e.RegularMinutes = q.AsInteger("regularMinutes");
 }
 
-bool TAppData::LoadEmployee(int id, TEmployee& employee) {
+bool TAppData::LoadEmployeeRecord(int id, TEmployee& employee) {
     TQuery q = Select("SELECT * FROM employees WHERE companyId=? AND id=?", {CompanyID(), id});
     if (q.Eof() || q.IsNull("id")) return false;
     ApplyEmployeeData(q, employee);
+    return true;
+}
+
+bool TAppData::LoadEmployee(int id, TEmployee& employee) {
+    if (!LoadEmployeeRecord(id, employee)) return false;
     LoadEmployeeSalaryItems(employee);
     return true;
 }

@@ -276,7 +276,7 @@ int TAppData::BuildSalaryScore(TSalary& s) {
 
     // The paid holiday balance: the last grant less the paid leave taken from its date through the period's end.
     // The grant is read from the employee even when no card follows it.
-    TQuery g = Select("SELECT employees.maxPaidHoliday, employees.maxPaidHolidayAt,\r\n"
+    TQuery g = Select("SELECT employees.maxPaidHoliday, employees.maxPaidHolidayAt, employees.regularMinutes,\r\n"
                       "(SELECT TOTAL(CASE WHEN businessKind=3 THEN DayRate ELSE 0 END) FROM timecards\r\n"
                       " WHERE timecards.companyId=employees.companyId AND timecards.employeeId=employees.id AND "
                       "timecards.date BETWEEN employees.maxPaidHolidayAt AND ? AND timecards.deleted=0) AS paidHolidays"
@@ -288,9 +288,7 @@ int TAppData::BuildSalaryScore(TSalary& s) {
         if (!g.IsNull("paidHolidays")) t.AfterPaidHolidays = std::max(0.0, t.MaxPaidHoliday - g.AsFloat("paidHolidays"));
     }
 
-    TEmployee e;
-    LoadEmployee(s.EmployeeID, e);
-    t.AvgRegularMinutes = YearlyAverageMinutes(setting, ay, e.RegularMinutes);
+    t.AvgRegularMinutes = YearlyAverageMinutes(setting, ay, g.Eof() ? 0 : g.AsInteger("regularMinutes"));
     return 1;
 }
 
@@ -366,7 +364,7 @@ int64_t TAppData::SaveSalary(TSalary& s) {
                 sv);
 
         TEmployee e;
-        if (LoadEmployee(s.EmployeeID, e))
+        if (LoadEmployeeRecord(s.EmployeeID, e))
             WriteSalaryEmployee(e, s.EmployeeID, s.Year, s.Month, setting.EmploymentInsuranceRate, s.RegisterTime,
                                 s.UpdateTime, s.UpdateKey);
     });
@@ -386,7 +384,7 @@ int TAppData::SaveSalaryEmployee(const TEmployee* AEmployee, int AYear, int AMon
 
 int TAppData::SaveSalaryEmployee(int AEmployeeID, int AYear, int AMonth) {
     TEmployee e;
-    return SaveSalaryEmployee(LoadEmployee(AEmployeeID, e) ? &e : nullptr, AYear, AMonth);
+    return SaveSalaryEmployee(LoadEmployeeRecord(AEmployeeID, e) ? &e : nullptr, AYear, AMonth);
 }
 
 int TAppData::GetSalaryStatus(int AEmployeeID, TDateTime ATimeCardDate) {

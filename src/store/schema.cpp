@@ -198,7 +198,7 @@ int TAppData::SetDefaultDataToSalaryEmployees() {
         for (; !q.Eof(); q.Next()) {
             const int y = q.AsInteger("y"), m = q.AsInteger("m");
             TEmployee e;
-            if (!LoadEmployee(q.AsInteger("employeeId"), e)) e.ID = q.AsInteger("employeeId");
+            if (!LoadEmployeeRecord(q.AsInteger("employeeId"), e)) e.ID = q.AsInteger("employeeId");
             const bool hourly = y * 100 + m > 202310 && q.AsInteger("perHour") > 0;
             ExecSQL("REPLACE INTO salary_employees(companyId,employeeId,y,m,state,departmentId,baseSalaryType,"
                     "BaseSalary,dailySalary,perHour,regularMinutes,overMinimum,hasSpouse,dependents,residentTax,"

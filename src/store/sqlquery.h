@@ -71,7 +71,11 @@ public:
 
 private:
     bool FActive = false;
-    std::map<std::string, size_t> FIndex; // lower-case name -> column
+    struct TCaseLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    std::map<std::string, size_t, TCaseLess> FIndex; // column name -> index, without regard to case
     std::vector<std::vector<TSqlValue>> FRows;
     size_t FRow = 0;
 };

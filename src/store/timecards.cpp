@@ -264,6 +264,15 @@ int TAppData::UpdateRelativeTimeCards(const TTimeCard& ATimeCard) {
     return saved;
 }
 
+int TAppData::SaveTimeCardWithRelatives(TTimeCard& ATimeCard) {
+    int saved = 0;
+    const bool ok = TrySave([&] {
+        if (SaveTimeCard(ATimeCard) != 1) throw std::runtime_error(FLastError);
+        saved = UpdateRelativeTimeCards(ATimeCard);
+    });
+    return ok ? saved : -1;
+}
+
 int TAppData::UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus) {
     // Restricted to the current company: another company's cards of the same employee number stay as they are.
     return ExecSQL("UPDATE timecards SET status=?,updated_at=?,update_key=?\r\n"

@@ -101,3 +101,19 @@ TEST_F(StoreTest, UpdateSortIndexTouchesOnlyTheCurrentCompany) {
     EXPECT_EQ(Data.GetIntValue("SELECT sortIndex FROM departments WHERE companyId=1 AND id=1"), 7);
     EXPECT_EQ(Data.GetIntValue("SELECT sortIndex FROM departments WHERE companyId=2 AND id=1"), 0);
 }
+
+TEST(StoreTexts, StoredFormsAndOtherTextsReadAlike) {
+    struct {
+        const char* text;
+        TDateTime expected;
+    } cases[] = {
+        {"2024-02-29", EncodeDate(2024, 2, 29)},
+        {"2024-02-29 23:59:58", EncodeDateTime(2024, 2, 29, 23, 59, 58)},
+        {"2025/5/7 8:05", EncodeDateTime(2025, 5, 7, 8, 5)},
+        {"2025-02-29", TDateTime()},
+        {"2025-01-01 24:00:00", TDateTime()},
+        {"1899-12-30", TDateTime()},
+        {"abcd-ef-gh", TDateTime()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get_datetime(c.text), c.expected) << c.text;
+}

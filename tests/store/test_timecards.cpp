@@ -208,6 +208,28 @@ TEST_F(TimeCardTest, RelativeUpdatesReachTheLaterOfWeekEndAndPeriodEnd) {
     EXPECT_EQ(Stored("work_overWeek", D(2025, 8, 23)), 0);
 }
 
+TEST_F(TimeCardTest, SavingWithRelativesIsOneTransaction) {
+    Setting.ClosingDay = 20;
+    for (int d = 18; d <= 23; ++d) Put(Card(D(2025, 8, d), 8, 18, {{12, 13}}));
+    TTimeCard monday = Card(D(2025, 8, 18), 6, 20, {{12, 13}});
+    Data.LoadTimeCardTotals(monday);
+    Data.LoadBusinessKinds(monday.Date, monday.MonthBusinessKinds, 3);
+    monday.Calc();
+    EXPECT_EQ(Data.SaveTimeCardWithRelatives(monday), 5);
+    EXPECT_EQ(Stored("week_minutes", D(2025, 8, 23)), 5 * 480);
+    // A later card that cannot be saved is left out of the count; the others are saved.
+    Data.ExecSQL("CREATE TRIGGER fail_late BEFORE INSERT ON timecards WHEN NEW.date='2025-08-22' "
+                 "BEGIN SELECT RAISE(ABORT, 'test failure'); END");
+    TTimeCard shorter = Card(D(2025, 8, 18), 8, 12);
+    shorter.Calc();
+    EXPECT_EQ(Data.SaveTimeCardWithRelatives(shorter), 4);
+    Data.ExecSQL("DROP TRIGGER fail_late");
+    // A card that cannot be saved changes nothing.
+    FailWritesTo("timecard_details");
+    EXPECT_EQ(Data.SaveTimeCardWithRelatives(monday), -1);
+    EXPECT_EQ(Stored("activeMinutes", D(2025, 8, 18)), 240);
+}
+
 TEST_F(TimeCardTest, StatusAndPaidLeaveQueriesStayWithinTheCompany) {
     Put(Card(D(2025, 6, 2), 0, 0, {}, bkPaidHoliday));
     TTimeCard half = Card(D(2025, 6, 3), 8, 12, {}, bkPaidHoliday);
