@@ -5,6 +5,7 @@ TLocalSetting* GLocalSetting = nullptr;
 TKestDriverStyle* GStyle = nullptr;
 TResourceModule* GResourceModule = nullptr;
 TMainWindowLink* GMainWindowLink = nullptr;
+TAppData* GAppData = nullptr;
 }  // namespace
 
 TLocalSetting* LocalSetting() { return GLocalSetting; }
@@ -15,3 +16,5 @@ TResourceModule* ResourceModule() { return GResourceModule; }
 void SetResourceModule(TResourceModule* module) { GResourceModule = module; }
 TMainWindowLink* MainWindowLink() { return GMainWindowLink; }
 void SetMainWindowLink(TMainWindowLink* link) { GMainWindowLink = link; }
+TAppData* AppData() { return GAppData; }
+void SetAppData(TAppData* data) { GAppData = data; }

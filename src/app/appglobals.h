@@ -3,6 +3,7 @@
 // (the main window owns them); each is null before, and code that uses one copes with its absence the way its
 // failure rules say (no picture, default settings).
 
+class TAppData;
 class TFormCustomChild;
 class TKestDriverStyle;
 class TLocalSetting;
@@ -17,3 +18,6 @@ TResourceModule* ResourceModule();
 void SetResourceModule(TResourceModule* module);
 TMainWindowLink* MainWindowLink();
 void SetMainWindowLink(TMainWindowLink* link);
+// The data module: the data file connection and every load and save.
+TAppData* AppData();
+void SetAppData(TAppData* data);
