@@ -60,7 +60,10 @@ TExGrid::TExGrid(QWidget* parent) : QTableView(parent) {
     ApplyEditTriggers();
 }
 
-TExGrid::~TExGrid() = default;
+TExGrid::~TExGrid() {
+    FDelegate->Detach();
+    FFixedDelegate->Detach();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Size and content
@@ -329,7 +332,10 @@ void TExGrid::mousePressEvent(QMouseEvent* event) {
         if (event->button() == Qt::LeftButton) CellClicked(col, row, false);
         return;
     }
-    if (!SetCell(col, row)) return;
+    if (!SetCell(col, row)) {
+        if (event->button() == Qt::LeftButton && OnCellClick) OnCellClick(this, col, row);
+        return;
+    }
     if (event->button() != Qt::LeftButton) return;
     const TCellParam p = CellParam(col, row);
     if (p.DrawStyle == cdsCheck) {

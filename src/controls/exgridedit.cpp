@@ -196,6 +196,7 @@ QWidget* TExGridDelegate::EditorOf(QObject* AObject) const {
 }
 
 bool TExGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (!FGrid) return false;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         QWidget* editor = EditorOf(object);

@@ -38,6 +38,8 @@ class TExGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit TExGridDelegate(TExGrid* AGrid) : QStyledItemDelegate(nullptr), FGrid(AGrid) {}
+    // Called when the grid goes away: its open editor may still send events while it is destroyed.
+    void Detach() { FGrid = nullptr; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,

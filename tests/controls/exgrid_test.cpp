@@ -122,7 +122,7 @@ TEST_F(GridTest, ClicksOnFixedCellsAndSelectability) {
     Click(4, 4);  // cannot be selected: stays on 3,2
     EXPECT_EQ(grid.Col(), 3);
     EXPECT_EQ(grid.Row(), 2);
-    EXPECT_EQ(cellClicks, (std::vector<std::pair<int, int>>{{3, 2}}));
+    EXPECT_EQ(cellClicks, (std::vector<std::pair<int, int>>{{3, 2}, {4, 4}}));  // every click is reported
     EXPECT_FALSE(grid.SetCell(0, 1));  // fixed cells never become current
 }
 
