@@ -2,6 +2,7 @@
 #include "controls/columnselector.h"
 #include "controls/exgrid.h"
 #include "controls/exgridparts.h"
+#include "controls/imagelist.h"
 #include "qtapp.h"
 
 #include <QClipboard>
@@ -408,6 +409,84 @@ TEST_F(GridTest, FixedRowsStayWhileScrolling) {
     const QRect current = grid.visualRect(grid.Model()->index(59, 1));
     EXPECT_GE(current.top(), top->height());
     EXPECT_LE(current.bottom(), grid.viewport()->height());
+}
+
+}  // namespace
+
+namespace {
+
+// One cell drawn from a description onto a white 60 x 30 picture.
+QImage DrawOne(const TExGrid& AGrid, const std::function<void(TCellParam&)>& ASetUp) {
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCellParam p;
+    p.Init(&AGrid);
+    p.Rect = p.CellRect = QRect(0, 0, 60, 30);
+    ASetUp(p);
+    QPainter painter(&image);
+    AGrid.DrawCellByParam(&painter, p);
+    return image;
+}
+
+TEST_F(GridTest, CellDrawingStyles) {
+    TImageList images(10, 10);
+    QPixmap green(10, 10);
+    green.fill(Qt::green);
+    images.Add(green);
+    QPixmap blue(10, 10);
+    blue.fill(Qt::blue);
+    images.Add(blue);
+    grid.SetImages(&images);
+
+    QImage img = DrawOne(grid, [](TCellParam& p) {
+        p.BackStyle = bsGradient;
+        p.BackColor = QColor(200, 200, 200);  // no end colour: 50 darker at the bottom
+    });
+    EXPECT_NEAR(img.pixelColor(30, 0).red(), 200, 2);
+    EXPECT_NEAR(img.pixelColor(30, 29).red(), 150, 3);
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.BorderWidth = 2;
+        p.BorderColor = Qt::red;
+    });
+    EXPECT_EQ(img.pixelColor(1, 15), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(58, 28), QColor(Qt::red));
+    EXPECT_NE(img.pixelColor(30, 15), QColor(Qt::red));
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.TopLine = true;
+        p.BorderColor = Qt::red;
+    });
+    EXPECT_EQ(img.pixelColor(30, 0), QColor(Qt::red));
+    EXPECT_NE(img.pixelColor(30, 1), QColor(Qt::red));
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.ImageIndex = 1;
+        p.ImageAlign = ciaRight;
+    });
+    EXPECT_EQ(img.pixelColor(60 - 2 - 5, 15), QColor(Qt::blue));  // ImageMargin from the right edge
+    EXPECT_NE(img.pixelColor(2 + 5, 15), QColor(Qt::blue));
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.DrawStyle = cdsImage;
+        p.Text = "1,9,0";  // 9 is not in the list and is skipped
+    });
+    EXPECT_EQ(img.pixelColor(4 + 5, 15), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(4 + 12 + 5, 15), QColor(Qt::green));
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.DrawStyle = cdsCheck;
+        p.CheckStyle = ccsImage;
+        p.CheckValues = {"0", "1"};
+        p.Text = "1";
+    });
+    EXPECT_EQ(img.pixelColor(30, 15), QColor(Qt::blue));
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.Enabled = false;  // hidden cells draw nothing
+        p.BackColor = Qt::red;
+    });
+    EXPECT_EQ(img.pixelColor(30, 15), QColor(Qt::white));
 }
 
 }  // namespace
