@@ -88,6 +88,15 @@ public:
     void SetCells(int ACol, int ARow, const QString& AText);
     QVariant Objects(int ACol, int ARow) const;
     void SetObjects(int ACol, int ARow, const QVariant& AValue);
+    // A pointer kept as a cell's object (not owned by the grid); nullptr when the cell holds none.
+    template <class T>
+    T* ObjectPtr(int ACol, int ARow) const {
+        return static_cast<T*>(Objects(ACol, ARow).template value<void*>());
+    }
+    template <class T>
+    void SetObjectPtr(int ACol, int ARow, T* APointer) {
+        SetObjects(ACol, ARow, QVariant::fromValue(static_cast<void*>(const_cast<std::remove_const_t<T>*>(APointer))));
+    }
     int ColWidths(int ACol) const;
     void SetColWidths(int ACol, int AWidth);  // 0 or less hides the column
     int RowHeights(int ARow) const;

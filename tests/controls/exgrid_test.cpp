@@ -262,6 +262,11 @@ TEST_F(GridTest, ClearKeepsHeaderAndOneEmptyRow) {
     grid.SetFixedRows(2);
     for (int r = 0; r < 5; ++r) grid.SetCells(1, r, QString::number(r));
     grid.SetObjects(1, 3, 42);
+    struct TRecord {
+        int ID;
+    } record{7};
+    grid.SetObjectPtr(2, 3, &record);
+    EXPECT_EQ(grid.ObjectPtr<TRecord>(2, 3)->ID, 7);
     grid.Clear(true);
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.Cells(1, 0), "0");
@@ -269,6 +274,7 @@ TEST_F(GridTest, ClearKeepsHeaderAndOneEmptyRow) {
     EXPECT_EQ(grid.Cells(1, 2), "");
     grid.SetRowCount(5);
     EXPECT_FALSE(grid.Objects(1, 3).isValid());
+    EXPECT_EQ(grid.ObjectPtr<TRecord>(2, 3), nullptr);
     grid.Clear(false);
     EXPECT_EQ(grid.Cells(1, 0), "");
 }
