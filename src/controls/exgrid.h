@@ -231,6 +231,12 @@ private:
     TExFixedView* FCornerView = nullptr;
     std::vector<int> FColWidths;
     std::vector<int> FRowHeights;
+    // Where each column and row starts inside the whole table (sizes of the visible ones before it,
+    // each with its grid line); rebuilt when a size changes.
+    mutable std::vector<int> FColLefts;
+    mutable std::vector<int> FRowTops;
+    mutable bool FPositionsValid = false;
+    void UpdatePositions() const;
     int FFixedCols = 1;
     int FFixedRows = 1;
     int FDefaultColWidth = 64;
