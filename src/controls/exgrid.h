@@ -119,6 +119,9 @@ public:
     // ---- options and look (setting one repaints) ----
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool AValue);
+    // Column sizing: dragging a column's right edge in a fixed row changes its width.
+    bool ColSizing() const { return FColSizing; }
+    void SetColSizing(bool AValue) { FColSizing = AValue; }
     bool RowSelect() const { return FShowSelectedRow; }
     void SetRowSelect(bool AValue);  // whole-row selection, the current row painted
     bool ShowSelectedCol() const { return FShowSelectedCol; }
@@ -243,6 +246,7 @@ private:
     int FDefaultRowHeight = 24;
     int FGridLineWidth = 1;
     bool FReadOnly = true;
+    bool FColSizing = false;
     mutable bool FDrawing = false;  // selection painting is off while printing
     bool FHasFocus = false;
 

@@ -312,6 +312,27 @@ TEST_F(GridTest, AutoColumnWidthTakesTheWidestLine) {
     EXPECT_EQ(grid.ColWidths(2), 500);
 }
 
+TEST_F(GridTest, ColumnSizingByDraggingInTheHeader) {
+    grid.SetColWidths(2, 60);
+    QWidget* top = grid.findChild<QWidget*>("FFixedRowView");
+    ASSERT_NE(top, nullptr);
+    QWidget* area = static_cast<QAbstractScrollArea*>(top)->viewport();
+    const QRect header = grid.visualRect(grid.Model()->index(0, 2));
+    const QPoint edge(header.right(), header.center().y());
+    QTest::mousePress(area, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(area, edge + QPoint(30, 0));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, edge + QPoint(30, 0));
+    EXPECT_EQ(grid.ColWidths(2), 60);  // sizing is off
+
+    grid.SetColSizing(true);
+    QTest::mousePress(area, Qt::LeftButton, {}, edge);
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + QPoint(30, 0)), area->mapToGlobal(QPointF(edge + QPoint(30, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, edge + QPoint(30, 0));
+    EXPECT_EQ(grid.ColWidths(2), 90);
+}
+
 TEST_F(GridTest, ColumnChooserShowsAndHidesColumns) {
     for (int c = 0; c < 5; ++c) grid.SetCells(c, 0, QStringLiteral("列%1").arg(c));
     grid.OnGetColInfo = [](TExGrid*, int ACol, QString& ACaption, bool&) {
