@@ -4,10 +4,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "domain/calcsetting.h"
 #include "domain/records.h"
 #include "domain/timecardtotal.h"
+
+// Process-wide captions read at start-up: the fixed overtime allowance's name and the commission premium suffix.
+struct TSalaryCaptions {
+    std::string OverMinimumName = "固定残業";
+    std::string DefaultCommissionOverSuffix = "残業手当";
+};
+TSalaryCaptions& SalaryCaptions();
 
 class TSalary : public TBaseObject {
 public:
@@ -44,11 +52,9 @@ public:
 
     TSalary();
     TSalary(int employeeID, int year, int month);
-    TSalary(const TSalary& other);
-    TSalary& operator=(const TSalary& other) {
-        if (this != &other) Assign(other);
-        return *this;
-    }
+    // A salary copies only through Assign, which leaves the tax and insurance lines to the next Calc.
+    TSalary(const TSalary&) = delete;
+    TSalary& operator=(const TSalary&) = delete;
 
     bool EnabledOverMinimum() const { return FEnabledOverMinimum; }
     void SetEnabledOverMinimum(bool enabled) { FEnabledOverMinimum = enabled; }
@@ -64,7 +70,7 @@ public:
     int64_t GetUnitPrice() const;
     // The first line with that ID in the supplies, else in the deductions; nullptr when none.
     TSalaryItem* FindItem(int id) const;
-    // Every fixed line and premium line, for savers and screens: (pointer, stored ID).
+    // Every fixed line and premium line (each carries its stored ID), for savers and screens.
     std::vector<TSalaryItem*> FixedLines();
 
     void Assign(const TBaseObject& source) override;
@@ -78,5 +84,5 @@ private:
 
     const TCalcSetting& S() const { return SettingOr(Setting); }
     void InitLines();
-    void CalcCommissionPremiums(int64_t unitPriceUnused);
+    void CalcCommissionPremiums();
 };

@@ -1,0 +1,17 @@
+#include "app/appglobals.h"
+
+namespace {
+TLocalSetting* GLocalSetting = nullptr;
+TKestDriverStyle* GStyle = nullptr;
+TResourceModule* GResourceModule = nullptr;
+TMainWindowLink* GMainWindowLink = nullptr;
+}  // namespace
+
+TLocalSetting* LocalSetting() { return GLocalSetting; }
+void SetLocalSetting(TLocalSetting* setting) { GLocalSetting = setting; }
+TKestDriverStyle* KestDriverStyle() { return GStyle; }
+void SetKestDriverStyle(TKestDriverStyle* style) { GStyle = style; }
+TResourceModule* ResourceModule() { return GResourceModule; }
+void SetResourceModule(TResourceModule* module) { GResourceModule = module; }
+TMainWindowLink* MainWindowLink() { return GMainWindowLink; }
+void SetMainWindowLink(TMainWindowLink* link) { GMainWindowLink = link; }

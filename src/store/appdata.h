@@ -1,0 +1,191 @@
+#pragma once
+// TAppData: the one data module. It owns the connection to the data file and every statement sent to it:
+// the connection and statement helpers, schema upkeep, masters, calculation settings, calendar, time cards
+// and salaries. Every value enters a statement as a bound parameter; each save is one transaction.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/calcsetting.h"
+#include "domain/records.h"
+#include "domain/salary.h"
+#include "domain/timecard.h"
+#include "store/sqlquery.h"
+
+namespace SQLite {
+class Database;
+class Statement;
+} // namespace SQLite
+
+// Data types of CheckAddField; they decide the declared column type.
+enum TFieldType { ftBoolean, ftSmallint, ftInteger, ftLargeint, ftFloat, ftCurrency, ftDate, ftDateTime, ftString, ftBlob };
+
+using TDepartmentList = std::vector<std::unique_ptr<TDepartment>>;
+using TEmployeeList = std::vector<std::unique_ptr<TEmployee>>;
+using TTimeCardList = std::vector<std::unique_ptr<TTimeCard>>;
+// Calendar days and business kinds keyed by day number.
+using TCalendarItemMap = std::map<int, std::unique_ptr<TCalendarItem>>;
+using TBusinessKindMap = std::map<int, TBusinessKind>;
+
+class TAppData {
+public:
+    TAppData();
+    ~TAppData();
+    TAppData(const TAppData&) = delete;
+    TAppData& operator=(const TAppData&) = delete;
+
+    // ---- connection ----
+    const std::string& FileName() const { return FFileName; }
+    void SetFileName(const std::string& name);
+    bool Connect();
+    void Disconnect();
+    bool GetConnected() const;
+    const std::string& UpdateKey() const { return FUpdateKey; }
+    // The last message of a failed Connect or saver.
+    const std::string& LastError() const { return FLastError; }
+
+    // The current company (its ID filters every statement) and the active rule set.
+    TCompany& Company() { return FCompany; }
+    int CompanyID() const { return FCompany.ID; }
+    const TCalcSetting& Setting() const { return SettingOr(FSetting); }
+    void SetCalcSetting(const TCalcSetting* setting) { FSetting = setting; }
+
+    // ---- statements ----
+    // Runs one statement with bound values; returns the rows changed.
+    int ExecSQL(const std::string& sql, const TSqlParams& params);
+    // Runs a text of fixed statements separated by ";" (no values); returns the rows changed.
+    int ExecSQL(const std::string& sql);
+    // A text beginning with SELECT or SHOW is opened as a result; any other is executed as a command.
+    TQuery Select(const std::string& sql, const TSqlParams& params = {});
+    TSqlValue GetValue(const std::string& sql, const TSqlParams& params = {});
+    int GetIntValue(const std::string& sql, const TSqlParams& params = {}) { return GetValue(sql, params).AsInteger(); }
+    double GetFloatValue(const std::string& sql, const TSqlParams& params = {}) { return GetValue(sql, params).AsFloat(); }
+    std::string GetStringValue(const std::string& sql, const TSqlParams& params = {}) {
+        return GetValue(sql, params).AsString();
+    }
+    // Runs the work as one transaction (nested calls join the outer one as a savepoint).
+    void InTransaction(const std::function<void()>& work);
+
+    // ---- identifiers, counts and schema ----
+    int GetNewID(const std::string& table, const std::string& idColumn);
+    int GetNewDepartmentID() { return GetNewID("departments", "id"); }
+    int GetNewSalaryItemID() { return GetNewID("salary_items", "id"); }
+    // The condition is program text with "?" for each value.
+    int GetRecordCount(const std::string& table, const std::string& condition = {}, const TSqlParams& params = {});
+    bool ExistsTable(const std::string& name);
+    bool ExistsField(const std::string& table, const std::string& column);
+    bool CheckAddField(const std::string& table, const std::string& column, TFieldType dataType,
+                       const std::string& initialValue);
+    int ClearTable(const std::string& table, const std::string& condition, const TSqlParams& params = {});
+    // Sets column := value for each id of the map, restricted to the current company; -1 when it failed.
+    int UpdateSortIndex(const std::map<int, int>& sortList, const std::string& table, const std::string& column);
+
+    // ---- schema upkeep ----
+    bool Maintenance();
+    int SetDefaultDataToSalaryEmployees();
+
+    // ---- masters ----
+    int LoadCompany(TCompany& company);
+    int SaveCompany(TCompany& company);
+    bool LoadDepartment(int id, TDepartment& department);
+    std::unique_ptr<TDepartment> LoadDepartment(int id);
+    int LoadDepartments(TDepartmentList& list);
+    int SaveDepartment(TDepartment& department);
+    bool LoadEmployee(int id, TEmployee& employee);
+    std::unique_ptr<TEmployee> LoadEmployee(int id);
+    int LoadEmployees(TEmployeeList& list);
+    int LoadEmployeeSalaryItems(TEmployee& employee);
+    int SaveEmployee(TEmployee& employee);
+    int GetEmployeeCount();
+    bool GetEmployeeParams(int AID, std::string& AName, std::string& ACode, std::string& ADepartment);
+    int ClearEmployeeCooperations();
+    bool LoadSalaryItem(int id, TSalaryItem& item);
+    std::unique_ptr<TSalaryItem> LoadSalaryItem(int id);
+    void LoadSalaryItems(TSalaryItemList& list, bool withCompanions);
+    int SaveSalaryItem(TSalaryItem& item);
+    void AddDefaultSalaryItems();
+    void SaveListOrders(const std::string& table, const std::vector<const TBaseObject*>& items);
+
+    // ---- calculation settings ----
+    int LoadCalcSetting(TCalcSetting& setting);
+    int LoadSettingCalcs(TCalcSetting& setting, int tableKind);
+    int SaveCalcSetting(TCalcSetting& setting);
+
+    // ---- calendar ----
+    bool LoadCalendarItem(TDateTime ADate, TCalendarItem& AItem);
+    std::unique_ptr<TCalendarItem> LoadCalendarItem(TDateTime ADate);
+    int LoadCalendarItems(TDateTime AStartDate, TDateTime AEndDate, TCalendarItemMap& AItems);
+    int SaveCalendarItem(TCalendarItem& AItem);
+    int LoadBusinessKinds(TDateTime AStartDate, TDateTime AEndDate, TBusinessKindMap& AKinds, int AExpandDays);
+    int LoadBusinessKinds(TDateTime AMonthDate, TBusinessKindMap& AKinds, int AExpandDays);
+    int GetBusinessDays(TDateTime AStartDate, TDateTime AEndDate, int& AWorkDays, int& ALegalHolidays,
+                        int& AScheduledHolidays, int& ARegularMinutes);
+    // The kind of a day that has no stored row.
+    TBusinessKind DefaultBusinessKind(TDateTime day) const;
+
+    // ---- time cards ----
+    bool LoadTimeCard(int AEmployeeID, TDateTime ADate, TTimeCard& ATimeCard);
+    std::unique_ptr<TTimeCard> LoadTimeCard(int AEmployeeID, TDateTime ADate);
+    int LoadTimeCards(TDateTime ADate, TTimeCardList& AList);
+    int LoadTimeCards(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, TTimeCardList& AList);
+    int LoadTimeCardDetails(TTimeCard& ATimeCard);
+    int LoadTimeCardTotals(int AEmployeeID, TDateTime ADate, int& AWeekMinutes, int& AMonthOverMinutes,
+                           const TCalcSetting* ASetting = nullptr);
+    int LoadTimeCardTotals(TTimeCard& ATimeCard);
+    int SaveTimeCard(TTimeCard& ATimeCard);
+    int UpdateRelativeTimeCards(const TTimeCard& ATimeCard);
+    // SaveTimeCard and UpdateRelativeTimeCards as one transaction: the later cards saved, or -1 when nothing was.
+    int SaveTimeCardWithRelatives(TTimeCard& ATimeCard);
+    int UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus);
+    double GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen);
+
+    // ---- salaries ----
+    std::unique_ptr<TSalary> LoadSalary(int AEmployeeID, int AYear, int AMonth);
+    void ApplySalaryData(const TQuery& AQuery, TSalary& ASalary);
+    int LoadSalaryDetails(TSalary& ASalary);
+    bool LoadSalaryScores(TSalary& ASalary);
+    std::unique_ptr<TEmployee> LoadSalaryEmployee(int AEmployeeID, int AYear, int AMonth);
+    int BuildSalaryScore(TSalary& ASalary);
+    int64_t SaveSalary(TSalary& ASalary);
+    int SaveSalaryEmployee(const TEmployee* AEmployee, int AYear, int AMonth);
+    int SaveSalaryEmployee(int AEmployeeID, int AYear, int AMonth);
+    int GetSalaryStatus(int AEmployeeID, TDateTime ATimeCardDate);
+
+private:
+    std::string FFileName;
+    std::string FUpdateKey = "APP";
+    std::string FLastError;
+    TCompany FCompany;
+    const TCalcSetting* FSetting = nullptr;
+    std::unique_ptr<SQLite::Database> FDatabase;
+    std::map<std::string, std::unique_ptr<SQLite::Statement>> FStatements;
+    int FTransactionDepth = 0;
+
+    SQLite::Database& Db();
+    SQLite::Statement& Prepared(const std::string& sql, const TSqlParams& params);
+    void MarkSaved(TBaseObject& record, bool isNew);
+    // Runs a saver's work in one transaction; false (with LastError set) when it failed and was undone.
+    bool TrySave(const std::function<void()>& work);
+
+    void ApplyEmployeeData(const TQuery& q, TEmployee& e);
+    // The employee's own row without the assigned items.
+    bool LoadEmployeeRecord(int id, TEmployee& employee);
+    void ApplySalaryItemData(const TQuery& q, TSalaryItem& item);
+    void ApplyCalendarData(const TQuery& q, TCalendarItem& item);
+    void ApplyTimeCardData(const TQuery& q, TTimeCard& card);
+    void ApplySettingData(const TQuery& q, TCalcSetting& s);
+    // Breaks, running totals, business kinds and Calc for freshly read cards, sharing the queries.
+    void CompleteTimeCards(const std::vector<TTimeCard*>& cards);
+    int FillTimeCards(TQuery& q, TTimeCardList& list);
+    void WriteTimeCard(TTimeCard& card);
+    static void AttendanceMonth(const TCalcSetting& setting, int year, int month, int& ay, int& am);
+    int YearlyAverageMinutes(const TCalcSetting& setting, int attendanceYear, int employeeMinutes);
+    void WriteSalaryEmployee(const TEmployee& e, int employeeID, int year, int month, double insuranceRate,
+                             TDateTime created, TDateTime updated, const std::string& key);
+};
+
+// Creates a new data file with every table and column of the current schema; fails when the file exists.
+void CreateDataFile(const std::string& path);

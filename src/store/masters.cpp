@@ -1,0 +1,284 @@
+// The company, departments, employees with their assigned items, and the salary item master.
+
+#include "store/appdata.h"
+#include "store/sqlnames.h"
+
+namespace {
+void ApplyBase(const TQuery& q, TBaseObject& r) {
+    r.ID = q.AsInteger("id");
+    r.Name = q.AsString("name");
+    if (q.HasField("sortIndex")) r.SortIndex = q.AsInteger("sortIndex");
+    r.Memo = q.AsString("memo");
+    r.Deleted = q.AsBool("deleted");
+    r.RegisterTime = q.AsDateTime("created_at");
+    r.UpdateTime = q.AsDateTime("updated_at");
+    r.UpdateKey = q.AsString("update_key");
+}
+} // namespace
+
+int TAppData::LoadCompany(TCompany& company) {
+    TQuery q = Select("SELECT * FROM companies WHERE deleted=0");
+    if (q.Eof()) return 0;
+    ApplyBase(q, company);
+    company.PostNo = q.AsString("postNo");
+    company.Address1 = q.AsString("address1");
+    company.Address2 = q.AsString("address2");
+    company.Tel = q.AsString("tel");
+    company.Fax = q.AsString("fax");
+    company.Mail = q.AsString("mail");
+    return company.ID;
+}
+
+int TAppData::SaveCompany(TCompany& company) {
+    MarkSaved(company, company.UpdateKey.empty());
+    bool ok = TrySave([&] {
+        ExecSQL("REPLACE INTO companies(id,name,postNo,address1,address2,tel,fax,mail,memo,deleted,created_at,"
+                "updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                {company.ID, company.Name, company.PostNo, company.Address1, company.Address2, company.Tel,
+                 company.Fax, company.Mail, company.Memo, company.Deleted, SqlDateTime(company.RegisterTime),
+                 SqlDateTime(company.UpdateTime), company.UpdateKey});
+    });
+    return ok ? company.ID : -1;
+}
+
+bool TAppData::LoadDepartment(int id, TDepartment& department) {
+    TQuery q = Select("SELECT * FROM departments WHERE companyId=? AND id=?", {CompanyID(), id});
+    if (q.Eof() || q.IsNull("id")) return false;
+    ApplyBase(q, department);
+    return true;
+}
+
+std::unique_ptr<TDepartment> TAppData::LoadDepartment(int id) {
+    auto d = std::make_unique<TDepartment>();
+    LoadDepartment(id, *d);
+    return d;
+}
+
+int TAppData::LoadDepartments(TDepartmentList& list) {
+    list.clear();
+    for (TQuery q = Select("SELECT * FROM departments WHERE companyId=? ORDER BY sortIndex, id", {CompanyID()});
+         !q.Eof(); q.Next()) {
+        if (q.IsNull("id")) continue;
+        auto d = std::make_unique<TDepartment>();
+        ApplyBase(q, *d);
+        list.push_back(std::move(d));
+    }
+    return int(list.size());
+}
+
+int TAppData::SaveDepartment(TDepartment& department) {
+    const bool isNew = department.ID <= 0;
+    bool ok = TrySave([&] {
+        if (isNew) department.ID = GetNewDepartmentID();
+        MarkSaved(department, isNew);
+        ExecSQL("REPLACE INTO departments(companyId,id,name,sortIndex,memo,deleted,created_at,updated_at,update_key)"
+                "\r\nVALUES(?,?,?,?,?,?,?,?,?)",
+                {CompanyID(), department.ID, department.Name, department.SortIndex, department.Memo,
+                 department.Deleted, SqlDateTime(department.RegisterTime), SqlDateTime(department.UpdateTime),
+                 department.UpdateKey});
+    });
+    return ok ? department.ID : -1;
+}
+
+void TAppData::ApplyEmployeeData(const TQuery& q, TEmployee& e) {
+    if (q.IsNull("id")) return;
+    ApplyBase(q, e);
+    e.Code = q.AsString("code");
+    e.FSexuality = uint8_t(q.AsInteger("sexuality"));
+    e.State = TEmployeeState(q.AsInteger("state"));
+    e.EnterDate = q.AsDateTime("enterDate");
+    e.LeaveDate = q.AsDateTime("leaveDate");
+    e.DepartmentID = q.AsInteger("departmentId");
+    e.BaseSalary = q.AsInteger("baseSalary");
+    e.PerHour = q.AsInteger("perHour");
+    e.OverMinimum = q.AsInteger("overMinimum");
+    e.MaxPaidHoliday = q.AsFloat("maxPaidHoliday");
+    e.MaxPaidHolidayAt = q.AsDateTime("maxPaidHolidayAt");
+    e.ResidentTax = q.AsInteger("residentTax");
+    e.ResidentTaxForAdjust = q.AsInteger("residentTaxForAdjust");
+    e.HasSpouse = q.AsBool("hasSpouse");
+    e.Dependents = q.AsInteger("dependents");
+    e.DriverID = q.AsInteger("driverId");
+    e.DriverName = q.AsString("driverName");
+    e.BaseSalaryType = TBaseSalaryType(q.AsInteger("baseSalaryType"));
+    e.DailySalary = q.AsInteger("dailySalary");
+    e.EnabledEmploymentInsurance = q.AsBool("enabledEmploymentInsurance");
+    e.RegularMinutes = q.AsInteger("regularMinutes");
+}
+
+bool TAppData::LoadEmployeeRecord(int id, TEmployee& employee) {
+    TQuery q = Select("SELECT * FROM employees WHERE companyId=? AND id=?", {CompanyID(), id});
+    if (q.Eof() || q.IsNull("id")) return false;
+    ApplyEmployeeData(q, employee);
+    return true;
+}
+
+bool TAppData::LoadEmployee(int id, TEmployee& employee) {
+    if (!LoadEmployeeRecord(id, employee)) return false;
+    LoadEmployeeSalaryItems(employee);
+    return true;
+}
+
+std::unique_ptr<TEmployee> TAppData::LoadEmployee(int id) {
+    auto e = std::make_unique<TEmployee>();
+    LoadEmployee(id, *e);
+    return e;
+}
+
+int TAppData::LoadEmployees(TEmployeeList& list) {
+    list.clear();
+    for (TQuery q = Select("SELECT * FROM employees WHERE companyId=? ORDER BY sortIndex, code, id", {CompanyID()});
+         !q.Eof(); q.Next()) {
+        if (q.IsNull("id")) continue;
+        auto e = std::make_unique<TEmployee>();
+        ApplyEmployeeData(q, *e);
+        LoadEmployeeSalaryItems(*e);
+        list.push_back(std::move(e));
+    }
+    return int(list.size());
+}
+
+int TAppData::LoadEmployeeSalaryItems(TEmployee& employee) {
+    employee.SalaryItems.clear();
+    TQuery q = Select("SELECT * FROM employee_salary_items WHERE companyId=? AND employeeId=? AND deleted=0 "
+                      "ORDER BY sortIndex, salaryItemId",
+                      {CompanyID(), employee.ID});
+    for (; !q.Eof(); q.Next()) {
+        auto item = std::make_unique<TSalaryItem>();
+        if (!LoadSalaryItem(q.AsInteger("salaryItemId"), *item) || item->Deleted) continue;
+        item->Price = double(q.AsInt64("price"));
+        employee.SalaryItems.push_back(std::move(item));
+    }
+    return int(employee.SalaryItems.size());
+}
+
+int TAppData::SaveEmployee(TEmployee& e) {
+    const bool isNew = e.ID < 1;
+    bool ok = TrySave([&] {
+        if (isNew) e.ID = GetNewID("employees", "id");
+        MarkSaved(e, isNew);
+        ExecSQL("UPDATE employee_salary_items SET deleted=1 WHERE companyId=? AND employeeId=?", {CompanyID(), e.ID});
+        ExecSQL("REPLACE INTO employees(companyId,id,code,name,sexuality,state,enterDate,leaveDate,departmentId,"
+                "baseSalary,perHour,overMinimum,maxPaidHoliday,maxPaidHolidayAt,residentTax,residentTaxForAdjust,"
+                "hasSpouse,dependents,sortIndex,memo,deleted,created_at,updated_at,update_key,driverId,driverName,"
+                "baseSalaryType,dailySalary,enabledEmploymentInsurance,regularMinutes)\r\n"
+                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                {CompanyID(), e.ID, e.Code, e.Name, int(e.FSexuality), int(e.State), SqlDate(e.EnterDate),
+                 SqlDate(e.LeaveDate), e.DepartmentID, e.BaseSalary, e.PerHour, e.OverMinimum, e.MaxPaidHoliday,
+                 SqlDate(e.MaxPaidHolidayAt), e.ResidentTax, e.ResidentTaxForAdjust, e.HasSpouse, e.Dependents,
+                 e.SortIndex, e.Memo, e.Deleted, SqlDateTime(e.RegisterTime), SqlDateTime(e.UpdateTime),
+                 e.UpdateKey, e.DriverID, e.DriverName, int(e.BaseSalaryType), e.DailySalary,
+                 e.EnabledEmploymentInsurance, e.RegularMinutes});
+        for (size_t i = 0; i < e.SalaryItems.size(); ++i)
+            ExecSQL("REPLACE INTO employee_salary_items(companyId,employeeId,salaryItemId,price,sortIndex,memo,"
+                    "deleted,created_at,updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?)",
+                    {CompanyID(), e.ID, e.SalaryItems[i]->ID, e.SalaryItems[i]->Price, int(i), "", 0,
+                     SqlDateTime(e.RegisterTime), SqlDateTime(e.UpdateTime), e.UpdateKey});
+    });
+    return ok ? e.ID : -1;
+}
+
+int TAppData::GetEmployeeCount() {
+    return GetIntValue("SELECT COUNT(*) FROM employees WHERE companyId=? AND deleted=0", {CompanyID()});
+}
+
+bool TAppData::GetEmployeeParams(int AID, std::string& AName, std::string& ACode, std::string& ADepartment) {
+    AName.clear();
+    ACode.clear();
+    ADepartment.clear();
+    TQuery q = Select("SELECT employees.name, employees.code, departments.name AS department\r\n"
+                      "FROM employees LEFT OUTER JOIN departments ON (employees.companyId=departments.companyId "
+                      "AND employees.departmentId=departments.id)\r\nWHERE employees.companyId=? AND employees.id=?",
+                      {CompanyID(), AID});
+    if (q.Eof()) return false;
+    AName = q.AsString("name");
+    ACode = q.AsString("code");
+    ADepartment = q.AsString("department");
+    return true;
+}
+
+int TAppData::ClearEmployeeCooperations() {
+    // Only the current company's employees lose their driver links.
+    return ExecSQL("UPDATE employees SET driverId=0,driverName=NULL WHERE companyId=?", {CompanyID()});
+}
+
+void TAppData::ApplySalaryItemData(const TQuery& q, TSalaryItem& item) {
+    if (q.IsNull("id")) return;
+    ApplyBase(q, item);
+    item.Kind = TSalaryItemKind(q.AsInteger("kind"));
+    item.Price = double(q.AsInt64("price"));
+    item.IncludePerHour = q.AsBool("includePerHour");
+    item.IsTaxation = q.AsBool("isTaxation");
+    item.IsCommission = q.AsBool("isCommission");
+    item.CommissionOverName = q.AsString("commissionOverName");
+}
+
+bool TAppData::LoadSalaryItem(int id, TSalaryItem& item) {
+    TQuery q = Select("SELECT * FROM salary_items WHERE companyId=? AND id=?", {CompanyID(), id});
+    if (q.Eof() || q.IsNull("id")) return false;
+    ApplySalaryItemData(q, item);
+    return true;
+}
+
+std::unique_ptr<TSalaryItem> TAppData::LoadSalaryItem(int id) {
+    auto item = std::make_unique<TSalaryItem>();
+    LoadSalaryItem(id, *item);
+    return item;
+}
+
+void TAppData::LoadSalaryItems(TSalaryItemList& list, bool withCompanions) {
+    list.clear();
+    for (TQuery q = Select("SELECT * FROM salary_items WHERE companyId=? ORDER BY sortIndex,id", {CompanyID()});
+         !q.Eof(); q.Next()) {
+        if (q.IsNull("id")) continue;
+        auto item = std::make_unique<TSalaryItem>();
+        ApplySalaryItemData(q, *item);
+        std::unique_ptr<TSalaryItem> companion;
+        if (withCompanions && item->IsCommission) companion = item->CreateCommissionOver();
+        list.push_back(std::move(item));
+        if (companion) list.push_back(std::move(companion));
+    }
+}
+
+int TAppData::SaveSalaryItem(TSalaryItem& item) {
+    const bool isNew = item.ID <= 0;
+    bool ok = TrySave([&] {
+        if (isNew) item.ID = GetNewSalaryItemID();
+        MarkSaved(item, isNew);
+        ExecSQL("REPLACE INTO salary_items(companyId,id,kind,name,price,includePerHour,isTaxation,isCommission,"
+                "commissionOverName,sortIndex,memo,deleted,created_at,updated_at,update_key)\r\n"
+                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                {CompanyID(), item.ID, int(item.Kind), item.Name, item.Price, item.IncludePerHour, item.IsTaxation,
+                 item.IsCommission, item.CommissionOverName, item.SortIndex, item.Memo, item.Deleted,
+                 SqlDateTime(item.RegisterTime), SqlDateTime(item.UpdateTime), item.UpdateKey});
+    });
+    return ok ? item.ID : -1;
+}
+
+void TAppData::AddDefaultSalaryItems() {
+    struct TDefault {
+        const char* name;
+        TSalaryItemKind kind;
+        bool taxation, perHour;
+    };
+    static const TDefault defaults[] = {
+        {"管理職手当", sikSupply, true, true},       {"職能手当", sikSupply, true, true},
+        {"通勤手当", sikSupply, false, false},       {"住宅手当", sikSupply, true, false},
+        {"健康保険料", sikDeduction, true, false},   {"介護保険料", sikDeduction, true, false},
+        {"厚生年金保険料", sikDeduction, true, false},
+    };
+    for (const TDefault& d : defaults) {
+        TSalaryItem item(d.name, d.kind, 0);
+        item.ID = 0;
+        item.IsTaxation = d.taxation;
+        item.IncludePerHour = d.perHour;
+        SaveSalaryItem(item);
+    }
+}
+
+void TAppData::SaveListOrders(const std::string& table, const std::vector<const TBaseObject*>& items) {
+    const std::string sql = "UPDATE " + SqlName(table) + " SET sortIndex=? WHERE companyId=? AND id=?";
+    InTransaction([&] {
+        for (size_t i = 0; i < items.size(); ++i) ExecSQL(sql, {int(i), CompanyID(), items[i]->ID});
+    });
+}

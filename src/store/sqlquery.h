@@ -1,0 +1,81 @@
+#pragma once
+// Values bound to statements, the rows a query returns, and the text forms of the data file.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "domain/datetime.h"
+
+// One value bound to a statement or read from a column. Every double is rounded to six decimals when it
+// is bound, so fractional values are stored as the data file keeps them.
+struct TSqlValue {
+    std::variant<std::monostate, int64_t, double, std::string> v;
+
+    TSqlValue() = default;
+    TSqlValue(std::nullptr_t) {}
+    TSqlValue(int x) : v(int64_t(x)) {}
+    TSqlValue(long x) : v(int64_t(x)) {}
+    TSqlValue(long long x) : v(int64_t(x)) {}
+    TSqlValue(unsigned x) : v(int64_t(x)) {}
+    TSqlValue(bool x) : v(int64_t(x ? 1 : 0)) {}
+    TSqlValue(double x) : v(x) {}
+    TSqlValue(std::string x) : v(std::move(x)) {}
+    TSqlValue(const char* x) : v(std::string(x)) {}
+    TSqlValue(std::string_view x) : v(std::string(x)) {}
+
+    bool IsNull() const { return std::holds_alternative<std::monostate>(v); }
+    int64_t AsInt64() const;
+    int AsInteger() const { return int(AsInt64()); }
+    double AsFloat() const;
+    std::string AsString() const;
+};
+using TSqlParams = std::vector<TSqlValue>;
+
+// Stored forms: dates "yyyy-MM-dd", date-times "yyyy-MM-dd HH:nn:ss", fractions with at most six decimals.
+std::string SqlDate(TDateTime t);
+std::string SqlDateTime(TDateTime t);
+double RoundStored(double value);
+
+// Reads a stored date or date-time ("-" or "/" between the parts); an empty or unreadable text gives the default.
+TDateTime get_datetime(std::string_view text, TDateTime def = TDateTime());
+// Doubles every single quote: the SQL literal of a fixed text.
+std::string sqlite_real_escape_string(std::string_view text);
+
+// A fetched result: every row is read when the query runs. Column names are matched without regard to case.
+class TQuery {
+public:
+    TQuery() = default;
+    TQuery(std::vector<std::string> columns, std::vector<std::vector<TSqlValue>> rows);
+
+    // False for a statement that was executed as a command.
+    bool Active() const { return FActive; }
+    bool Eof() const { return FRow >= FRows.size(); }
+    void First() { FRow = 0; }
+    void Next() { ++FRow; }
+    size_t RecordCount() const { return FRows.size(); }
+    bool HasField(std::string_view name) const;
+
+    const TSqlValue& Field(std::string_view name) const;
+    const TSqlValue& Field(size_t index) const { return FRows.at(FRow).at(index); }
+    bool IsNull(std::string_view name) const { return Field(name).IsNull(); }
+    int AsInteger(std::string_view name) const { return Field(name).AsInteger(); }
+    int64_t AsInt64(std::string_view name) const { return Field(name).AsInt64(); }
+    double AsFloat(std::string_view name) const { return Field(name).AsFloat(); }
+    bool AsBool(std::string_view name) const { return Field(name).AsInt64() != 0; }
+    std::string AsString(std::string_view name) const { return Field(name).AsString(); }
+    TDateTime AsDateTime(std::string_view name) const { return get_datetime(AsString(name)); }
+
+private:
+    bool FActive = false;
+    struct TCaseLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    std::map<std::string, size_t, TCaseLess> FIndex; // column name -> index, without regard to case
+    std::vector<std::vector<TSqlValue>> FRows;
+    size_t FRow = 0;
+};

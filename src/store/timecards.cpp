@@ -1,0 +1,288 @@
+// Time cards with their breaks, the running totals of the week and the pay period, and the updates that keep
+// later cards in step with an earlier one.
+
+#include <algorithm>
+
+#include "store/appdata.h"
+
+namespace {
+
+// What the running totals need of one stored card.
+struct THistoryRow {
+    int day = 0;
+    bool countsForWeek = false; // not a statutory holiday and some minutes worked
+    int64_t active = 0;
+    bool overDayNull = true, overWeekNull = true;
+    int64_t overDay = 0, overWeek = 0;
+};
+
+// The first day of the week that contains the date.
+TDateTime WeekStartOf(TDateTime date, const TCalcSetting& s) {
+    TDateTime d = date.DateOnly();
+    for (int i = 0; i < 7; ++i, d = d.AddDays(-1))
+        if (DayOfWeek(d) == s.StartOfWeek) return d;
+    return date.DateOnly();
+}
+
+std::vector<THistoryRow> LoadHistory(TAppData& data, int employeeID, int fromDay, int beforeDay) {
+    std::vector<THistoryRow> rows;
+    TQuery q = data.Select("SELECT date,businessKind,activeMinutes,work_overDay,work_overWeek FROM timecards\r\n"
+                           "WHERE companyId=? AND employeeId=? AND date>=? AND date<? AND deleted=0",
+                           {data.CompanyID(), employeeID, SqlDate(TDateTime::FromDays(fromDay)),
+                            SqlDate(TDateTime::FromDays(beforeDay))});
+    for (; !q.Eof(); q.Next()) {
+        THistoryRow r;
+        r.day = q.AsDateTime("date").DayNumber();
+        r.active = q.AsInt64("activeMinutes");
+        r.countsForWeek = !q.IsNull("businessKind") && q.AsInteger("businessKind") != bkLegalHoliday && r.active > 0;
+        r.overDayNull = q.IsNull("work_overDay");
+        r.overWeekNull = q.IsNull("work_overWeek");
+        r.overDay = q.AsInt64("work_overDay");
+        r.overWeek = q.AsInt64("work_overWeek");
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// The week's statutory-day minutes and the pay period's overtime before the day, from the stored cards.
+void ComputeTotals(const std::vector<THistoryRow>& rows, TDateTime date, const TCalcSetting& s, int& week,
+                   int& monthOver) {
+    const int day = date.DayNumber();
+    const int weekStart = WeekStartOf(date, s).DayNumber();
+    const int monthStart = s.PeriodOf(date).Start.DayNumber();
+    int64_t w = 0, overDay = 0, overWeek = 0;
+    bool anyOverDay = false, anyOverWeek = false;
+    for (const THistoryRow& r : rows) {
+        if (r.day >= day) continue;
+        if (r.day >= weekStart && r.countsForWeek) w += std::min<int64_t>(r.active, s.LegalMinutesPerDay());
+        if (r.day >= monthStart) {
+            overDay += r.overDay;
+            overWeek += r.overWeek;
+            anyOverDay = anyOverDay || !r.overDayNull;
+            anyOverWeek = anyOverWeek || !r.overWeekNull;
+        }
+    }
+    week = int(w);
+    // SUM(a) + SUM(b) is NULL, read as 0, when either column has no value in the window.
+    monthOver = anyOverDay && anyOverWeek ? int(overDay + overWeek) : 0;
+}
+
+int WindowStartDay(TDateTime date, const TCalcSetting& s) {
+    return std::min(WeekStartOf(date, s).DayNumber(), s.PeriodOf(date).Start.DayNumber());
+}
+
+} // namespace
+
+void TAppData::ApplyTimeCardData(const TQuery& q, TTimeCard& card) {
+    card.Setting = &Setting();
+    card.EmployeeID = q.AsInteger("employeeId");
+    card.Date = q.AsDateTime("date");
+    card.DayKind = TDayKind(q.AsInteger("dayKind"));
+    card.BusinessKind = TBusinessKind(q.AsInteger("businessKind"));
+    card.Status = TDataStatus(q.AsInteger("status"));
+    if (!q.IsNull("dayRate")) card.DayRate = q.AsFloat("dayRate");
+    card.WorkTime = TTimeRange(trkWork, q.AsDateTime("startTime"), q.AsDateTime("endTime"));
+    card.RegularMinutes = q.AsInteger("regularMinutes");
+    card.AdjustBreakMinutes = q.AsInteger("adjust_break");
+    card.AdjustWorkMinutes = q.AsInteger("adjust_work");
+    card.LateComingMinutes = q.AsInteger("lateComingMinutes");
+    card.LeaveEarlyMinutes = q.AsInteger("leaveEarlyMinutes");
+    card.Memo = q.AsString("memo");
+    card.Deleted = q.AsBool("deleted");
+    card.RegisterTime = q.AsDateTime("created_at");
+    card.UpdateTime = q.AsDateTime("updated_at");
+    card.UpdateKey = q.AsString("update_key");
+}
+
+void TAppData::CompleteTimeCards(const std::vector<TTimeCard*>& cards) {
+    std::map<int, std::vector<TTimeCard*>> byEmployee;
+    for (TTimeCard* c : cards) byEmployee[c->EmployeeID].push_back(c);
+    std::map<int, TBusinessKindMap> kindsByPeriod; // keyed by the period's first day
+    for (auto& [employeeID, group] : byEmployee) {
+        int first = group.front()->Date.DayNumber(), last = first, windowStart = first;
+        for (TTimeCard* c : group) {
+            first = std::min(first, c->Date.DayNumber());
+            last = std::max(last, c->Date.DayNumber());
+            windowStart = std::min(windowStart, WindowStartDay(c->Date, Setting()));
+        }
+        std::map<int, std::vector<TTimeRange>> breaks;
+        TQuery q = Select("SELECT * FROM timecard_details WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? "
+                          "AND deleted=0 ORDER BY date,timeId",
+                          {CompanyID(), employeeID, SqlDate(TDateTime::FromDays(first)),
+                           SqlDate(TDateTime::FromDays(last))});
+        for (; !q.Eof(); q.Next()) {
+            TTimeRange r(TTimeRangeKind(q.AsInteger("timeKind")), q.AsDateTime("startTime"), q.AsDateTime("endTime"));
+            r.Memo = q.AsString("memo");
+            breaks[q.AsDateTime("date").DayNumber()].push_back(r);
+        }
+        const std::vector<THistoryRow> history = LoadHistory(*this, employeeID, windowStart, last);
+        for (TTimeCard* c : group) {
+            auto b = breaks.find(c->Date.DayNumber());
+            c->Breaks = b == breaks.end() ? std::vector<TTimeRange>() : b->second;
+            ComputeTotals(history, c->Date, SettingOr(c->Setting), c->WeekMinutes, c->MonthOverMinutes);
+            TPeriod p = Setting().PeriodOf(c->Date);
+            auto k = kindsByPeriod.find(p.Start.DayNumber());
+            if (k == kindsByPeriod.end()) {
+                k = kindsByPeriod.emplace(p.Start.DayNumber(), TBusinessKindMap()).first;
+                LoadBusinessKinds(p.Start, p.End, k->second, 3);
+            }
+            c->MonthBusinessKinds = k->second;
+            c->Calc();
+        }
+    }
+}
+
+bool TAppData::LoadTimeCard(int AEmployeeID, TDateTime ADate, TTimeCard& ATimeCard) {
+    TQuery q = Select("SELECT * FROM timecards WHERE companyId=? AND employeeId=? AND date=? AND deleted=0",
+                      {CompanyID(), AEmployeeID, SqlDate(ADate)});
+    if (q.Eof()) return false;
+    ApplyTimeCardData(q, ATimeCard);
+    CompleteTimeCards({&ATimeCard});
+    return true;
+}
+
+std::unique_ptr<TTimeCard> TAppData::LoadTimeCard(int AEmployeeID, TDateTime ADate) {
+    auto card = std::make_unique<TTimeCard>(AEmployeeID, ADate.DateOnly());
+    card->Setting = &Setting();
+    LoadTimeCard(AEmployeeID, ADate, *card);
+    return card;
+}
+
+int TAppData::FillTimeCards(TQuery& q, TTimeCardList& list) {
+    std::vector<TTimeCard*> cards;
+    for (; !q.Eof(); q.Next()) {
+        auto card = std::make_unique<TTimeCard>();
+        ApplyTimeCardData(q, *card);
+        cards.push_back(card.get());
+        list.push_back(std::move(card));
+    }
+    CompleteTimeCards(cards);
+    return int(list.size());
+}
+
+int TAppData::LoadTimeCards(TDateTime ADate, TTimeCardList& AList) {
+    AList.clear();
+    TQuery q = Select("SELECT * FROM timecards WHERE companyId=? AND date=? AND deleted=0 ORDER BY employeeId",
+                      {CompanyID(), SqlDate(ADate)});
+    return FillTimeCards(q, AList);
+}
+
+int TAppData::LoadTimeCards(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, TTimeCardList& AList) {
+    AList.clear();
+    TQuery q = Select("SELECT * FROM timecards WHERE companyId=? AND employeeId=? AND deleted=0 AND date BETWEEN ? "
+                      "AND ? ORDER BY date",
+                      {CompanyID(), AEmployeeID, SqlDate(AStartDate), SqlDate(AEndDate)});
+    return FillTimeCards(q, AList);
+}
+
+int TAppData::LoadTimeCardDetails(TTimeCard& ATimeCard) {
+    ATimeCard.Breaks.clear();
+    TQuery q = Select("SELECT * FROM timecard_details WHERE companyId=? AND employeeId=? AND date=? AND deleted=0 "
+                      "ORDER BY timeId",
+                      {CompanyID(), ATimeCard.EmployeeID, SqlDate(ATimeCard.Date)});
+    for (; !q.Eof(); q.Next()) {
+        TTimeRange r(TTimeRangeKind(q.AsInteger("timeKind")), q.AsDateTime("startTime"), q.AsDateTime("endTime"));
+        r.Memo = q.AsString("memo");
+        ATimeCard.Breaks.push_back(r);
+    }
+    return int(ATimeCard.Breaks.size());
+}
+
+int TAppData::LoadTimeCardTotals(int AEmployeeID, TDateTime ADate, int& AWeekMinutes, int& AMonthOverMinutes,
+                                 const TCalcSetting* ASetting) {
+    const TCalcSetting& s = ASetting ? *ASetting : Setting();
+    const auto history = LoadHistory(*this, AEmployeeID, WindowStartDay(ADate, s), ADate.DayNumber());
+    ComputeTotals(history, ADate, s, AWeekMinutes, AMonthOverMinutes);
+    return (AWeekMinutes > 0 ? 1 : 0) + (AMonthOverMinutes > 0 ? 1 : 0);
+}
+
+int TAppData::LoadTimeCardTotals(TTimeCard& ATimeCard) {
+    return LoadTimeCardTotals(ATimeCard.EmployeeID, ATimeCard.Date, ATimeCard.WeekMinutes, ATimeCard.MonthOverMinutes,
+                              &SettingOr(ATimeCard.Setting));
+}
+
+void TAppData::WriteTimeCard(TTimeCard& c) {
+    const TCalcSetting& s = SettingOr(c.Setting);
+    const std::string date = SqlDate(c.Date);
+    const std::string created = SqlDateTime(c.RegisterTime), updated = SqlDateTime(c.UpdateTime);
+    ExecSQL("UPDATE timecard_details SET deleted=1 WHERE companyId=? AND employeeId=? AND date=?",
+            {CompanyID(), c.EmployeeID, date});
+    TSqlParams v{CompanyID(),
+                 c.EmployeeID,
+                 date,
+                 int(c.DayKind),
+                 int(c.BusinessKind),
+                 int(c.Status),
+                 c.DayRate,
+                 SqlDateTime(c.WorkTime.StartTime),
+                 SqlDateTime(c.WorkTime.EndTime),
+                 c.WorkTime.Minutes(),
+                 c.BreakMinutes(),
+                 c.ActiveMinutes(),
+                 c.RegularMinutes,
+                 c.BusinessKind == bkPaidHoliday ? 0 : s.LegalMinutesPerDay(),
+                 c.OverMinutes(),
+                 c.LateComingMinutes,
+                 c.LeaveEarlyMinutes};
+    for (int k = 0; k < BreakTimeKindCount; ++k) v.emplace_back(c.GetBreakDetail(k));
+    for (int k = 0; k < WorkTimeKindCount; ++k) v.emplace_back(c.GetWorkDetail(k));
+    for (TSqlValue x : TSqlParams{c.AdjustBreakMinutes, c.AdjustWorkMinutes, c.WeekMinutes, c.MonthOverMinutes, s.ID,
+                                  c.Memo, c.Deleted, created, updated, c.UpdateKey})
+        v.push_back(std::move(x));
+    ExecSQL("REPLACE INTO timecards(companyId,employeeId,date,dayKind,businessKind,status,dayRate,startTime,endTime,"
+            "workMinutes,breakMinutes,activeMinutes,regularMinutes,legalMinutes,overMinutes,lateComingMinutes,"
+            "leaveEarlyMinutes,break_normal,break_afterMidnight,break_midnight1,break_midnight2,work_normal,"
+            "work_overInLegal,work_overDay,work_overWeek,work_overMonth,work_legalHoliday,work_midnight,"
+            "work_holidayMidnight,adjust_break,adjust_work,week_minutes,monthOverMinutes,settingId,memo,deleted,"
+            "created_at,updated_at,update_key)\r\n"
+            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            v);
+    for (size_t i = 0; i < c.Breaks.size(); ++i) {
+        const TTimeRange& b = c.Breaks[i];
+        ExecSQL("REPLACE INTO timecard_details(companyId,employeeId,date,timeId,timeKind,startTime,endTime,minutes,"
+                "memo,deleted,created_at,updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                {CompanyID(), c.EmployeeID, date, int(i), int(b.Kind), SqlDateTime(b.StartTime),
+                 SqlDateTime(b.EndTime), b.Minutes(), b.Memo, c.Deleted, created, updated, c.UpdateKey});
+    }
+}
+
+int TAppData::SaveTimeCard(TTimeCard& ATimeCard) {
+    MarkSaved(ATimeCard, ATimeCard.UpdateKey.empty());
+    return TrySave([&] { WriteTimeCard(ATimeCard); }) ? 1 : -1;
+}
+
+int TAppData::UpdateRelativeTimeCards(const TTimeCard& ATimeCard) {
+    const int from = ATimeCard.Date.DayNumber() + 1, to = ATimeCard.RelativeDate().DayNumber();
+    int saved = 0;
+    if (to < from) return 0;
+    InTransaction([&] {
+        for (int d = from; d <= to; ++d) {
+            TTimeCard card(ATimeCard.EmployeeID, TDateTime::FromDays(d));
+            if (LoadTimeCard(ATimeCard.EmployeeID, TDateTime::FromDays(d), card) && SaveTimeCard(card) == 1) ++saved;
+        }
+    });
+    return saved;
+}
+
+int TAppData::SaveTimeCardWithRelatives(TTimeCard& ATimeCard) {
+    int saved = 0;
+    const bool ok = TrySave([&] {
+        if (SaveTimeCard(ATimeCard) != 1) throw std::runtime_error(FLastError);
+        saved = UpdateRelativeTimeCards(ATimeCard);
+    });
+    return ok ? saved : -1;
+}
+
+int TAppData::UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus) {
+    // Restricted to the current company: another company's cards of the same employee number stay as they are.
+    return ExecSQL("UPDATE timecards SET status=?,updated_at=?,update_key=?\r\n"
+                   "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
+                   {AStatus, SqlDateTime(Now()), FUpdateKey, CompanyID(), AEmployeeID, SqlDate(AStartDate),
+                    SqlDate(AEndDate)});
+}
+
+double TAppData::GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen) {
+    return GetFloatValue("SELECT TOTAL(CASE WHEN businessKind=3 THEN DayRate ELSE 0 END) AS paidHolidays\r\n"
+                         "FROM timecards\r\nWHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
+                         {CompanyID(), AEmployeeID, SqlDate(ABase), SqlDate(AThen)});
+}

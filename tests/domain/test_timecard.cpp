@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "domain/timecard.h"
+
+namespace {
+
+const TDateTime Day = EncodeDate(2025, 4, 9); // a Wednesday
+
+// Hours relative to the card's day: -2 is 22:00 on the day before, 26 is 2:00 on the next day.
+TDateTime H(double hours) {
+    return Day.AddMinutes(int64_t(hours * 60));
+}
+
+struct CardSpec {
+    double start, end;
+    std::vector<std::pair<double, double>> breaks;
+    TBusinessKind kind = bkNormal;
+    int regular = 480;
+    int week = 0, month = 0;
+    TBusinessKind before = bkNormal, after = bkNormal;
+};
+
+TTimeCard MakeCard(const CardSpec& c, const TCalcSetting* setting = nullptr) {
+    TTimeCard card(1, Day);
+    if (setting) card.Setting = setting;
+    card.WorkTime = TTimeRange(trkWork, H(c.start), H(c.end));
+    for (auto [s, e] : c.breaks)
+        card.Breaks.emplace_back(trkBreak, H(s), H(e));
+    card.BusinessKind = c.kind;
+    card.RegularMinutes = c.regular;
+    card.WeekMinutes = c.week;
+    card.MonthOverMinutes = c.month;
+    card.MonthBusinessKinds[Day.DayNumber() - 1] = c.before;
+    card.MonthBusinessKinds[Day.DayNumber()] = c.kind;
+    card.MonthBusinessKinds[Day.DayNumber() + 1] = c.after;
+    card.Calc();
+    return card;
+}
+
+std::array<int, WorkTimeKindCount> Categories(const TTimeCard& card) {
+    std::array<int, WorkTimeKindCount> r{};
+    for (int k = 0; k < WorkTimeKindCount; ++k)
+        r[size_t(k)] = card.GetWorkDetail(k);
+    return r;
+}
+
+bool MemoHas(const TTimeCard& card, const std::string& line) {
+    const auto& memo = card.CalcMemo();
+    return std::find(memo.begin(), memo.end(), line) != memo.end();
+}
+
+} // namespace
+
+TEST(TimeCardCalc, CategoriesOfTypicalDays) {
+    using A = std::array<int, WorkTimeKindCount>;
+    // normal, inLegal, overDay, overWeek, overMonth, legalHoliday, midnight, holidayMidnight
+    struct Case {
+        const char* name;
+        CardSpec card;
+        A expected;
+        int days;
+    } cases[] = {
+        {"day shift", {9, 18, {{12, 13}}}, {480, 0, 0, 0, 0, 0, 0, 0}, 1},
+        {"shorter scheduled day", {9, 18, {{12, 13}}, bkNormal, 420}, {420, 60, 0, 0, 0, 0, 0, 0}, 1},
+        {"two hours over", {9, 20, {{12, 13}}}, {480, 0, 120, 0, 0, 0, 0, 0}, 1},
+        {"week room 200", {9, 18, {{12, 13}}, bkNormal, 480, 2200}, {200, 0, 0, 280, 0, 0, 0, 0}, 1},
+        {"week already full", {9, 18, {{12, 13}}, bkNormal, 480, 2400}, {0, 0, 0, 480, 0, 0, 0, 0}, 1},
+        // The week's excess leaves in-legal overtime first, then scheduled work.
+        {"week excess from in-legal first", {9, 19, {{12, 13}}, bkNormal, 420, 2200}, {200, 0, 60, 280, 0, 0, 0, 0}, 1},
+        {"week excess within in-legal", {9, 19, {{12, 13}}, bkNormal, 420, 1950}, {420, 30, 60, 30, 0, 0, 0, 0}, 1},
+        {"week room 30", {9, 19, {{12, 13}}, bkNormal, 420, 2370}, {30, 0, 60, 450, 0, 0, 0, 0}, 1},
+        {"month limit", {9, 20, {{12, 13}}, bkNormal, 480, 0, 3550}, {480, 0, 120, 0, 70, 0, 0, 0}, 1},
+        {"month limit passed before", {9, 20, {{12, 13}}, bkNormal, 480, 0, 4000}, {480, 0, 120, 0, 120, 0, 0, 0}, 1},
+        {"evening across midnight", {17, 26, {}}, {480, 0, 60, 0, 0, 0, 240, 0}, 1},
+        // Two days: twice the scheduled and statutory minutes.
+        {"ending after 5:00 next day", {20, 29.5, {}}, {570, 0, 0, 0, 0, 0, 420, 0}, 2},
+        {"scheduled holiday", {9, 18, {{12, 13}}, bkScheduledHoliday}, {0, 480, 0, 0, 0, 0, 0, 0}, 1},
+        {"scheduled holiday long", {9, 20, {{12, 13}}, bkScheduledHoliday}, {0, 480, 120, 0, 0, 0, 0, 0}, 1},
+        {"scheduled holiday week", {9, 18, {{12, 13}}, bkScheduledHoliday, 480, 2200}, {0, 200, 0, 280, 0, 0, 0, 0}, 1},
+        {"statutory holiday", {9, 23, {}, bkLegalHoliday}, {0, 0, 0, 0, 0, 840, 0, 60}, 1},
+        {"statutory holiday with late break", {21, 25, {{23, 24}}, bkLegalHoliday}, {0, 0, 0, 0, 0, 180, 0, 120}, 1},
+        // The previous day's portion on a statutory holiday is the earliest part: it leaves scheduled work.
+        {"from a statutory holiday evening",
+         {-2, 7, {}, bkNormal, 480, 0, 0, bkLegalHoliday},
+         {360, 0, 60, 0, 0, 120, 300, 120},
+         1},
+        // The next day's portion is the latest part: it leaves day overtime first.
+        {"into a statutory holiday",
+         {15, 27, {}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday},
+         {480, 0, 60, 0, 0, 180, 120, 180},
+         1},
+        {"into a statutory holiday, deep",
+         {21, 29, {{26, 27}}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday},
+         {180, 0, 0, 0, 0, 240, 120, 240},
+         1},
+        // A span that starts and ends on the previous day counts only its own hours there.
+        {"wholly on the previous holiday",
+         {-14, -9, {}, bkNormal, 480, 0, 0, bkLegalHoliday},
+         {0, 0, 0, 0, 0, 300, 0, 0},
+         1},
+        {"no work", {0, 0, {}}, {0, 0, 0, 0, 0, 0, 0, 0}, 1},
+        {"paid leave path", {9, 13, {}, bkPaidHoliday}, {240, 0, 0, 0, 0, 0, 0, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        TTimeCard card = MakeCard(c.card);
+        EXPECT_EQ(Categories(card), c.expected) << c.name;
+        EXPECT_EQ(card.Days(), c.days) << c.name;
+    }
+}
+
+TEST(TimeCardCalc, MonthPremiumCountsOnlyOvertimeThatStays) {
+    // 60 minutes over the day, all on the next day's statutory holiday: none remain overtime, so the month
+    // surcharge has nothing to cover.
+    TTimeCard card = MakeCard({15, 25, {{17, 18}}, bkNormal, 480, 0, 3590, bkNormal, bkLegalHoliday});
+    EXPECT_EQ(card.GetWorkDetail(wtkOverDay), 0);
+    EXPECT_EQ(card.GetWorkDetail(wtkLegalHoliday), 60);
+    EXPECT_EQ(card.GetWorkDetail(wtkNormal), 480);
+    EXPECT_EQ(card.GetWorkDetail(wtkOverMonth), 0);
+    // 180 over, 60 of them on the holiday: 120 stay overtime and the surcharge is what passes the limit.
+    TTimeCard longer = MakeCard({13, 25, {{17, 18}}, bkNormal, 480, 0, 3590, bkNormal, bkLegalHoliday});
+    EXPECT_EQ(longer.GetWorkDetail(wtkOverDay), 120);
+    EXPECT_EQ(longer.GetWorkDetail(wtkOverMonth), 110);
+}
+
+TEST(TimeCardCalc, BreakDetailsAndMemo) {
+    TTimeCard card = MakeCard({9, 18, {{12, 13}}});
+    EXPECT_EQ(card.GetBreakDetail(btkNormal), 60);
+    EXPECT_EQ(card.BreakMinutes(), 60);
+    EXPECT_EQ(card.ActiveMinutes(), 480);
+    EXPECT_EQ(card.OverMinutes(), 0);
+    const std::vector<std::string> expected = {
+        "2025-04-09のデータ",
+        "2025-04-06からの週",
+        "2025-04-01からの月",
+        "日数:1日",
+        "深夜早朝の基準時刻",
+        "2025-04-09 05:00:00 ～ 2025-04-09 22:00:00 : 通常(5～22時)",
+        "2025-04-10 05:00:00 ～ 2025-04-10 22:00:00 : 29時以降",
+        "2025-04-08 22:00:00 ～ 2025-04-09 05:00:00 : 深夜早朝 前22～5時 22～24時",
+        "2025-04-09 22:00:00 ～ 2025-04-10 00:00:00 : 深夜早朝 前22～5時 22～24時",
+        "2025-04-10 00:00:00 ～ 2025-04-10 05:00:00 : 深夜早朝 24～29時",
+        "Breaks[0]=通常(5～22時) ( 60 分)",
+        "総労働時間:480分",
+        "通常営業日",
+        "通常営業",
+        "所定労働時間:480分",
+        "法定労働時間:480分",
+        "通常労働時間:480分",
+        "総残業時間:0分",
+        "法定労働時間と所定労働時間の差がない",
+        "法定外残業時間時間:0分",
+        "今週の総労働時間:0分",
+        "法定内労働時間:480分",
+        "今月の総時間外労働時間:0分",
+        "今回の時間外労働分:0分",
+        "深夜早朝合計=0分",
+        "深夜早朝休憩=0分",
+        "深夜早朝=0分",
+        "------",
+        "通常勤務 : 8:00 (480分)",
+        "法内残業 : 0:00 (0分)",
+        "法定労働時間を超過 : 0:00 (0分)",
+        "法定週労働時間を超過 : 0:00 (0分)",
+        "法定月時間外労働時間を超過 : 0:00 (0分)",
+        "法定休日労働 : 0:00 (0分)",
+        "深夜早朝労働 : 0:00 (0分)",
+        "休日の深夜早朝労働 : 0:00 (0分)",
+    };
+    EXPECT_EQ(card.CalcMemo(), expected);
+
+    TTimeCard night = MakeCard({-2, 7, {{2, 3}}, bkNormal, 480, 2300, 3590, bkLegalHoliday});
+    for (const char* line :
+         {"開始時刻が日付より前", "前日の期間:04-08 22:00 ～ 04-09 00:00", "前日期間内の休憩:0分",
+          "前日の法定休日期間で深夜が含まれる:04-08 22:00 ～ 04-09 00:00", "前日期間深夜内の休憩:0分",
+          "深夜早朝 前22～5時 22～24時(4/8 22:00 - 4/9 05:00) = 420分", "深夜早朝合計=420分", "深夜早朝休憩=60分",
+          "深夜早朝=360分", "前日期間内に休日深夜帯が含まれる:120分", "Breaks[0]=深夜早朝 前22～5時 22～24時 ( 60 分)",
+          "週40時間を超えている", "週40時間超:380分", "残業が月60時間を超えている", "月60時間超:370分"})
+        EXPECT_TRUE(MemoHas(night, line)) << line;
+    TTimeCard next = MakeCard({15, 27, {{25, 25.5}}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday});
+    for (const char* line :
+         {"終了時刻が日付より後", "翌日の期間:04-10 00:00 ～ 04-10 03:00", "翌日期間内の休憩:30分",
+          "翌日の法定休日期間で深夜が含まれる:04-10 00:00 ～ 04-10 03:00", "翌日期間深夜早朝内の休憩:30分"})
+        EXPECT_TRUE(MemoHas(next, line)) << line;
+    TTimeCard holiday = MakeCard({9, 23, {}, bkLegalHoliday});
+    EXPECT_TRUE(MemoHas(holiday, "法定休日"));
+    EXPECT_TRUE(MemoHas(holiday, "休日深夜早朝=60分"));
+    EXPECT_FALSE(MemoHas(holiday, "通常営業日"));
+}
+
+TEST(TimeCardCalc, PerDayWindowsForLongSpans) {
+    TTimeCard card = MakeCard({8, 31, {{12, 13}, {27, 28}}});
+    EXPECT_EQ(card.Days(), 2);
+    // Windows from the day before to the day after the last day, three a day.
+    EXPECT_EQ(card.BreakReferences().size(), 12u);
+    EXPECT_EQ(card.GetBreakDetail(btkNormal), 60);
+    EXPECT_EQ(card.GetBreakDetail(btkMidnight2), 60);
+    EXPECT_EQ(card.GetWorkDetail(wtkMidnight), 420 - 60); // 22:00 to 5:00 less the break at 3:00
+    EXPECT_EQ(card.ActiveMinutes(), 23 * 60 - 120);
+}
+
+TEST(TimeCard, WeeksPeriodsAndRelativeDate) {
+    TCalcSetting s;
+    s.ClosingDay = 20;
+    TTimeCard card(1, EncodeDate(2025, 5, 15));
+    card.Setting = &s;
+    EXPECT_EQ(card.StartOfMonth(), EncodeDate(2025, 4, 21));
+    EXPECT_EQ(card.EndOfMonth(), EncodeDate(2025, 5, 20));
+    card.Date = EncodeDate(2025, 5, 21);
+    EXPECT_EQ(card.StartOfMonth(), EncodeDate(2025, 5, 21));
+    EXPECT_EQ(card.RelativeDate(), EncodeDate(2025, 6, 20));
+
+    TTimeCard wed(1, EncodeDate(2025, 4, 9));
+    wed.Setting = &s;
+    EXPECT_EQ(wed.StartOfWeek(), EncodeDate(2025, 4, 6));
+    EXPECT_EQ(wed.EndOfWeek(), EncodeDate(2025, 4, 12));
+    s.StartOfWeek = 4; // Wednesday
+    EXPECT_EQ(wed.StartOfWeek(), EncodeDate(2025, 4, 9));
+    EXPECT_EQ(wed.EndOfWeek(), EncodeDate(2025, 4, 15));
+    // The period ends on 20 April, the week later: the later of the two.
+    s.StartOfWeek = 1;
+    TTimeCard end(1, EncodeDate(2025, 4, 18));
+    end.Setting = &s;
+    EXPECT_EQ(end.RelativeDate(), EncodeDate(2025, 4, 20));
+    end.Date = EncodeDate(2025, 4, 19);
+    s.StartOfWeek = 7; // weeks start on Saturday: the week of the 19th ends on the 25th
+    EXPECT_EQ(end.RelativeDate(), EncodeDate(2025, 4, 25));
+
+    s.ClosingDay = 30;
+    TTimeCard feb(1, EncodeDate(2023, 2, 15));
+    feb.Setting = &s;
+    EXPECT_EQ(feb.StartOfMonth(), EncodeDate(2023, 1, 31));
+    EXPECT_EQ(feb.EndOfMonth(), EncodeDate(2023, 2, 28));
+    s.ClosingDay = 0;
+    EXPECT_EQ(feb.StartOfMonth(), EncodeDate(2023, 2, 1));
+    EXPECT_EQ(feb.EndOfMonth(), EncodeDateTime(2023, 2, 28, 23, 59, 59, 999));
+    EXPECT_EQ(feb.RelativeDate(), EncodeDate(2023, 2, 28));
+    feb.Date = EncodeDate(2023, 2, 27);
+    EXPECT_EQ(feb.RelativeDate(), EncodeDate(2023, 3, 3)); // weeks start on Saturday: that week ends on 3 March
+}
+
+TEST(TimeCard, CopyFromAndAssign) {
+    TTimeCard source(1, EncodeDate(2025, 4, 1));
+    source.WorkTime = TTimeRange(trkWork, EncodeDateTime(2025, 4, 1, 22, 0), EncodeDateTime(2025, 4, 2, 6, 0));
+    source.Breaks.emplace_back(trkBreak, EncodeDateTime(2025, 4, 2, 1, 0), EncodeDateTime(2025, 4, 2, 1, 30));
+    TTimeCard target(2, EncodeDate(2025, 4, 10));
+    target.Breaks.emplace_back(trkBreak, EncodeDateTime(2025, 4, 10, 12, 0), EncodeDateTime(2025, 4, 10, 13, 0));
+    target.CopyFrom(source);
+    EXPECT_EQ(target.WorkTime.StartTime, EncodeDateTime(2025, 4, 10, 22, 0));
+    EXPECT_EQ(target.WorkTime.EndTime, EncodeDateTime(2025, 4, 11, 6, 0));
+    ASSERT_EQ(target.Breaks.size(), 1u);
+    EXPECT_EQ(target.Breaks[0].StartTime, EncodeDateTime(2025, 4, 11, 1, 0));
+    EXPECT_EQ(target.EmployeeID, 2);
+    EXPECT_EQ(target.ActiveMinutes(), 450);
+    EXPECT_EQ(target.GetWorkDetail(wtkMidnight), 390);
+
+    TTimeCard copy;
+    copy.Assign(target);
+    EXPECT_EQ(copy.Date, target.Date);
+    EXPECT_EQ(Categories(copy), Categories(target));
+    EXPECT_EQ(copy.CalcMemo(), target.CalcMemo());
+    EXPECT_EQ(copy.Information(), target.Information());
+    EXPECT_NE(copy.Information().find("\r\nBreaks\r\n2025/04/11 1:00:00 - 2025/04/11 1:30:00(30[m])"),
+              std::string::npos);
+    TSalaryItem other;
+    EXPECT_THROW(copy.Assign(other), EAssignError);
+}
+
+// Many generated cards: the split always accounts for every active minute, the late-night minutes never exceed
+// the span's, the order of the breaks does not matter, and the same card on another day splits the same way.
+TEST(TimeCardCalc, PropertiesOverGeneratedCards) {
+    std::mt19937 rng(20251212);
+    auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    TCalcSetting monthOn;
+    monthOn.EnabledLegalOverMinutesPerMonth = true;
+    int checked = 0;
+    for (int i = 0; i < 4000; ++i) {
+        TTimeCard card(1, Day);
+        if (i % 2) card.Setting = &monthOn;
+        int start = uniform(-6 * 60, 20 * 60);
+        int length = uniform(0, 30 * 60);
+        card.WorkTime = TTimeRange(trkWork, Day.AddMinutes(start), Day.AddMinutes(start + length));
+        int breaks = uniform(0, 3);
+        for (int b = 0; b < breaks; ++b) {
+            int bs = uniform(start - 180, start + length + 60);
+            card.Breaks.emplace_back(trkBreak, Day.AddMinutes(bs), Day.AddMinutes(bs + uniform(0, 120)));
+        }
+        card.BusinessKind = TBusinessKind(uniform(0, 6));
+        card.RegularMinutes = uniform(0, 9) == 0 ? uniform(0, 600) : 480;
+        card.WeekMinutes = uniform(0, 3000);
+        card.MonthOverMinutes = uniform(0, 4000);
+        for (int d = -2; d <= 3; ++d)
+            card.MonthBusinessKinds[Day.DayNumber() + d] = uniform(0, 3) == 0 ? bkLegalHoliday : bkNormal;
+        card.Calc();
+
+        const int A = card.ActiveMinutes();
+        auto c = Categories(card);
+        if (A >= 0) {
+            ++checked;
+            ASSERT_EQ(c[wtkNormal] + c[wtkOverInLegal] + c[wtkOverDay] + c[wtkOverWeek] + c[wtkLegalHoliday], A)
+                << "card " << i;
+            for (int k : {wtkNormal, wtkOverInLegal, wtkOverDay, wtkOverWeek, wtkOverMonth, wtkLegalHoliday})
+                ASSERT_GE(c[size_t(k)], 0) << "card " << i << " kind " << k;
+            ASSERT_LE(c[wtkOverMonth], c[wtkOverDay] + c[wtkOverWeek]) << "card " << i;
+        }
+        int lateNight = 0;
+        for (int d = -2; d <= 3; ++d)
+            lateNight += card.WorkTime.OverlapMinutes(
+                TTimeRange(trkWork, Day.AddDays(d).AddHours(22), Day.AddDays(d + 1).AddHours(5)));
+        ASSERT_LE(c[wtkMidnight] + c[wtkHolidayMidnight], lateNight) << "card " << i;
+
+        TTimeCard shuffled(card);
+        std::reverse(shuffled.Breaks.begin(), shuffled.Breaks.end());
+        shuffled.Calc();
+        ASSERT_EQ(Categories(shuffled), c) << "card " << i;
+
+        TTimeCard moved(1, Day.AddDays(14));
+        moved.Setting = card.Setting;
+        moved.BusinessKind = card.BusinessKind;
+        moved.RegularMinutes = card.RegularMinutes;
+        moved.WeekMinutes = card.WeekMinutes;
+        moved.MonthOverMinutes = card.MonthOverMinutes;
+        for (auto [day, kind] : card.MonthBusinessKinds)
+            moved.MonthBusinessKinds[day + 14] = kind;
+        moved.CopyFrom(card);
+        ASSERT_EQ(Categories(moved), c) << "card " << i;
+    }
+    EXPECT_GT(checked, 2000);
+}

@@ -1,0 +1,87 @@
+// The demo data file: written through the savers, the same for the same seed, and consistent when loaded.
+
+#include "demogen.h"
+#include "storefixture.h"
+
+namespace {
+std::string Dump(const std::string& file, const std::string& sql) {
+    TAppData data;
+    data.SetFileName(file);
+    if (!data.Connect()) return "cannot open";
+    std::string text;
+    for (TQuery q = data.Select(sql); !q.Eof(); q.Next()) {
+        for (size_t i = 0; i < 6; ++i) text += q.Field(i).AsString() + "|";
+        text += "\n";
+    }
+    return text;
+}
+} // namespace
+
+TEST(DemoData, SameSeedSameFileAndConsistentRecords) {
+    TTempFolder folder;
+    TDemoOptions o;
+    o.Employees = 6;
+    o.Months = 3;
+    o.Until = EncodeDate(2025, 6, 10);
+    o.FileName = folder.File("a.db");
+    TDemoResult r = WriteDemoData(o);
+    o.FileName = folder.File("b.db");
+    WriteDemoData(o);
+    o.Seed = 2;
+    o.FileName = folder.File("c.db");
+    WriteDemoData(o);
+    EXPECT_EQ(r.Employees, 6);
+    EXPECT_GT(r.TimeCards, 6 * 40);
+    EXPECT_GT(r.Salaries, 6);
+    const std::string cards = "SELECT employeeId,date,businessKind,startTime,endTime,work_overDay FROM timecards "
+                              "ORDER BY employeeId,date";
+    EXPECT_EQ(Dump(folder.File("a.db"), cards), Dump(folder.File("b.db"), cards));
+    EXPECT_NE(Dump(folder.File("a.db"), cards), Dump(folder.File("c.db"), cards));
+
+    TAppData data;
+    data.SetFileName(folder.File("a.db"));
+    ASSERT_TRUE(data.Connect());
+    data.LoadCompany(data.Company());
+    TCalcSetting setting;
+    data.LoadCalcSetting(setting);
+    data.SetCalcSetting(&setting);
+    EXPECT_FALSE(data.Maintenance());
+    EXPECT_EQ(setting.ClosingDay, 20);
+    TCalendarItem equinox;
+    EXPECT_TRUE(data.LoadCalendarItem(EncodeDate(2025, 3, 20), equinox));
+    EXPECT_EQ(equinox.Name, "春分の日");
+    EXPECT_EQ(data.GetRecordCount("employees", "state=2"), 2);
+    // A confirmed month: its cards are confirmed too, and every stored card equals the card loaded again.
+    EXPECT_EQ(data.GetSalaryStatus(1, EncodeDate(2025, 4, 1)), 1);
+    TTimeCardList list;
+    data.LoadTimeCards(1, EncodeDate(2025, 3, 21), EncodeDate(2025, 4, 20), list);
+    ASSERT_FALSE(list.empty());
+    for (const auto& c : list) {
+        EXPECT_EQ(c->Status, dsStored);
+        EXPECT_EQ(data.GetIntValue("SELECT work_overWeek FROM timecards WHERE employeeId=1 AND date=?", {SqlDate(c->Date)}),
+                  c->GetWorkDetail(wtkOverWeek));
+        EXPECT_EQ(data.GetIntValue("SELECT monthOverMinutes FROM timecards WHERE employeeId=1 AND date=?",
+                                   {SqlDate(c->Date)}),
+                  c->MonthOverMinutes);
+    }
+    auto salary = data.LoadSalary(1, 2025, 4);
+    ASSERT_TRUE(salary);
+    EXPECT_EQ(salary->TotalPayment.Price,
+              data.GetFloatValue("SELECT totalPayment FROM salaries WHERE employeeId=1 AND y=2025 AND m=4"));
+}
+
+TEST(DemoData, PublicHolidaysOfAYear) {
+    auto h = JapanesePublicHolidays(2025);
+    auto name = [&](int m, int d) {
+        auto it = h.find(EncodeDate(2025, m, d).DayNumber());
+        return it == h.end() ? std::string() : it->second;
+    };
+    EXPECT_EQ(name(1, 13), "成人の日");
+    EXPECT_EQ(name(2, 24), "振替休日"); // 23 February is a Sunday
+    EXPECT_EQ(name(3, 20), "春分の日");
+    EXPECT_EQ(name(5, 6), "振替休日"); // 4 May is a Sunday, 5 May a holiday
+    EXPECT_EQ(name(9, 23), "秋分の日");
+    EXPECT_EQ(name(11, 24), "振替休日");
+    EXPECT_EQ(h.size(), 19u);
+    EXPECT_EQ(JapanesePublicHolidays(2026).count(EncodeDate(2026, 9, 22).DayNumber()), 1u); // between two holidays
+}

@@ -1,0 +1,252 @@
+// Salaries with lines, scores and snapshots; score building from the stored time cards.
+
+#include "domain/numfmt.h"
+#include "storefixture.h"
+
+namespace {
+
+class SalaryTest : public StoreTest {
+protected:
+    TEmployee Employee;
+
+    void SetUp() override {
+        StoreTest::SetUp();
+        Data.AddDefaultSalaryItems(); // 1-4 supplies, 5-7 deductions
+        TSalaryItem commission("歩合給", sikSupply, 0);
+        commission.ID = 0;
+        commission.IsCommission = true;
+        commission.SortIndex = 10;
+        ASSERT_EQ(Data.SaveSalaryItem(commission), 8);
+        Employee.Name = "佐藤";
+        Employee.BaseSalary = 300000;
+        Employee.PerHour = 1500;
+        Employee.OverMinimum = 20000;
+        Employee.ResidentTax = 12000;
+        for (int id : {1, 3, 8, 5}) {
+            auto item = Data.LoadSalaryItem(id);
+            item->Price = id * 1000;
+            Employee.SalaryItems.push_back(std::move(item));
+        }
+        ASSERT_EQ(Data.SaveEmployee(Employee), 1);
+    }
+
+    // A card stored directly with the columns the score reads.
+    void StoreCard(TDateTime day, TBusinessKind kind, double rate, int active = 480, int late = 0, int overDay = 0) {
+        Data.ExecSQL("REPLACE INTO timecards(companyId,employeeId,date,businessKind,dayRate,activeMinutes,"
+                     "breakMinutes,overMinutes,regularMinutes,work_normal,work_overDay,lateComingMinutes,"
+                     "leaveEarlyMinutes,deleted) VALUES(1,1,?,?,?,?,60,?,480,?,?,?,0,0)",
+                     {SqlDate(day), int(kind), rate, active, overDay, active - overDay, overDay, late});
+    }
+
+    std::unique_ptr<TSalary> Computed(int year, int month) {
+        auto s = std::make_unique<TSalary>(1, year, month);
+        s->Setting = &Setting;
+        s->ApplyEmployee(&Employee);
+        Data.BuildSalaryScore(*s);
+        s->ApplyScore();
+        return s;
+    }
+};
+
+} // namespace
+
+TEST_F(SalaryTest, SaveAndLoadKeepLinesScoreAndCompanionDetail) {
+    for (int d = 2; d <= 6; ++d) StoreCard(D(2025, 6, d), bkNormal, 1, 600, 0, 120);
+    auto s = Computed(2025, 6);
+    ASSERT_EQ(s->Supplies.size(), 4u) << "three supplies and the commission's companion";
+    s->Memo = "六月分'";
+    s->Supplies[0]->Memo = "手入力";
+    const TSalaryItem* companion = s->FindItem(2008);
+    ASSERT_TRUE(companion);
+    ASSERT_GT(companion->Price, 0);
+    ASSERT_FALSE(companion->CalcDetail.empty());
+    EXPECT_EQ(Data.SaveSalary(*s), 1202506);
+    EXPECT_EQ(Data.SaveSalary(*s), 1202506);
+    EXPECT_EQ(Data.GetRecordCount("salaries"), 1);
+
+    const std::string w = "y=2025 AND m=6";
+    EXPECT_EQ(Raw("baseSalary", "salaries", w), std::make_pair(std::string("integer"), std::string("300000")));
+    EXPECT_EQ(Raw("totalPayment", "salaries", w).first, "real");
+    EXPECT_EQ(Raw("employmentInsuranceRate", "salaries", w).second, "0.003");
+    EXPECT_EQ(Raw("startDate", "salary_scores", w), std::make_pair(std::string("text"), std::string("2025-06-01")));
+    EXPECT_EQ(Raw("workDays", "salary_scores", w), std::make_pair(std::string("real"), std::string("5")));
+    EXPECT_EQ(Raw("price", "salary_details", w + " AND salaryItemId=2008").second, FloatToStr(companion->Price));
+    EXPECT_NE(Raw("memo", "salary_details", w + " AND salaryItemId=1051").second.find("\r\n所得税額:"), std::string::npos);
+    EXPECT_EQ(Data.GetRecordCount("salary_details", "salaryItemId BETWEEN 1101 AND 1107"), 7);
+    EXPECT_EQ(Data.GetIntValue("SELECT perHour FROM salary_employees WHERE y=2025 AND m=6"), 1500);
+
+    auto l = Data.LoadSalary(1, 2025, 6);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->Memo, "六月分'");
+    EXPECT_EQ(l->BaseSalary.Price, 300000);
+    EXPECT_EQ(l->OverMinimum.Name, "固定残業");
+    EXPECT_EQ(l->Score.StartDate, D(2025, 6, 1));
+    EXPECT_EQ(l->Score.GetWorkMinutes(wtkOverDay), 600);
+    EXPECT_EQ(l->Score.WorkDays, 5);
+    ASSERT_EQ(l->Supplies.size(), 4u);
+    EXPECT_EQ(l->Supplies[0]->Memo, "手入力");
+    EXPECT_EQ(l->Supplies[2]->ID, 8);
+    EXPECT_EQ(l->Supplies[3]->ID, 2008);
+    EXPECT_EQ(l->Supplies[3]->Price, companion->Price);
+    EXPECT_EQ(l->Supplies[3]->CalcDetail, companion->CalcDetail);
+    ASSERT_EQ(l->Deductions.size(), 1u);
+    EXPECT_EQ(l->Deductions[0]->Price, 5000);
+    EXPECT_EQ(l->IncomeTax.Price, s->IncomeTax.Price);
+    EXPECT_EQ(l->TotalPayment.Price, s->TotalPayment.Price);
+    EXPECT_EQ(l->IncomeTax.CalcDetail, s->IncomeTax.CalcDetail);
+
+    // Four supplies, then three: the dropped one's row stays, marked deleted.
+    l->Supplies.erase(l->Supplies.begin() + 1);
+    ASSERT_GT(Data.SaveSalary(*l), 0);
+    EXPECT_EQ(Data.GetIntValue("SELECT deleted FROM salary_details WHERE salaryItemId=3"), 1);
+    EXPECT_EQ(Data.LoadSalary(1, 2025, 6)->Supplies.size(), 3u);
+    EXPECT_FALSE(Data.LoadSalary(1, 2025, 7));
+}
+
+TEST_F(SalaryTest, NewSalaryIdentifierJoinsEmployeeYearAndMonth) {
+    TSalary s(7, 2025, 3);
+    s.Setting = &Setting;
+    EXPECT_EQ(Data.SaveSalary(s), 7202503);
+    EXPECT_EQ(s.ID, 7202503);
+    EXPECT_EQ(Data.SaveSalaryEmployee(nullptr, 2025, 3), -2);
+    EXPECT_EQ(Data.SaveSalaryEmployee(1, 2025, 3), 1);
+}
+
+TEST_F(SalaryTest, FailedSaveKeepsThePreviousSalary) {
+    auto s = Computed(2025, 6);
+    ASSERT_GT(Data.SaveSalary(*s), 0);
+    FailWritesTo("salary_scores");
+    s->Supplies.clear();
+    s->BaseSalary.Price = 1;
+    EXPECT_EQ(Data.SaveSalary(*s), -1);
+    EXPECT_EQ(Data.GetIntValue("SELECT baseSalary FROM salaries"), 300000);
+    EXPECT_EQ(Data.GetRecordCount("salary_details", "deleted=0 AND salaryItemId < 1000"), 4);
+}
+
+TEST_F(SalaryTest, ConfirmedSalaryKeepsItsEmployeeSnapshot) {
+    Employee.DailySalary = 10000;
+    Employee.RegularMinutes = 450;
+    Data.SaveEmployee(Employee);
+    auto s = Computed(2025, 6);
+    s->Status = dsStored;
+    Data.SaveSalary(*s);
+    auto editing = Computed(2025, 7);
+    Data.SaveSalary(*editing);
+    Employee.DailySalary = 12000;
+    Employee.RegularMinutes = 420;
+    Data.SaveEmployee(Employee);
+    auto confirmed = Data.LoadSalary(1, 2025, 6);
+    EXPECT_EQ(confirmed->DailySalary, 10000);
+    EXPECT_EQ(confirmed->RegularMinutes, 450);
+    auto open = Data.LoadSalary(1, 2025, 7);
+    EXPECT_EQ(open->DailySalary, 12000) << "a salary still being edited follows the master";
+    EXPECT_EQ(open->RegularMinutes, 420);
+}
+
+TEST_F(SalaryTest, ScorePeriodFollowsThePayPeriodOfTheAttendanceMonth) {
+    struct {
+        bool adjust;
+        int closingDay, y, m;
+        TDateTime start, end;
+    } cases[] = {
+        {true, 20, 2025, 5, D(2025, 3, 21), D(2025, 4, 20)},
+        {false, 30, 2025, 2, D(2025, 1, 31), D(2025, 2, 28)},
+        {false, 30, 2025, 3, D(2025, 3, 1), D(2025, 3, 30)},
+        {false, 31, 2024, 2, D(2024, 2, 1), D(2024, 2, 29)},
+        {true, 0, 2025, 1, D(2024, 12, 1), D(2024, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        Setting.AdjustSalaryMonth = c.adjust;
+        Setting.ClosingDay = c.closingDay;
+        Data.ExecSQL("DELETE FROM timecards");
+        for (TDateTime d : {c.start.AddDays(-1), c.start, c.end, c.end.AddDays(1)}) StoreCard(d, bkNormal, 1);
+        TSalary s(1, c.y, c.m);
+        s.Setting = &Setting;
+        Data.BuildSalaryScore(s);
+        EXPECT_EQ(s.Score.StartDate, c.start) << c.y << "-" << c.m;
+        EXPECT_EQ(s.Score.EndDate, c.end) << c.y << "-" << c.m;
+        EXPECT_EQ(s.Score.WorkDays, 2) << "only the two cards inside the period";
+    }
+}
+
+TEST_F(SalaryTest, ScoreCountsDaysByKindAndRate) {
+    StoreCard(D(2025, 6, 2), bkNormal, 1, 480, 30);
+    StoreCard(D(2025, 6, 3), bkPaidHoliday, 0.5, 240);
+    StoreCard(D(2025, 6, 4), bkPaidHoliday, 1, 0);
+    StoreCard(D(2025, 6, 5), bkSpecialHoliday, 1, 0);
+    StoreCard(D(2025, 6, 6), bkSubstituteHoliday, 0.5, 240);
+    StoreCard(D(2025, 6, 7), bkAbsence, 1, 0);
+    StoreCard(D(2025, 6, 8), bkLegalHoliday, 1, 300);
+    Data.ExecSQL("UPDATE timecards SET deleted=1 WHERE date='2025-06-08'");
+    TSalary s(1, 2025, 6);
+    s.Setting = &Setting;
+    Data.BuildSalaryScore(s);
+    EXPECT_DOUBLE_EQ(s.Score.WorkDays, 1 + 0.5 + 0.5);
+    EXPECT_DOUBLE_EQ(s.Score.PaidHolidays, 1.5);
+    EXPECT_DOUBLE_EQ(s.Score.SpecialHolidays, 1);
+    EXPECT_DOUBLE_EQ(s.Score.SubstituteHolidays, 0.5);
+    EXPECT_DOUBLE_EQ(s.Score.AbsenceDays, 1);
+    EXPECT_DOUBLE_EQ(s.Score.LateComingDays, 1);
+    EXPECT_EQ(s.Score.LateComingMinutes, 30);
+    EXPECT_EQ(s.Score.ActiveMinutes, 960);
+    EXPECT_EQ(s.Score.BreakMinutes, 7 * 60 - 60);
+}
+
+TEST_F(SalaryTest, PaidHolidayBalanceRunsFromTheLastGrant) {
+    Employee.MaxPaidHoliday = 10;
+    Employee.MaxPaidHolidayAt = D(2025, 4, 1);
+    Data.SaveEmployee(Employee);
+    struct {
+        int taken;
+        double after;
+    } cases[] = {{0, 10}, {4, 6}, {12, 0}};
+    for (const auto& c : cases) {
+        Data.ExecSQL("DELETE FROM timecards");
+        StoreCard(D(2025, 3, 31), bkPaidHoliday, 1); // before the grant
+        for (int i = 0; i < c.taken; ++i) StoreCard(D(2025, 4, 2).AddDays(i * 4), bkPaidHoliday, 1);
+        TSalary s(1, 2025, 5);
+        s.Setting = &Setting;
+        Data.BuildSalaryScore(s);
+        EXPECT_EQ(s.Score.MaxPaidHoliday, 10) << c.taken;
+        EXPECT_EQ(s.Score.MaxPaidHolidayAt, D(2025, 4, 1));
+        EXPECT_DOUBLE_EQ(s.Score.AfterPaidHolidays, c.after) << c.taken;
+    }
+}
+
+TEST_F(SalaryTest, YearlyScheduledMinutesAverageOverTwelveMonths) {
+    // 2025 has 52 Saturdays and 52 Sundays; with 16 weekday holidays 245 working days remain.
+    Setting.LegalHoliday = 1;
+    Setting.RegularMinutes = 480;
+    Data.InTransaction([&] {
+        int weekdayHolidays = 0;
+        for (TDateTime d = D(2025, 1, 1); d <= D(2025, 12, 31); d = d.AddDays(1)) {
+            const bool saturday = DayOfWeek(d) == 7;
+            const bool holiday = DayOfWeek(d) == 2 && weekdayHolidays < 16;
+            if (!saturday && !holiday) continue;
+            weekdayHolidays += holiday ? 1 : 0;
+            TCalendarItem item(d);
+            item.BusinessKind = bkScheduledHoliday;
+            Data.SaveCalendarItem(item);
+        }
+    });
+    TSalary s(1, 2025, 6);
+    s.Setting = &Setting;
+    Data.BuildSalaryScore(s);
+    EXPECT_EQ(s.Score.AvgRegularMinutes, 245 * 480 / 12);
+    Employee.RegularMinutes = 450;
+    Data.SaveEmployee(Employee);
+    Data.BuildSalaryScore(s);
+    EXPECT_EQ(s.Score.AvgRegularMinutes, 9188) << "9187.5 rounds to the even neighbour";
+}
+
+TEST_F(SalaryTest, StatusOfTheSalaryWhoseAttendancePeriodHoldsTheDate) {
+    Setting.ClosingDay = 20;
+    Setting.AdjustSalaryMonth = true;
+    auto s = Computed(2025, 6); // attendance 21 April - 20 May
+    s->Status = dsLocked;
+    Data.SaveSalary(*s);
+    EXPECT_EQ(Data.GetSalaryStatus(1, D(2025, 4, 21)), 2);
+    EXPECT_EQ(Data.GetSalaryStatus(1, D(2025, 5, 20)), 2);
+    EXPECT_EQ(Data.GetSalaryStatus(1, D(2025, 5, 21)), 0);
+    EXPECT_EQ(Data.GetSalaryStatus(1, D(2025, 4, 20)), 0);
+}
