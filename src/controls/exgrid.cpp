@@ -60,7 +60,10 @@ TExGrid::TExGrid(QWidget* parent) : QTableView(parent) {
     ApplyEditTriggers();
 }
 
-TExGrid::~TExGrid() = default;
+TExGrid::~TExGrid() {
+    FDelegate->Detach();
+    FFixedDelegate->Detach();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Size and content
@@ -71,6 +74,7 @@ int TExGrid::RowCount() const { return FModel->rowCount(); }
 void TExGrid::SetColCount(int ACount) {
     ACount = std::max(ACount, 1);
     FColWidths.resize(size_t(ACount), FDefaultColWidth);
+    FPositionsValid = false;
     FModel->SetColCount(ACount);
     if (FFixedCols >= ACount) FFixedCols = ACount - 1;
     ApplySectionSizes();
@@ -79,6 +83,7 @@ void TExGrid::SetColCount(int ACount) {
 void TExGrid::SetRowCount(int ACount) {
     ACount = std::max(ACount, 1);
     FRowHeights.resize(size_t(ACount), FDefaultRowHeight);
+    FPositionsValid = false;
     FModel->SetRowCount(ACount);
     if (FFixedRows >= ACount) FFixedRows = ACount - 1;
     ApplySectionSizes();
@@ -110,6 +115,7 @@ int TExGrid::RowHeights(int ARow) const {
 void TExGrid::SetColWidths(int ACol, int AWidth) {
     if (ACol < 0 || ACol >= ColCount()) return;
     FColWidths[size_t(ACol)] = AWidth;
+    FPositionsValid = false;
     for (QTableView* v : {static_cast<QTableView*>(this), static_cast<QTableView*>(FTopView),
                           static_cast<QTableView*>(FLeftView), static_cast<QTableView*>(FCornerView)})
         ApplySection(v->horizontalHeader(), ACol, AWidth, FGridLineWidth);
@@ -120,6 +126,7 @@ void TExGrid::SetColWidths(int ACol, int AWidth) {
 void TExGrid::SetRowHeights(int ARow, int AHeight) {
     if (ARow < 0 || ARow >= RowCount()) return;
     FRowHeights[size_t(ARow)] = AHeight;
+    FPositionsValid = false;
     for (QTableView* v : {static_cast<QTableView*>(this), static_cast<QTableView*>(FTopView),
                           static_cast<QTableView*>(FLeftView), static_cast<QTableView*>(FCornerView)})
         ApplySection(v->verticalHeader(), ARow, AHeight, FGridLineWidth);
@@ -144,7 +151,20 @@ void TExGrid::SetGridLineWidth(int AWidth) {
     ApplySectionSizes();
 }
 
+void TExGrid::UpdatePositions() const {
+    if (FPositionsValid) return;
+    const auto fill = [this](const std::vector<int>& ASizes, std::vector<int>& AStarts) {
+        AStarts.assign(ASizes.size() + 1, 0);
+        for (size_t i = 0; i < ASizes.size(); ++i)
+            AStarts[i + 1] = AStarts[i] + (ASizes[i] > 0 ? ASizes[i] + FGridLineWidth : 0);
+    };
+    fill(FColWidths, FColLefts);
+    fill(FRowHeights, FRowTops);
+    FPositionsValid = true;
+}
+
 void TExGrid::ApplySectionSizes() {
+    FPositionsValid = false;
     for (QTableView* v : {static_cast<QTableView*>(this), static_cast<QTableView*>(FTopView),
                           static_cast<QTableView*>(FLeftView), static_cast<QTableView*>(FCornerView)}) {
         if (!v) continue;
@@ -329,7 +349,10 @@ void TExGrid::mousePressEvent(QMouseEvent* event) {
         if (event->button() == Qt::LeftButton) CellClicked(col, row, false);
         return;
     }
-    if (!SetCell(col, row)) return;
+    if (!SetCell(col, row)) {
+        if (event->button() == Qt::LeftButton && OnCellClick) OnCellClick(this, col, row);
+        return;
+    }
     if (event->button() != Qt::LeftButton) return;
     const TCellParam p = CellParam(col, row);
     if (p.DrawStyle == cdsCheck) {

@@ -88,6 +88,15 @@ public:
     void SetCells(int ACol, int ARow, const QString& AText);
     QVariant Objects(int ACol, int ARow) const;
     void SetObjects(int ACol, int ARow, const QVariant& AValue);
+    // A pointer kept as a cell's object (not owned by the grid); nullptr when the cell holds none.
+    template <class T>
+    T* ObjectPtr(int ACol, int ARow) const {
+        return static_cast<T*>(Objects(ACol, ARow).template value<void*>());
+    }
+    template <class T>
+    void SetObjectPtr(int ACol, int ARow, T* APointer) {
+        SetObjects(ACol, ARow, QVariant::fromValue(static_cast<void*>(const_cast<std::remove_const_t<T>*>(APointer))));
+    }
     int ColWidths(int ACol) const;
     void SetColWidths(int ACol, int AWidth);  // 0 or less hides the column
     int RowHeights(int ARow) const;
@@ -110,6 +119,9 @@ public:
     // ---- options and look (setting one repaints) ----
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool AValue);
+    // Column sizing: dragging a column's right edge in a fixed row changes its width.
+    bool ColSizing() const { return FColSizing; }
+    void SetColSizing(bool AValue) { FColSizing = AValue; }
     bool RowSelect() const { return FShowSelectedRow; }
     void SetRowSelect(bool AValue);  // whole-row selection, the current row painted
     bool ShowSelectedCol() const { return FShowSelectedCol; }
@@ -222,12 +234,19 @@ private:
     TExFixedView* FCornerView = nullptr;
     std::vector<int> FColWidths;
     std::vector<int> FRowHeights;
+    // Where each column and row starts inside the whole table (sizes of the visible ones before it,
+    // each with its grid line); rebuilt when a size changes.
+    mutable std::vector<int> FColLefts;
+    mutable std::vector<int> FRowTops;
+    mutable bool FPositionsValid = false;
+    void UpdatePositions() const;
     int FFixedCols = 1;
     int FFixedRows = 1;
     int FDefaultColWidth = 64;
     int FDefaultRowHeight = 24;
     int FGridLineWidth = 1;
     bool FReadOnly = true;
+    bool FColSizing = false;
     mutable bool FDrawing = false;  // selection painting is off while printing
     bool FHasFocus = false;
 

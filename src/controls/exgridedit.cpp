@@ -196,6 +196,7 @@ QWidget* TExGridDelegate::EditorOf(QObject* AObject) const {
 }
 
 bool TExGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (!FGrid) return false;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         QWidget* editor = EditorOf(object);
@@ -229,13 +230,44 @@ TExFixedView::TExFixedView(TExGrid* AGrid, bool AFollowX, bool AFollowY) : QTabl
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
     hide();
 }
+
+int TExFixedView::SizingColumnAt(const QPoint& APos) const {
+    if (!FGrid->ColSizing() || rowAt(APos.y()) < 0 || rowAt(APos.y()) >= FGrid->FixedRows()) return -1;
+    for (int c = 0; c < FGrid->ColCount(); ++c) {
+        if (isColumnHidden(c)) continue;
+        const int right = columnViewportPosition(c) + columnWidth(c);
+        if (std::abs(APos.x() - right) <= 3) return c;
+    }
+    return -1;
+}
+
+void TExFixedView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (FSizingCol >= 0) {
+        FGrid->SetColWidths(FSizingCol, std::max(4, FSizingStartWidth + pos.x() - FSizingStartX));
+        return;
+    }
+    if (SizingColumnAt(pos) >= 0)
+        viewport()->setCursor(Qt::SplitHCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void TExFixedView::mouseReleaseEvent(QMouseEvent*) { FSizingCol = -1; }
 
 void TExFixedView::mousePressEvent(QMouseEvent* event) {
     FGrid->setFocus();
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton) return;
+    if (const int col = SizingColumnAt(event->position().toPoint()); col >= 0) {
+        FSizingCol = col;
+        FSizingStartX = event->position().toPoint().x();
+        FSizingStartWidth = FGrid->ColWidths(col);
+        return;
+    }
     if (index.isValid())
         FGrid->CellClicked(index.column(), index.row(), true);
     else if (FGrid->OnClientClick)

@@ -88,13 +88,11 @@ QString TCellParam::ShownText() const {
 void TExGrid::GetCellParam(int ACol, int ARow, int ABaseTop, int ABaseLeft, TCellParam& AParam) const {
     AParam.Init(this);
     AParam.Enabled = RowHeights(ARow) > 0 && ColWidths(ACol) > 0;
-    int left = 0, top = 0;
-    for (int c = 0; c < ACol; ++c)
-        if (ColWidths(c) > 0) left += ColWidths(c) + FGridLineWidth;
-    for (int r = 0; r < ARow; ++r)
-        if (RowHeights(r) > 0) top += RowHeights(r) + FGridLineWidth;
-    if (AParam.Enabled)
-        AParam.CellRect = QRect(left + ABaseLeft, top + ABaseTop, ColWidths(ACol), RowHeights(ARow));
+    if (AParam.Enabled) {
+        UpdatePositions();
+        AParam.CellRect = QRect(FColLefts[size_t(ACol)] + ABaseLeft, FRowTops[size_t(ARow)] + ABaseTop,
+                                ColWidths(ACol), RowHeights(ARow));
+    }
     AParam.Rect = AParam.CellRect;
 
     AParam.Text = Cells(ACol, ARow);
@@ -161,10 +159,9 @@ void DrawCellText(QPainter* APainter, TCellParam& p, const QRect& AArea, QString
     int flags = int(p.Alignment | p.VerticalAlignment);
     if (!multi) flags |= Qt::TextSingleLine;
     if (p.WordWrap) flags |= Qt::TextWordWrap;
-    const QFontMetrics fm = APainter->fontMetrics();
-    if (p.Ellipsis && !multi) AText = fm.elidedText(AText, Qt::ElideRight, AArea.width());
+    if (p.Ellipsis && !multi) AText = APainter->fontMetrics().elidedText(AText, Qt::ElideRight, AArea.width());
     if (multi && !(p.VerticalAlignment & Qt::AlignTop)) {
-        const QRect block = fm.boundingRect(AArea, flags, AText);
+        const QRect block = APainter->fontMetrics().boundingRect(AArea, flags, AText);
         p.DrawWidth = block.width();
         p.DrawHeight = block.height();
     }

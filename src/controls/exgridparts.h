@@ -38,6 +38,8 @@ class TExGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit TExGridDelegate(TExGrid* AGrid) : QStyledItemDelegate(nullptr), FGrid(AGrid) {}
+    // Called when the grid goes away: its open editor may still send events while it is destroyed.
+    void Detach() { FGrid = nullptr; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -67,12 +69,17 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent*) override {}
-    void mouseMoveEvent(QMouseEvent*) override {}
+    void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // With column sizing on: the column whose right edge in a fixed row lies under APos, else -1.
+    int SizingColumnAt(const QPoint& APos) const;
     TExGrid* FGrid;
+    int FSizingCol = -1;
+    int FSizingStartX = 0;
+    int FSizingStartWidth = 0;
 };

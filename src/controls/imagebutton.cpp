@@ -40,6 +40,11 @@ TVTImageButton::TVTImageButton(QWidget* parent) : QWidget(parent) {
 // Caption and colours
 
 QString TVTImageButton::Caption() const { return FCaptionLabel->text(); }
+
+int TVTImageButton::CaptionWidth() const {
+    const QMargins m = FCaptionLabel->contentsMargins();
+    return FCaptionLabel->fontMetrics().horizontalAdvance(Caption()) + m.left() + m.right();
+}
 void TVTImageButton::SetCaption(const QString& ACaption) { FCaptionLabel->setText(ACaption); }
 
 Qt::Alignment TVTImageButton::Alignment() const { return FCaptionLabel->alignment() & Qt::AlignHorizontal_Mask; }

@@ -37,6 +37,9 @@ public:
     void SetAlignment(Qt::Alignment AAlignment);  // horizontal alignment of the caption
     void SetFontColor(const QColor& AColor);      // caption colour
     QLabel* CaptionLabel() const { return FCaptionLabel; }
+    // The caption's text width plus the caption's left and right margins (a tool button is this wide
+    // plus the bar's height, the room of its square left picture).
+    int CaptionWidth() const;
     bool ShowCaption() const { return FShowCaption; }
     void SetShowCaption(bool AValue);
 

@@ -2,6 +2,7 @@
 #include "controls/columnselector.h"
 #include "controls/exgrid.h"
 #include "controls/exgridparts.h"
+#include "controls/imagelist.h"
 #include "qtapp.h"
 
 #include <QClipboard>
@@ -122,7 +123,7 @@ TEST_F(GridTest, ClicksOnFixedCellsAndSelectability) {
     Click(4, 4);  // cannot be selected: stays on 3,2
     EXPECT_EQ(grid.Col(), 3);
     EXPECT_EQ(grid.Row(), 2);
-    EXPECT_EQ(cellClicks, (std::vector<std::pair<int, int>>{{3, 2}}));
+    EXPECT_EQ(cellClicks, (std::vector<std::pair<int, int>>{{3, 2}, {4, 4}}));  // every click is reported
     EXPECT_FALSE(grid.SetCell(0, 1));  // fixed cells never become current
 }
 
@@ -261,6 +262,11 @@ TEST_F(GridTest, ClearKeepsHeaderAndOneEmptyRow) {
     grid.SetFixedRows(2);
     for (int r = 0; r < 5; ++r) grid.SetCells(1, r, QString::number(r));
     grid.SetObjects(1, 3, 42);
+    struct TRecord {
+        int ID;
+    } record{7};
+    grid.SetObjectPtr(2, 3, &record);
+    EXPECT_EQ(grid.ObjectPtr<TRecord>(2, 3)->ID, 7);
     grid.Clear(true);
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.Cells(1, 0), "0");
@@ -268,6 +274,7 @@ TEST_F(GridTest, ClearKeepsHeaderAndOneEmptyRow) {
     EXPECT_EQ(grid.Cells(1, 2), "");
     grid.SetRowCount(5);
     EXPECT_FALSE(grid.Objects(1, 3).isValid());
+    EXPECT_EQ(grid.ObjectPtr<TRecord>(2, 3), nullptr);
     grid.Clear(false);
     EXPECT_EQ(grid.Cells(1, 0), "");
 }
@@ -303,6 +310,27 @@ TEST_F(GridTest, AutoColumnWidthTakesTheWidestLine) {
     grid.SetColWidths(2, 500);
     grid.AutoColumnWidth(true, 2);  // only ever widens
     EXPECT_EQ(grid.ColWidths(2), 500);
+}
+
+TEST_F(GridTest, ColumnSizingByDraggingInTheHeader) {
+    grid.SetColWidths(2, 60);
+    QWidget* top = grid.findChild<QWidget*>("FFixedRowView");
+    ASSERT_NE(top, nullptr);
+    QWidget* area = static_cast<QAbstractScrollArea*>(top)->viewport();
+    const QRect header = grid.visualRect(grid.Model()->index(0, 2));
+    const QPoint edge(header.right(), header.center().y());
+    QTest::mousePress(area, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(area, edge + QPoint(30, 0));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, edge + QPoint(30, 0));
+    EXPECT_EQ(grid.ColWidths(2), 60);  // sizing is off
+
+    grid.SetColSizing(true);
+    QTest::mousePress(area, Qt::LeftButton, {}, edge);
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + QPoint(30, 0)), area->mapToGlobal(QPointF(edge + QPoint(30, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, edge + QPoint(30, 0));
+    EXPECT_EQ(grid.ColWidths(2), 90);
 }
 
 TEST_F(GridTest, ColumnChooserShowsAndHidesColumns) {
@@ -408,6 +436,84 @@ TEST_F(GridTest, FixedRowsStayWhileScrolling) {
     const QRect current = grid.visualRect(grid.Model()->index(59, 1));
     EXPECT_GE(current.top(), top->height());
     EXPECT_LE(current.bottom(), grid.viewport()->height());
+}
+
+}  // namespace
+
+namespace {
+
+// One cell drawn from a description onto a white 60 x 30 picture.
+QImage DrawOne(const TExGrid& AGrid, const std::function<void(TCellParam&)>& ASetUp) {
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCellParam p;
+    p.Init(&AGrid);
+    p.Rect = p.CellRect = QRect(0, 0, 60, 30);
+    ASetUp(p);
+    QPainter painter(&image);
+    AGrid.DrawCellByParam(&painter, p);
+    return image;
+}
+
+TEST_F(GridTest, CellDrawingStyles) {
+    TImageList images(10, 10);
+    QPixmap green(10, 10);
+    green.fill(Qt::green);
+    images.Add(green);
+    QPixmap blue(10, 10);
+    blue.fill(Qt::blue);
+    images.Add(blue);
+    grid.SetImages(&images);
+
+    QImage img = DrawOne(grid, [](TCellParam& p) {
+        p.BackStyle = bsGradient;
+        p.BackColor = QColor(200, 200, 200);  // no end colour: 50 darker at the bottom
+    });
+    EXPECT_NEAR(img.pixelColor(30, 0).red(), 200, 2);
+    EXPECT_NEAR(img.pixelColor(30, 29).red(), 150, 3);
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.BorderWidth = 2;
+        p.BorderColor = Qt::red;
+    });
+    EXPECT_EQ(img.pixelColor(1, 15), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(58, 28), QColor(Qt::red));
+    EXPECT_NE(img.pixelColor(30, 15), QColor(Qt::red));
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.TopLine = true;
+        p.BorderColor = Qt::red;
+    });
+    EXPECT_EQ(img.pixelColor(30, 0), QColor(Qt::red));
+    EXPECT_NE(img.pixelColor(30, 1), QColor(Qt::red));
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.ImageIndex = 1;
+        p.ImageAlign = ciaRight;
+    });
+    EXPECT_EQ(img.pixelColor(60 - 2 - 5, 15), QColor(Qt::blue));  // ImageMargin from the right edge
+    EXPECT_NE(img.pixelColor(2 + 5, 15), QColor(Qt::blue));
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.DrawStyle = cdsImage;
+        p.Text = "1,9,0";  // 9 is not in the list and is skipped
+    });
+    EXPECT_EQ(img.pixelColor(4 + 5, 15), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(4 + 12 + 5, 15), QColor(Qt::green));
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.DrawStyle = cdsCheck;
+        p.CheckStyle = ccsImage;
+        p.CheckValues = {"0", "1"};
+        p.Text = "1";
+    });
+    EXPECT_EQ(img.pixelColor(30, 15), QColor(Qt::blue));
+
+    img = DrawOne(grid, [](TCellParam& p) {
+        p.Enabled = false;  // hidden cells draw nothing
+        p.BackColor = Qt::red;
+    });
+    EXPECT_EQ(img.pixelColor(30, 15), QColor(Qt::white));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "qtapp.h"
 
 #include <QAction>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -71,6 +72,21 @@ TEST_F(ButtonTest, GroupZeroNeverGoesDown) {
     Click(b);
     EXPECT_FALSE(b->Down());
     EXPECT_NE(b->CurrentColor(), QColor(Qt::blue));
+}
+
+TEST_F(ButtonTest, HoverPaintsTheFocusColourUnlessDown) {
+    TVTImageButton* b = Make(&panel, 1, "b");
+    b->SetFocusColor(Qt::yellow);
+    panel.show();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(b, &enter);
+    EXPECT_EQ(b->CurrentColor(), QColor(Qt::yellow));
+    QApplication::sendEvent(b, &leave);
+    EXPECT_FALSE(b->CurrentColor().isValid());  // the parent's colour shows again
+    b->SetDown(true);
+    QApplication::sendEvent(b, &enter);
+    EXPECT_EQ(b->CurrentColor(), QColor(Qt::blue));
 }
 
 TEST_F(ButtonTest, PictureClicksRaiseTheirOwnEventOnly) {

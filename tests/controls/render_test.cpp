@@ -159,7 +159,7 @@ TEST_F(RenderTest, ImageButtonBar) {
         b->SetByIndex(isLeft, i % 3);
         b->SetGroupIndex(1);
         b->SetDownColor(QColor(0xcc, 0xe4, 0xf7));
-        b->resize(b->fontMetrics().horizontalAdvance(captions[i]) + 4 + 44, 44);
+        b->resize(b->CaptionWidth() + TVTToolBar::kHeight, 44);
         bar->Add(b);
         tools.push_back(b);
     }
