@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -69,20 +70,25 @@ private:
     QWidget* FBreakHost = nullptr;
     QVBoxLayout* FBreakLayout = nullptr;
     TVTImageButton* ButtonAddBreak = nullptr;
+    std::vector<QLabel*> FWorkLabels;
     bool FShowing = false;
 
     void BuildControls();
     void ClearBreakRows();
-    void AddBreakRow(TTimeRange* range);
+    void AddBreakRow();
     void DeleteBreakRow(TTimeRangeEdit* row);
-    void ResetBreakControls();
+    void RebindBreakRows();
+    bool WorkInputsVisible() const;
     void UpdateVisibility();
     void UpdateSummary();
-    void SelectDay(QComboBox* combo, TDateTime t);
     void ApplyDay(int tag);
     void ApplyStartText();
     void ApplyEndText();
     void SelectOther(TTimeRangeEdit* row, bool forward);
+    void FillRegularMinutes();
+    void ClearWork();
+    // Late coming, leaving early and the day's kind rules into the draft (the first part of ApplyData).
+    void ApplyInputs();
 };
 
 // The process-wide editor, created on first use with the main window as parent.
