@@ -277,9 +277,10 @@ int TAppData::BuildSalaryScore(TSalary& s) {
     // The paid holiday balance: the last grant less the paid leave taken from its date through the period's end.
     // The grant is read from the employee even when no card follows it.
     TQuery g = Select("SELECT employees.maxPaidHoliday, employees.maxPaidHolidayAt, employees.regularMinutes,\r\n"
-                      "(SELECT TOTAL(CASE WHEN businessKind=3 THEN DayRate ELSE 0 END) FROM timecards\r\n"
+                      "(SELECT TOTAL(DayRate) FROM timecards\r\n"
                       " WHERE timecards.companyId=employees.companyId AND timecards.employeeId=employees.id AND "
-                      "timecards.date BETWEEN employees.maxPaidHolidayAt AND ? AND timecards.deleted=0) AS paidHolidays"
+                      "timecards.businessKind=3 AND timecards.date BETWEEN employees.maxPaidHolidayAt AND ? AND "
+                      "timecards.deleted=0) AS paidHolidays"
                       "\r\nFROM employees WHERE employees.companyId=? AND employees.id=?",
                       {SqlDate(period.End), CompanyID(), s.EmployeeID});
     if (!g.Eof()) {

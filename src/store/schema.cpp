@@ -87,6 +87,8 @@ const char* const CurrentTables[] = {
 const char* const Indexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_timecards_date ON timecards(companyId,date)",
     "CREATE INDEX IF NOT EXISTS ix_salaries_month ON salaries(companyId,y,m)",
+    // Paid leave taken since the last grant reads only the paid-leave cards.
+    "CREATE INDEX IF NOT EXISTS ix_timecards_paid ON timecards(companyId,employeeId,date) WHERE businessKind=3",
 };
 
 struct TUpkeepRow {

@@ -64,6 +64,7 @@ std::string SqlDate(TDateTime t) { return FormatDateTime("yyyy-MM-dd", t); }
 std::string SqlDateTime(TDateTime t) { return FormatDateTime("yyyy-MM-dd HH:nn:ss", t); }
 
 double RoundStored(double value) {
+    if (value == std::trunc(value) && std::abs(value) < 1e15) return value; // whole numbers are stored as they are
     // The text form of the data file ("0.00####") read back as a number.
     return std::strtod(FormatFloat("0.00####", value).c_str(), nullptr);
 }

@@ -282,7 +282,7 @@ int TAppData::UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateT
 }
 
 double TAppData::GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen) {
-    return GetFloatValue("SELECT TOTAL(CASE WHEN businessKind=3 THEN DayRate ELSE 0 END) AS paidHolidays\r\n"
-                         "FROM timecards\r\nWHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
+    return GetFloatValue("SELECT TOTAL(DayRate) AS paidHolidays\r\nFROM timecards\r\n"
+                         "WHERE companyId=? AND employeeId=? AND businessKind=3 AND date BETWEEN ? AND ? AND deleted=0",
                          {CompanyID(), AEmployeeID, SqlDate(ABase), SqlDate(AThen)});
 }

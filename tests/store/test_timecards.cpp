@@ -174,8 +174,22 @@ TEST_F(TimeCardTest, PeriodLoadEqualsLoadingEachCardAlone) {
         EXPECT_EQ(Stored("work_overWeek", card->Date), card->GetWorkDetail(wtkOverWeek));
     }
     EXPECT_GT(list.back()->MonthOverMinutes, 0);
+
+    // The day's cards of all employees, loaded together, equal each employee's card loaded alone.
+    for (int d = 19; d <= 24; ++d) Put(Card(D(2025, 5, d), 7, 20, {{12, 13}}, bkNormal, 2));
     TTimeCardList day;
-    EXPECT_EQ(Data.LoadTimeCards(D(2025, 5, 16), day), 1);
+    ASSERT_EQ(Data.LoadTimeCards(D(2025, 5, 23), day), 2);
+    for (const auto& card : day) {
+        auto alone = Data.LoadTimeCard(card->EmployeeID, card->Date);
+        EXPECT_EQ(card->WeekMinutes, alone->WeekMinutes);
+        EXPECT_EQ(card->MonthOverMinutes, alone->MonthOverMinutes);
+        EXPECT_EQ(card->GetWorkDetail(wtkOverDay), alone->GetWorkDetail(wtkOverDay));
+    }
+    EXPECT_EQ(day[1]->EmployeeID, 2);
+    EXPECT_EQ(day[1]->WeekMinutes, 4 * 480) << "Monday to Thursday of employee 2 only";
+    int week = 0, month = 0;
+    EXPECT_EQ(Data.LoadTimeCardTotals(2, D(2025, 5, 23), week, month), 2);
+    EXPECT_EQ(Data.LoadTimeCardTotals(2, D(2025, 5, 19), week, month), 0);
 }
 
 TEST_F(TimeCardTest, RelativeUpdatesReachTheLaterOfWeekEndAndPeriodEnd) {
