@@ -14,7 +14,8 @@ TTimeCard TypicalCard() {
     card.Breaks.emplace_back(trkBreak, day.AddHours(18), day.AddMinutes(18 * 60 + 30));
     card.WeekMinutes = 1900;
     card.MonthOverMinutes = 3400;
-    for (int d = -35; d <= 35; ++d) card.MonthBusinessKinds[day.DayNumber() + d] = d % 7 == 4 ? bkLegalHoliday : bkNormal;
+    for (int d = -35; d <= 35; ++d)
+        card.MonthBusinessKinds[day.DayNumber() + d] = d % 7 == 4 ? bkLegalHoliday : bkNormal;
     return card;
 }
 
@@ -35,7 +36,8 @@ void BM_SalaryCalc(benchmark::State& state) {
     e.Dependents = 2;
     e.ResidentTax = 12000;
     for (int i = 1; i <= 6; ++i) {
-        auto item = std::make_unique<TSalaryItem>("手当" + std::to_string(i), i % 3 ? sikSupply : sikDeduction, i * 3000);
+        auto item =
+            std::make_unique<TSalaryItem>("手当" + std::to_string(i), i % 3 ? sikSupply : sikDeduction, i * 3000);
         item->ID = i;
         item->IncludePerHour = i % 2;
         item->IsCommission = i == 4;
@@ -47,7 +49,8 @@ void BM_SalaryCalc(benchmark::State& state) {
     s.Score.ActiveMinutes = 11000;
     s.Score.AbsenceDays = 1;
     s.Score.LateComingMinutes = 25;
-    for (int k = 1; k < WorkTimeKindCount; ++k) s.Score.SetWorkMinutes(k, 300 + 40 * k);
+    for (int k = 1; k < WorkTimeKindCount; ++k)
+        s.Score.SetWorkMinutes(k, 300 + 40 * k);
     for (auto _ : state) {
         s.Calc();
         benchmark::DoNotOptimize(s.TotalPayment.Price);

@@ -36,22 +36,31 @@ bool TCalcSetting::SetPayRate(TWorkTimeKind kind, double rate) {
 
 std::string TCalcSetting::GetWorkTimeKindString(int kind) const {
     switch (kind) {
-    case wtkNormal: return "所定労働";
-    case wtkOverInLegal: return "法内残業";
-    case wtkOverDay: return "時間外労働";
-    case wtkOverWeek: return "週" + MinutesToHourText(LegalMinutesPerWeek(), false) + "時間超過";
-    case wtkOverMonth: return "月" + MinutesToHourText(LegalOverMinutesPerMonth(), false) + "時間超過";
-    case wtkLegalHoliday: return "休日労働";
-    case wtkMidnight: return "深夜早朝";
-    case wtkHolidayMidnight: return "休日深夜早朝";
-    default: return "";
+    case wtkNormal:
+        return "所定労働";
+    case wtkOverInLegal:
+        return "法内残業";
+    case wtkOverDay:
+        return "時間外労働";
+    case wtkOverWeek:
+        return "週" + MinutesToHourText(LegalMinutesPerWeek(), false) + "時間超過";
+    case wtkOverMonth:
+        return "月" + MinutesToHourText(LegalOverMinutesPerMonth(), false) + "時間超過";
+    case wtkLegalHoliday:
+        return "休日労働";
+    case wtkMidnight:
+        return "深夜早朝";
+    case wtkHolidayMidnight:
+        return "休日深夜早朝";
+    default:
+        return "";
     }
 }
 
 bool TCalcSetting::IsSame(const TCalcSetting& o) const {
-    return StartOfWeek == o.StartOfWeek && LegalHoliday == o.LegalHoliday &&
-           BeginningOfPeriod == o.BeginningOfPeriod && ClosingDay == o.ClosingDay &&
-           RegularMinutes == o.RegularMinutes && AdjustSalaryMonth == o.AdjustSalaryMonth &&
+    return StartOfWeek == o.StartOfWeek && LegalHoliday == o.LegalHoliday && BeginningOfPeriod == o.BeginningOfPeriod &&
+           ClosingDay == o.ClosingDay && RegularMinutes == o.RegularMinutes &&
+           AdjustSalaryMonth == o.AdjustSalaryMonth &&
            EnabledLegalOverMinutesPerMonth == o.EnabledLegalOverMinutesPerMonth && AbsenceRate == o.AbsenceRate &&
            LateComingRate == o.LateComingRate && LeaveEarlyRate == o.LeaveEarlyRate &&
            EmploymentInsuranceRate == o.EmploymentInsuranceRate &&

@@ -164,7 +164,9 @@ private:
 
 // The process-wide current setting (ID 0, "標準設定"); functions taking a setting use it when given none.
 TCalcSetting& CurrentCalcSetting();
-inline const TCalcSetting& SettingOr(const TCalcSetting* setting) { return setting ? *setting : CurrentCalcSetting(); }
+inline const TCalcSetting& SettingOr(const TCalcSetting* setting) {
+    return setting ? *setting : CurrentCalcSetting();
+}
 
 // Pay period of a month: (start, end) and the closing day of the month, which is returned.
 int GetMonthPeriod(int year, int month, TDateTime& start, TDateTime& end, int& day,

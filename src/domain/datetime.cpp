@@ -15,13 +15,19 @@ std::chrono::year_month_day CivilOf(int dayNumber) {
     return std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{dayNumber + EpochOffset}}};
 }
 
-std::string Pad(int value, int width) { return fmt::format("{:0{}d}", value, width); }
+std::string Pad(int value, int width) {
+    return fmt::format("{:0{}d}", value, width);
+}
 
 } // namespace
 
-TDateTime TDateTime::FromDouble(double days) { return TDateTime(std::llround(days * double(MsPerDay))); }
+TDateTime TDateTime::FromDouble(double days) {
+    return TDateTime(std::llround(days * double(MsPerDay)));
+}
 
-TDateTime MaxDateTime() { return EncodeDateTime(9999, 12, 31, 23, 59, 59, 999); }
+TDateTime MaxDateTime() {
+    return EncodeDateTime(9999, 12, 31, 23, 59, 59, 999);
+}
 
 bool IsValidDate(int year, int month, int day) {
     return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
@@ -120,7 +126,9 @@ TDateTime Now() {
                           local.tm_sec, msec);
 }
 
-TDateTime Today() { return Now().DateOnly(); }
+TDateTime Today() {
+    return Now().DateOnly();
+}
 
 std::string ShortDayName(int dayOfWeek) {
     static const char* names[] = {"日", "月", "火", "水", "木", "金", "土"};
@@ -150,8 +158,8 @@ std::string FormatDateTime(std::string_view pattern, TDateTime t) {
         }
         char lower = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         size_t run = 1;
-        while (i + run < pattern.size() && (pattern[i + run] == c || pattern[i + run] == char(lower - 'a' + 'A') ||
-                                            pattern[i + run] == lower))
+        while (i + run < pattern.size() &&
+               (pattern[i + run] == c || pattern[i + run] == char(lower - 'a' + 'A') || pattern[i + run] == lower))
             ++run;
         switch (lower) {
         case 'y':
@@ -200,9 +208,13 @@ std::string FormatDateTime(std::string_view pattern, TDateTime t) {
     return out;
 }
 
-std::string DateToStr(TDateTime t) { return FormatDateTime("yyyy/MM/dd", t); }
+std::string DateToStr(TDateTime t) {
+    return FormatDateTime("yyyy/MM/dd", t);
+}
 
-std::string DateTimeToStr(TDateTime t) { return FormatDateTime("yyyy/MM/dd H:nn:ss", t); }
+std::string DateTimeToStr(TDateTime t) {
+    return FormatDateTime("yyyy/MM/dd H:nn:ss", t);
+}
 
 bool TryStrToDateTime(std::string_view text, TDateTime& result) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, z = 0;

@@ -23,9 +23,7 @@ struct TDateTime {
     double ToDouble() const { return double(ms) / double(MsPerDay); }
 
     // Whole days since 1899-12-30 (floor, so times before the epoch belong to their own day).
-    constexpr int DayNumber() const {
-        return int(ms >= 0 ? ms / MsPerDay : -((-ms + MsPerDay - 1) / MsPerDay));
-    }
+    constexpr int DayNumber() const { return int(ms >= 0 ? ms / MsPerDay : -((-ms + MsPerDay - 1) / MsPerDay)); }
     constexpr TDateTime DateOnly() const { return FromDays(DayNumber()); }
     constexpr int64_t TimeOfDayMs() const { return ms - int64_t(DayNumber()) * MsPerDay; }
 

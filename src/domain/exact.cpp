@@ -44,8 +44,12 @@ TExact TExact::FromDouble(double value) {
     return Fraction(Int(std::llround(value * 1e6)), 1000000);
 }
 
-TExact TExact::operator+(const TExact& o) const { return Fraction(num_ * o.den_ + o.num_ * den_, den_ * o.den_); }
-TExact TExact::operator-(const TExact& o) const { return Fraction(num_ * o.den_ - o.num_ * den_, den_ * o.den_); }
+TExact TExact::operator+(const TExact& o) const {
+    return Fraction(num_ * o.den_ + o.num_ * den_, den_ * o.den_);
+}
+TExact TExact::operator-(const TExact& o) const {
+    return Fraction(num_ * o.den_ - o.num_ * den_, den_ * o.den_);
+}
 TExact TExact::operator*(const TExact& o) const {
     Int g1 = Gcd(num_, o.den_), g2 = Gcd(o.num_, den_);
     if (g1 == 0) g1 = 1;
@@ -70,8 +74,14 @@ int64_t TExact::RoundHalfUp() const {
     return int64_t(num_ < 0 ? -r : r);
 }
 
-int64_t TExact::Ceil() const { return int64_t(-FloorDiv(-num_, den_)); }
+int64_t TExact::Ceil() const {
+    return int64_t(-FloorDiv(-num_, den_));
+}
 
-int64_t TExact::Trunc() const { return int64_t(num_ / den_); }
+int64_t TExact::Trunc() const {
+    return int64_t(num_ / den_);
+}
 
-int64_t RoundDiv(int64_t a, int64_t b) { return TExact::Fraction(a, b).RoundHalfEven(); }
+int64_t RoundDiv(int64_t a, int64_t b) {
+    return TExact::Fraction(a, b).RoundHalfEven();
+}

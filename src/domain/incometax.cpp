@@ -8,7 +8,8 @@ TExact TIncomeTaxCalc::CalcExact(const TExact& amount) const {
 
 std::string TIncomeTaxCalc::GetCalcCaption(const std::string& parameterText, const std::string& rateFormat) const {
     if (CalcType != ctRate) return FormatFloat(",0 円", AddValue);
-    std::string s = parameterText + " × " + FormatFloat(rateFormat, (TExact::FromDouble(Rate) * 100).ToDouble()) + " ％ ";
+    std::string s =
+        parameterText + " × " + FormatFloat(rateFormat, (TExact::FromDouble(Rate) * 100).ToDouble()) + " ％ ";
     if (AddValue > 0)
         s += FormatFloat("＋ ,0 円", AddValue);
     else if (AddValue < 0)
@@ -24,19 +25,22 @@ void BuildDefaultCalcTable(TCalcTableKind kind, TCalcTable& table) {
         int add;
     };
     static const Row deduction[] = {
-        {0, 135416, ctFixed, 0, 45834},       {135417, 149999, ctRate, 0.4, -8333},
-        {150000, 299999, ctRate, 0.3, 6667},  {300000, 549999, ctRate, 0.2, 36667},
-        {550000, 708330, ctRate, 0.1, 91667}, {708331, 0, ctFixed, 0, 162500},
+        {0, 135416, ctFixed, 0, 45834},       {135417, 149999, ctRate, 0.4, -8333}, {150000, 299999, ctRate, 0.3, 6667},
+        {300000, 549999, ctRate, 0.2, 36667}, {550000, 708330, ctRate, 0.1, 91667}, {708331, 0, ctFixed, 0, 162500},
     };
     static const Row tax[] = {
-        {0, 162500, ctRate, 0.05105, 0},           {162501, 275000, ctRate, 0.1021, -8296},
-        {275001, 579166, ctRate, 0.2042, -36374},  {579167, 750000, ctRate, 0.23483, -54113},
-        {750001, 1500000, ctRate, 0.33693, -130688}, {1500001, 3333333, ctRate, 0.4084, -237893},
+        {0, 162500, ctRate, 0.05105, 0},
+        {162501, 275000, ctRate, 0.1021, -8296},
+        {275001, 579166, ctRate, 0.2042, -36374},
+        {579167, 750000, ctRate, 0.23483, -54113},
+        {750001, 1500000, ctRate, 0.33693, -130688},
+        {1500001, 3333333, ctRate, 0.4084, -237893},
         {3333334, 0, ctRate, 0.45945, -408061},
     };
     auto fill = [&table](const auto& rows) {
         table.clear();
-        for (const Row& r : rows) table.emplace(TIntRange(r.min, r.max), TIncomeTaxCalc(r.type, r.rate, r.add));
+        for (const Row& r : rows)
+            table.emplace(TIntRange(r.min, r.max), TIncomeTaxCalc(r.type, r.rate, r.add));
     };
     if (kind == ctkIncomeTaxDeduction)
         fill(deduction);

@@ -11,9 +11,9 @@ namespace {
 struct Section {
     std::string prefix, suffix;
     bool thousands = false;
-    int minInt = 0;     // integer digits always shown
-    int minDec = 0;     // decimals always shown
-    int maxDec = 0;     // decimals shown at most
+    int minInt = 0; // integer digits always shown
+    int minDec = 0; // decimals always shown
+    int maxDec = 0; // decimals shown at most
     bool hasDigits = false;
 };
 
@@ -109,7 +109,8 @@ void RoundDigits(double value, int decimals, std::string& intPart, std::string& 
     digits.resize(keep);
     if (roundUp) {
         int i = int(keep) - 1;
-        while (i >= 0 && digits[size_t(i)] == '9') digits[size_t(i--)] = '0';
+        while (i >= 0 && digits[size_t(i)] == '9')
+            digits[size_t(i--)] = '0';
         if (i < 0) {
             digits.insert(0, 1, '1');
             ++point;
@@ -126,12 +127,14 @@ void RoundDigits(double value, int decimals, std::string& intPart, std::string& 
 std::string FormatSection(const Section& sec, double value, bool withSign) {
     std::string intPart, fracPart;
     RoundDigits(value, sec.maxDec, intPart, fracPart);
-    while (int(fracPart.size()) > sec.minDec && !fracPart.empty() && fracPart.back() == '0') fracPart.pop_back();
+    while (int(fracPart.size()) > sec.minDec && !fracPart.empty() && fracPart.back() == '0')
+        fracPart.pop_back();
     bool isZero = intPart.empty() && fracPart.find_first_not_of('0') == std::string::npos;
     if (int(intPart.size()) < sec.minInt) intPart.insert(0, size_t(sec.minInt - int(intPart.size())), '0');
     if (intPart.empty() && fracPart.empty() && sec.hasDigits) intPart = "0";
     if (sec.thousands) {
-        for (int i = int(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(size_t(i), 1, ',');
+        for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
+            intPart.insert(size_t(i), 1, ',');
     }
     std::string number = intPart;
     if (!fracPart.empty()) number += "." + fracPart;

@@ -15,7 +15,9 @@ std::string FormatFloat(std::string_view pattern, double value);
 std::string FloatToStr(double value);
 
 // "True" / "False", as diagnostic texts print Booleans.
-inline std::string BoolToStr(bool b) { return b ? "True" : "False"; }
+inline std::string BoolToStr(bool b) {
+    return b ? "True" : "False";
+}
 
 // Reads a whole text as an integer or a decimal number; surrounding spaces are allowed.
 bool TryStrToInt(std::string_view text, int& value);

@@ -15,12 +15,24 @@ std::string BusinessKindText(int kind, bool shortText) {
     if (shortText) return TextOf(kind, {"営業", "法定", "所定", "有給", "特休", "代休", "欠勤"});
     return TextOf(kind, {"通常営業", "法定休日", "所定休日", "有給休暇", "特別休暇", "代休", "欠勤"});
 }
-std::string EmployeeStateText(int state) { return TextOf(state, {"在籍中", "休職中", "退職"}); }
-std::string BaseSalaryTypeText(int type) { return TextOf(type, {"月給", "日給", "時給"}); }
-std::string SalaryItemKindText(int kind) { return TextOf(kind, {"支給", "控除", "合計", "見出し", "", "数値"}); }
-std::string DataStatusText(int status) { return TextOf(status, {"", "確定済", "変更禁止"}); }
-std::string SexText(int sex) { return TextOf(sex, {"男", "女"}); }
-std::string YesNoText(bool b) { return b ? "有り" : "無し"; }
+std::string EmployeeStateText(int state) {
+    return TextOf(state, {"在籍中", "休職中", "退職"});
+}
+std::string BaseSalaryTypeText(int type) {
+    return TextOf(type, {"月給", "日給", "時給"});
+}
+std::string SalaryItemKindText(int kind) {
+    return TextOf(kind, {"支給", "控除", "合計", "見出し", "", "数値"});
+}
+std::string DataStatusText(int status) {
+    return TextOf(status, {"", "確定済", "変更禁止"});
+}
+std::string SexText(int sex) {
+    return TextOf(sex, {"男", "女"});
+}
+std::string YesNoText(bool b) {
+    return b ? "有り" : "無し";
+}
 
 // --- TBaseObject
 
@@ -112,7 +124,8 @@ std::string TSalaryItem::Information() const {
     s += CRLF + std::string("CommissionOverName=") + CommissionOverName;
     if (!CalcDetail.empty()) {
         s += CRLF + std::string("[CalcDetail]");
-        for (const auto& line : CalcDetail) s += CRLF + line;
+        for (const auto& line : CalcDetail)
+            s += CRLF + line;
     }
     return s;
 }
@@ -171,7 +184,8 @@ std::string TEmployee::Information() const {
     s += CRLF + std::string("MaxPaidHoliday=") + FloatToStr(MaxPaidHoliday);
     s += CRLF + std::string("MaxPaidHolidayAt=") + DateToStr(MaxPaidHolidayAt);
     s += CRLF + std::string("SalaryItems.Count=") + std::to_string(SalaryItems.size());
-    for (const auto& item : SalaryItems) s += CRLF + item->Name + " : " + FormatFloat(",0", item->Price);
+    for (const auto& item : SalaryItems)
+        s += CRLF + item->Name + " : " + FormatFloat(",0", item->Price);
     return s;
 }
 

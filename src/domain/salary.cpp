@@ -38,7 +38,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-TExact Ex(double v) { return TExact::FromDouble(v); }
+TExact Ex(double v) {
+    return TExact::FromDouble(v);
+}
 
 } // namespace
 
@@ -77,10 +79,11 @@ void TSalary::InitLines() {
 }
 
 std::vector<TSalaryItem*> TSalary::FixedLines() {
-    std::vector<TSalaryItem*> lines = {&BaseSalary,  &TotalBase,    &TotalSupply,  &TotalDeduction,
-                                       &TotalPayment, &TotalOver,   &Absence,      &LateAndEarly,
-                                       &OverMinimum,  &IncomeTax,   &ResidentTax,  &EmploymentInsurance};
-    for (auto& [kind, item] : OverItems) lines.push_back(&item);
+    std::vector<TSalaryItem*> lines = {&BaseSalary,   &TotalBase, &TotalSupply, &TotalDeduction,
+                                       &TotalPayment, &TotalOver, &Absence,     &LateAndEarly,
+                                       &OverMinimum,  &IncomeTax, &ResidentTax, &EmploymentInsurance};
+    for (auto& [kind, item] : OverItems)
+        lines.push_back(&item);
     return lines;
 }
 
@@ -182,8 +185,8 @@ void TSalary::Calc() {
         item.Memo = MinutesToDurationText(m, true);
     }
     auto premium = [this](TOverTimeKind k) { return Ex(OverItems[k].Price); };
-    TExact totalOver = premium(wtkOverInLegal) + premium(wtkOverDay) + premium(wtkOverWeek) +
-                       premium(wtkOverMonth) + premium(wtkMidnight);
+    TExact totalOver = premium(wtkOverInLegal) + premium(wtkOverDay) + premium(wtkOverWeek) + premium(wtkOverMonth) +
+                       premium(wtkMidnight);
     const TExact holiday = premium(wtkLegalHoliday) + premium(wtkHolidayMidnight);
     if (IncludeHolidayToOverMinimum) totalOver += holiday;
     // The fixed allowance covers premiums up to its amount.
@@ -227,7 +230,8 @@ void TSalary::Calc() {
     const TExact insuranceRate = Ex(EmploymentInsuranceRate);
     const int64_t insurance = (total * insuranceRate).RoundHalfEven();
     EmploymentInsurance.Price = double(insurance);
-    EmploymentInsurance.Memo = EmploymentInsuranceRate > 0 ? "料率:" + FormatFloat("0.000#", EmploymentInsuranceRate) : "";
+    EmploymentInsurance.Memo =
+        EmploymentInsuranceRate > 0 ? "料率:" + FormatFloat("0.000#", EmploymentInsuranceRate) : "";
     taxable -= TExact(insurance);
     text += "-雇用保険:" + FormatFloat(",0", double(insurance)) + CRLF;
 
@@ -296,7 +300,8 @@ void TSalary::Clear() {
     BaseSalaryType = bstBase;
     DailySalary = 0;
     FTotalPenalty = 0;
-    for (TSalaryItem* line : FixedLines()) line->Price = 0;
+    for (TSalaryItem* line : FixedLines())
+        line->Price = 0;
 }
 
 TSalaryItem* TSalary::FindItem(int id) const {
@@ -328,7 +333,8 @@ void TSalary::Assign(const TBaseObject& source) {
     FEnabledOverMinimum = src->FEnabledOverMinimum;
     IncludeHolidayToOverMinimum = src->IncludeHolidayToOverMinimum;
     OverItems.clear();
-    for (const auto& [kind, item] : src->OverItems) OverItems[kind].Assign(item);
+    for (const auto& [kind, item] : src->OverItems)
+        OverItems[kind].Assign(item);
     AssignSalaryItems(Supplies, src->Supplies);
     AssignSalaryItems(Deductions, src->Deductions);
     TBaseObject::Assign(source);
@@ -338,7 +344,8 @@ std::string TSalary::Information() const {
     const TCalcSetting& s = S();
     int64_t a = TExact::FromDouble(FSupplyForIncomeTax).RoundHalfEven();
     return "課税所得=" + FormatFloat(",0", FSupplyForIncomeTax) + CRLF + "配偶者=" + BoolToStr(HasSpouse) + CRLF +
-           "扶養家族=" + std::to_string(Dependents) + CRLF + "別表第一=" +
-           FormatFloat(",0", s.GetIncomeTaxDeduction1(a)) + CRLF + "別表第二=" +
-           FormatFloat(",0", s.GetIncomeTaxDeduction2(HasSpouse, Dependents)) + CRLF + "------" + CRLF + Memo;
+           "扶養家族=" + std::to_string(Dependents) + CRLF +
+           "別表第一=" + FormatFloat(",0", s.GetIncomeTaxDeduction1(a)) + CRLF +
+           "別表第二=" + FormatFloat(",0", s.GetIncomeTaxDeduction2(HasSpouse, Dependents)) + CRLF + "------" + CRLF +
+           Memo;
 }

@@ -7,11 +7,16 @@
 
 std::string BreakTimeKindText(int kind) {
     switch (kind) {
-    case btkNormal: return "通常(5～22時)";
-    case btkAfterMidnight: return "29時以降";
-    case btkMidnight1: return "深夜早朝 前22～5時 22～24時";
-    case btkMidnight2: return "深夜早朝 24～29時";
-    default: return "";
+    case btkNormal:
+        return "通常(5～22時)";
+    case btkAfterMidnight:
+        return "29時以降";
+    case btkMidnight1:
+        return "深夜早朝 前22～5時 22～24時";
+    case btkMidnight2:
+        return "深夜早朝 24～29時";
+    default:
+        return "";
     }
 }
 
@@ -50,7 +55,8 @@ TTimeCard::TTimeCard(int employeeID, TDateTime date) : TTimeCard() {
 
 int TTimeCard::BreakMinutes() const {
     int total = 0;
-    for (const auto& b : Breaks) total += b.Minutes();
+    for (const auto& b : Breaks)
+        total += b.Minutes();
     return total;
 }
 
@@ -69,7 +75,8 @@ void TTimeCard::CopyFrom(const TTimeCard& source) {
     };
     WorkTime = moved(source.WorkTime);
     Breaks.clear();
-    for (const auto& b : source.Breaks) Breaks.push_back(moved(b));
+    for (const auto& b : source.Breaks)
+        Breaks.push_back(moved(b));
     Calc();
 }
 
@@ -79,16 +86,22 @@ TDateTime TTimeCard::StartOfWeek() const {
     return d.AddDays(-back);
 }
 
-TDateTime TTimeCard::EndOfWeek() const { return StartOfWeek().AddDays(6); }
+TDateTime TTimeCard::EndOfWeek() const {
+    return StartOfWeek().AddDays(6);
+}
 
-TDateTime TTimeCard::StartOfMonth() const { return S().PeriodOf(Date).Start; }
+TDateTime TTimeCard::StartOfMonth() const {
+    return S().PeriodOf(Date).Start;
+}
 
 TDateTime TTimeCard::EndOfMonth() const {
     TDateTime end = S().PeriodOf(Date).End;
     return S().HasClosingDay() ? end : end.AddDays(1).AddMs(-1);
 }
 
-TDateTime TTimeCard::RelativeDate() const { return std::max(EndOfMonth().DateOnly(), EndOfWeek()); }
+TDateTime TTimeCard::RelativeDate() const {
+    return std::max(EndOfMonth().DateOnly(), EndOfWeek());
+}
 
 void TTimeCard::CountDays() {
     TDateTime end = WorkTime.EndTime;
@@ -126,7 +139,8 @@ void TTimeCard::BuildBreakReferences() {
 
 int TTimeCard::BreaksInside(const TTimeRange& range) const {
     int total = 0;
-    for (const auto& b : Breaks) total += b.OverlapMinutes(range);
+    for (const auto& b : Breaks)
+        total += b.OverlapMinutes(range);
     return total;
 }
 
@@ -326,9 +340,9 @@ void TTimeCard::Calc() {
 
     // 21-22: store the categories and list them.
     FWorkDetails = {normal, inLegal, overDay, overWeek, overMonth, legalHoliday, midnight, holidayMidnight};
-    static const char* labels[WorkTimeKindCount] = {"通常勤務",       "法内残業",         "法定労働時間を超過",
-                                                    "法定週労働時間を超過", "法定月時間外労働時間を超過",
-                                                    "法定休日労働",   "深夜早朝労働",     "休日の深夜早朝労働"};
+    static const char* labels[WorkTimeKindCount] = {
+        "通常勤務",     "法内残業",     "法定労働時間を超過", "法定週労働時間を超過", "法定月時間外労働時間を超過",
+        "法定休日労働", "深夜早朝労働", "休日の深夜早朝労働"};
     memo.push_back("------");
     for (int k = 0; k < WorkTimeKindCount; ++k) {
         THMTime clock;

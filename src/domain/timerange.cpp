@@ -14,7 +14,9 @@ void THMTime::SetHourMinutes(int hour, int minutes) {
     Minutes = uint16_t(total % 60);
 }
 
-THMTime THMTime::FromInt(int value) { return THMTime(value / 100, value % 100); }
+THMTime THMTime::FromInt(int value) {
+    return THMTime(value / 100, value % 100);
+}
 
 THMTime THMTime::FromTime(TDateTime t) {
     int h, n, s, z;
@@ -26,11 +28,17 @@ TDateTime THMTime::GetAsTime() const {
     return TDateTime::FromDays(Hour / 24).AddHours(Hour % 24).AddMinutes(Minutes);
 }
 
-void THMTime::AddMinutes(int n) { SetHourMinutes(Hour, Minutes + n); }
+void THMTime::AddMinutes(int n) {
+    SetHourMinutes(Hour, Minutes + n);
+}
 
-THMTime THMTime::operator-(const THMTime& o) const { return THMTime(Hour - o.Hour, Minutes - o.Minutes); }
+THMTime THMTime::operator-(const THMTime& o) const {
+    return THMTime(Hour - o.Hour, Minutes - o.Minutes);
+}
 
-std::string THMTime::ToString() const { return fmt::format("{}:{:02d}", Hour, Minutes); }
+std::string THMTime::ToString() const {
+    return fmt::format("{}:{:02d}", Hour, Minutes);
+}
 
 THMTimeRange THMTimeRange::Create(std::string_view text) {
     THMTimeRange r;
@@ -48,7 +56,8 @@ std::string THMTimeRange::ToString() const {
 std::vector<THMTimeRange> StringsToTimeRanges(const std::vector<std::string>& texts) {
     std::vector<THMTimeRange> out;
     out.reserve(texts.size());
-    for (const auto& t : texts) out.push_back(THMTimeRange::Create(t));
+    for (const auto& t : texts)
+        out.push_back(THMTimeRange::Create(t));
     return out;
 }
 
@@ -74,7 +83,9 @@ TTimeRange& TTimeRange::Conbine(const TTimeRange& other) {
     return *this;
 }
 
-double MinutesToHours(int minutes) { return minutes / 60.0; }
+double MinutesToHours(int minutes) {
+    return minutes / 60.0;
+}
 
 std::string MinutesToHourText(int minutes, bool clockStyle) {
     if (minutes == 0) return "";

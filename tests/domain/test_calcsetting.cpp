@@ -3,7 +3,9 @@
 #include "domain/calcsetting.h"
 
 namespace {
-TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
+TDateTime D(int y, int m, int d) {
+    return EncodeDate(y, m, d);
+}
 TCalcSetting WithClosingDay(int day) {
     TCalcSetting s;
     s.ClosingDay = day;
@@ -50,10 +52,8 @@ TEST(Periods, ClosingDayThirtyTilesShortMonths) {
         int year, month;
         TDateTime start, end;
     } cases[] = {
-        {2023, 1, D(2022, 12, 31), D(2023, 1, 30)},
-        {2023, 2, D(2023, 1, 31), D(2023, 2, 28)},
-        {2023, 3, D(2023, 3, 1), D(2023, 3, 30)},
-        {2024, 2, D(2024, 1, 31), D(2024, 2, 29)},
+        {2023, 1, D(2022, 12, 31), D(2023, 1, 30)}, {2023, 2, D(2023, 1, 31), D(2023, 2, 28)},
+        {2023, 3, D(2023, 3, 1), D(2023, 3, 30)},   {2024, 2, D(2024, 1, 31), D(2024, 2, 29)},
         {2024, 3, D(2024, 3, 1), D(2024, 3, 30)},
     };
     for (const auto& c : cases) {

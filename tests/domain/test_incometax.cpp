@@ -19,11 +19,12 @@ TEST(IncomeTax, DeductionTableBoundaries) {
         int amount, deduction;
     } cases[] = {
         {0, 45834},       {135416, 45834},  {135417, 45834}, // 45833.8 rounded up
-        {149999, 51667},  {150000, 51667},  // 0.3 × 150000 + 6667 is whole: no extra yen
-        {299999, 96667},  {300000, 96667},  {549999, 146667}, {550000, 146667},
+        {149999, 51667},  {150000, 51667},                   // 0.3 × 150000 + 6667 is whole: no extra yen
+        {299999, 96667},  {300000, 96667},  {549999, 146667},  {550000, 146667},
         {708330, 162500}, {708331, 162500}, {5000000, 162500}, {-1, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(s.GetIncomeTaxDeduction1(c.amount), c.deduction) << c.amount;
+    for (const auto& c : cases)
+        EXPECT_EQ(s.GetIncomeTaxDeduction1(c.amount), c.deduction) << c.amount;
 }
 
 // Each row boundary of the tax table, to ten yen with a remainder of 5 yen going up.
@@ -33,24 +34,25 @@ TEST(IncomeTax, TaxTableBoundariesAndTies) {
         int amount, tax;
     } cases[] = {
         {0, 0},
-        {100000, 5110},     // 5105 is a tie: withheld as 5110
-        {68332, 3490},      // 3488.3
-        {162500, 8300},     // 8295.6
-        {162501, 8300},     // 8295.35
-        {275000, 19780},    // 19781.5
-        {275001, 19780},    // 19781.2
-        {579166, 81890},    // 81891.7
-        {579167, 81890},    // 81892.8
-        {750000, 122010},   // 122009.5
-        {750001, 122010},   // 122009.8
-        {1500000, 374710},  // 374707
-        {1500001, 374710},  // 374707.4
-        {3333333, 1123440}, // 1123440.2
-        {3333334, 1123440}, // 1123439.3
+        {100000, 5110},      // 5105 is a tie: withheld as 5110
+        {68332, 3490},       // 3488.3
+        {162500, 8300},      // 8295.6
+        {162501, 8300},      // 8295.35
+        {275000, 19780},     // 19781.5
+        {275001, 19780},     // 19781.2
+        {579166, 81890},     // 81891.7
+        {579167, 81890},     // 81892.8
+        {750000, 122010},    // 122009.5
+        {750001, 122010},    // 122009.8
+        {1500000, 374710},   // 374707
+        {1500001, 374710},   // 374707.4
+        {3333333, 1123440},  // 1123440.2
+        {3333334, 1123440},  // 1123439.3
         {10000000, 4186440}, // 4186439
         {-1, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(s.GetIncomeTaxFromDeducted(c.amount), c.tax) << c.amount;
+    for (const auto& c : cases)
+        EXPECT_EQ(s.GetIncomeTaxFromDeducted(c.amount), c.tax) << c.amount;
     // Every amount whose product ends on 5 yen exactly goes up, never to the even ten.
     for (int b = 1000; b <= 162500; b += 1000) {
         int64_t hundredths = int64_t(b) * 5105; // tax in 1/100000 yen

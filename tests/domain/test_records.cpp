@@ -16,11 +16,13 @@ TEST(Records, EmployeeAssignCopiesItemsDeep) {
     source.Name = "山田 太郎";
     source.BaseSalary = 250000;
     source.FSexuality = 1;
-    for (int i = 1; i <= 3; ++i) source.SalaryItems.push_back(Item(i, "手当" + std::to_string(i), i * 1000));
+    for (int i = 1; i <= 3; ++i)
+        source.SalaryItems.push_back(Item(i, "手当" + std::to_string(i), i * 1000));
     source.SalaryItems[1]->CalcDetail = {"a", "b"};
 
     TEmployee dest;
-    for (int i = 1; i <= 5; ++i) dest.SalaryItems.push_back(Item(100 + i, "x", 1));
+    for (int i = 1; i <= 5; ++i)
+        dest.SalaryItems.push_back(Item(100 + i, "x", 1));
     dest.Assign(source);
     ASSERT_EQ(dest.SalaryItems.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {

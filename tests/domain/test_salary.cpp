@@ -59,10 +59,10 @@ TEST(Salary, FixedOvertimeAllowance) {
         int holidayMinutes;
         double totalOver;
     } cases[] = {
-        {false, 0, 0},       // 23438 is covered by the allowance
-        {false, 120, 5062},  // the holiday premium (5062.5 → 5062) is paid on top
-        {true, 120, 0},      // 23438 + 5062 = 28500 is covered
-        {true, 480, 13688},  // 23438 + 20250 − 30000
+        {false, 0, 0},      // 23438 is covered by the allowance
+        {false, 120, 5062}, // the holiday premium (5062.5 → 5062) is paid on top
+        {true, 120, 0},     // 23438 + 5062 = 28500 is covered
+        {true, 480, 13688}, // 23438 + 20250 − 30000
     };
     for (const auto& c : cases) {
         TSalary s(5, 2025, 4);
@@ -128,7 +128,8 @@ TEST(Salary, TaxInsuranceAndTotals) {
         "所得税額:8,320",
     };
     EXPECT_EQ(s.IncomeTax.CalcDetail, detail);
-    EXPECT_EQ(s.Information(), "課税所得=299,100\r\n配偶者=False\r\n扶養家族=0\r\n別表第一=96,397\r\n別表第二=40,000\r\n------\r\n");
+    EXPECT_EQ(s.Information(),
+              "課税所得=299,100\r\n配偶者=False\r\n扶養家族=0\r\n別表第一=96,397\r\n別表第二=40,000\r\n------\r\n");
 
     // Items: a non-taxable supply raises the total but not the taxable amount; a taxable deduction is taken
     // off before tax; the resident tax of the adjustment month is the adjusted amount.
@@ -201,8 +202,13 @@ TEST(Salary, CommissionPremium) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->Price, 3000);
     const std::vector<std::string> detail = {
-        "歩合給 : 100,000", "総労働時間 : 166:40 (166.7H)", "時間単価 : 600", "------",
-        "時間外労働(20:00) : 600 x 0.25 x 20.0H = 3,000", "------", "合計 : 3,000",
+        "歩合給 : 100,000",
+        "総労働時間 : 166:40 (166.7H)",
+        "時間単価 : 600",
+        "------",
+        "時間外労働(20:00) : 600 x 0.25 x 20.0H = 3,000",
+        "------",
+        "合計 : 3,000",
     };
     EXPECT_EQ(p->CalcDetail, detail);
     EXPECT_EQ(s.TotalSupply.Price, 200000 + 100000 + 3000 + s.TotalOver.Price);
@@ -298,7 +304,8 @@ TEST(Salary, AssignClearAndLines) {
     EXPECT_EQ(copy.IncomeTax.Price, 0); // the tax line is left to the next Calc
 
     s.Clear();
-    for (TSalaryItem* line : s.FixedLines()) EXPECT_EQ(line->Price, 0) << line->Name;
+    for (TSalaryItem* line : s.FixedLines())
+        EXPECT_EQ(line->Price, 0) << line->Name;
     EXPECT_EQ(s.FixedLines().size(), 19u);
     EXPECT_EQ(s.OverItems[wtkOverWeek].Name, "週40時間超過");
     EXPECT_EQ(s.OverMinimum.Name, "固定残業");
@@ -315,7 +322,8 @@ TEST(TimeCardTotal, ClearKeepsThePeriodAndAssignCopiesEverything) {
     t.LeaveEarlyDays = 1;
     t.AvgRegularMinutes = 9600;
     t.Memo = "x";
-    for (int k = 0; k < WorkTimeKindCount; ++k) t.SetWorkMinutes(k, 10 + k);
+    for (int k = 0; k < WorkTimeKindCount; ++k)
+        t.SetWorkMinutes(k, 10 + k);
     TTimeCardTotal copy;
     copy.Assign(t);
     EXPECT_EQ(copy.GetWorkMinutes(wtkHolidayMidnight), 17);
@@ -328,5 +336,6 @@ TEST(TimeCardTotal, ClearKeepsThePeriodAndAssignCopiesEverything) {
     EXPECT_EQ(t.WorkDays, 0);
     EXPECT_EQ(t.LateComingDays, 0);
     EXPECT_EQ(t.Memo, "");
-    for (int k = 0; k < WorkTimeKindCount; ++k) EXPECT_EQ(t.GetWorkMinutes(k), 0);
+    for (int k = 0; k < WorkTimeKindCount; ++k)
+        EXPECT_EQ(t.GetWorkMinutes(k), 0);
 }

@@ -45,7 +45,8 @@ TEST(FormatFloat, PatternsOfTheScreens) {
         {"#,##0;(#,##0);ゼロ", -1500, "(1,500)"},
         {"#,##0;(#,##0);ゼロ", 0, "ゼロ"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
 }
 
 TEST(FloatToStr, GeneralForm) {
@@ -72,7 +73,8 @@ TEST(FormatDateTime, PatternsOfTheScreens) {
         {"h:mm", "14:03"},
         {"'M'M", "M5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.pattern, t), c.expected) << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDateTime(c.pattern, t), c.expected) << c.pattern;
     EXPECT_EQ(FormatDateTime("M/d HH:nn", EncodeDateTime(2025, 1, 5, 0, 0)), "1/5 00:00");
     EXPECT_EQ(FormatDateTime("dddd", EncodeDate(2025, 6, 1)), "日曜日");
     EXPECT_EQ(FormatDateTime("ddd", EncodeDate(2025, 6, 7)), "土");
@@ -113,8 +115,12 @@ TEST(Exact, DecimalTiesAreTies) {
         int64_t num, den;
         int64_t even, up, ceil, trunc;
     } cases[] = {
-        {5, 2, 2, 3, 3, 2},   {7, 2, 4, 4, 4, 3},     {-5, 2, -2, -3, -2, -2},
-        {10, 3, 3, 3, 4, 3},  {467838, 10, 46784, 46784, 46784, 46783}, {4, 1, 4, 4, 4, 4},
+        {5, 2, 2, 3, 3, 2},
+        {7, 2, 4, 4, 4, 3},
+        {-5, 2, -2, -3, -2, -2},
+        {10, 3, 3, 3, 4, 3},
+        {467838, 10, 46784, 46784, 46784, 46783},
+        {4, 1, 4, 4, 4, 4},
     };
     for (const auto& c : cases) {
         TExact x = TExact::Fraction(c.num, c.den);

@@ -10,7 +10,9 @@ namespace {
 const TDateTime Day = EncodeDate(2025, 4, 9); // a Wednesday
 
 // Hours relative to the card's day: -2 is 22:00 on the day before, 26 is 2:00 on the next day.
-TDateTime H(double hours) { return Day.AddMinutes(int64_t(hours * 60)); }
+TDateTime H(double hours) {
+    return Day.AddMinutes(int64_t(hours * 60));
+}
 
 struct CardSpec {
     double start, end;
@@ -25,7 +27,8 @@ TTimeCard MakeCard(const CardSpec& c, const TCalcSetting* setting = nullptr) {
     TTimeCard card(1, Day);
     if (setting) card.Setting = setting;
     card.WorkTime = TTimeRange(trkWork, H(c.start), H(c.end));
-    for (auto [s, e] : c.breaks) card.Breaks.emplace_back(trkBreak, H(s), H(e));
+    for (auto [s, e] : c.breaks)
+        card.Breaks.emplace_back(trkBreak, H(s), H(e));
     card.BusinessKind = c.kind;
     card.RegularMinutes = c.regular;
     card.WeekMinutes = c.week;
@@ -39,7 +42,8 @@ TTimeCard MakeCard(const CardSpec& c, const TCalcSetting* setting = nullptr) {
 
 std::array<int, WorkTimeKindCount> Categories(const TTimeCard& card) {
     std::array<int, WorkTimeKindCount> r{};
-    for (int k = 0; k < WorkTimeKindCount; ++k) r[size_t(k)] = card.GetWorkDetail(k);
+    for (int k = 0; k < WorkTimeKindCount; ++k)
+        r[size_t(k)] = card.GetWorkDetail(k);
     return r;
 }
 
@@ -79,16 +83,24 @@ TEST(TimeCardCalc, CategoriesOfTypicalDays) {
         {"statutory holiday", {9, 23, {}, bkLegalHoliday}, {0, 0, 0, 0, 0, 840, 0, 60}, 1},
         {"statutory holiday with late break", {21, 25, {{23, 24}}, bkLegalHoliday}, {0, 0, 0, 0, 0, 180, 0, 120}, 1},
         // The previous day's portion on a statutory holiday is the earliest part: it leaves scheduled work.
-        {"from a statutory holiday evening", {-2, 7, {}, bkNormal, 480, 0, 0, bkLegalHoliday},
-         {360, 0, 60, 0, 0, 120, 300, 120}, 1},
+        {"from a statutory holiday evening",
+         {-2, 7, {}, bkNormal, 480, 0, 0, bkLegalHoliday},
+         {360, 0, 60, 0, 0, 120, 300, 120},
+         1},
         // The next day's portion is the latest part: it leaves day overtime first.
-        {"into a statutory holiday", {15, 27, {}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday},
-         {480, 0, 60, 0, 0, 180, 120, 180}, 1},
-        {"into a statutory holiday, deep", {21, 29, {{26, 27}}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday},
-         {180, 0, 0, 0, 0, 240, 120, 240}, 1},
+        {"into a statutory holiday",
+         {15, 27, {}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday},
+         {480, 0, 60, 0, 0, 180, 120, 180},
+         1},
+        {"into a statutory holiday, deep",
+         {21, 29, {{26, 27}}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday},
+         {180, 0, 0, 0, 0, 240, 120, 240},
+         1},
         // A span that starts and ends on the previous day counts only its own hours there.
-        {"wholly on the previous holiday", {-14, -9, {}, bkNormal, 480, 0, 0, bkLegalHoliday},
-         {0, 0, 0, 0, 0, 300, 0, 0}, 1},
+        {"wholly on the previous holiday",
+         {-14, -9, {}, bkNormal, 480, 0, 0, bkLegalHoliday},
+         {0, 0, 0, 0, 0, 300, 0, 0},
+         1},
         {"no work", {0, 0, {}}, {0, 0, 0, 0, 0, 0, 0, 0}, 1},
         {"paid leave path", {9, 13, {}, bkPaidHoliday}, {240, 0, 0, 0, 0, 0, 0, 0}, 1},
     };
@@ -160,17 +172,17 @@ TEST(TimeCardCalc, BreakDetailsAndMemo) {
     EXPECT_EQ(card.CalcMemo(), expected);
 
     TTimeCard night = MakeCard({-2, 7, {{2, 3}}, bkNormal, 480, 2300, 3590, bkLegalHoliday});
-    for (const char* line : {"開始時刻が日付より前", "前日の期間:04-08 22:00 ～ 04-09 00:00", "前日期間内の休憩:0分",
-                             "前日の法定休日期間で深夜が含まれる:04-08 22:00 ～ 04-09 00:00", "前日期間深夜内の休憩:0分",
-                             "深夜早朝 前22～5時 22～24時(4/8 22:00 - 4/9 05:00) = 420分", "深夜早朝合計=420分",
-                             "深夜早朝休憩=60分", "深夜早朝=360分", "前日期間内に休日深夜帯が含まれる:120分",
-                             "Breaks[0]=深夜早朝 前22～5時 22～24時 ( 60 分)", "週40時間を超えている",
-                             "週40時間超:380分", "残業が月60時間を超えている", "月60時間超:370分"})
+    for (const char* line :
+         {"開始時刻が日付より前", "前日の期間:04-08 22:00 ～ 04-09 00:00", "前日期間内の休憩:0分",
+          "前日の法定休日期間で深夜が含まれる:04-08 22:00 ～ 04-09 00:00", "前日期間深夜内の休憩:0分",
+          "深夜早朝 前22～5時 22～24時(4/8 22:00 - 4/9 05:00) = 420分", "深夜早朝合計=420分", "深夜早朝休憩=60分",
+          "深夜早朝=360分", "前日期間内に休日深夜帯が含まれる:120分", "Breaks[0]=深夜早朝 前22～5時 22～24時 ( 60 分)",
+          "週40時間を超えている", "週40時間超:380分", "残業が月60時間を超えている", "月60時間超:370分"})
         EXPECT_TRUE(MemoHas(night, line)) << line;
     TTimeCard next = MakeCard({15, 27, {{25, 25.5}}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday});
-    for (const char* line : {"終了時刻が日付より後", "翌日の期間:04-10 00:00 ～ 04-10 03:00", "翌日期間内の休憩:30分",
-                             "翌日の法定休日期間で深夜が含まれる:04-10 00:00 ～ 04-10 03:00",
-                             "翌日期間深夜早朝内の休憩:30分"})
+    for (const char* line :
+         {"終了時刻が日付より後", "翌日の期間:04-10 00:00 ～ 04-10 03:00", "翌日期間内の休憩:30分",
+          "翌日の法定休日期間で深夜が含まれる:04-10 00:00 ～ 04-10 03:00", "翌日期間深夜早朝内の休憩:30分"})
         EXPECT_TRUE(MemoHas(next, line)) << line;
     TTimeCard holiday = MakeCard({9, 23, {}, bkLegalHoliday});
     EXPECT_TRUE(MemoHas(holiday, "法定休日"));
@@ -250,7 +262,8 @@ TEST(TimeCard, CopyFromAndAssign) {
     EXPECT_EQ(Categories(copy), Categories(target));
     EXPECT_EQ(copy.CalcMemo(), target.CalcMemo());
     EXPECT_EQ(copy.Information(), target.Information());
-    EXPECT_NE(copy.Information().find("\r\nBreaks\r\n2025/04/11 1:00:00 - 2025/04/11 1:30:00(30[m])"), std::string::npos);
+    EXPECT_NE(copy.Information().find("\r\nBreaks\r\n2025/04/11 1:00:00 - 2025/04/11 1:30:00(30[m])"),
+              std::string::npos);
     TSalaryItem other;
     EXPECT_THROW(copy.Assign(other), EAssignError);
 }
@@ -309,7 +322,8 @@ TEST(TimeCardCalc, PropertiesOverGeneratedCards) {
         moved.RegularMinutes = card.RegularMinutes;
         moved.WeekMinutes = card.WeekMinutes;
         moved.MonthOverMinutes = card.MonthOverMinutes;
-        for (auto [day, kind] : card.MonthBusinessKinds) moved.MonthBusinessKinds[day + 14] = kind;
+        for (auto [day, kind] : card.MonthBusinessKinds)
+            moved.MonthBusinessKinds[day + 14] = kind;
         moved.CopyFrom(card);
         ASSERT_EQ(Categories(moved), c) << "card " << i;
     }

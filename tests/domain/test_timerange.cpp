@@ -3,8 +3,12 @@
 #include "domain/timerange.h"
 
 namespace {
-TDateTime At(int h, int m = 0) { return EncodeDateTime(2025, 4, 1, 0, 0).AddHours(h).AddMinutes(m); }
-TTimeRange Range(int h1, int h2) { return TTimeRange(trkWork, At(h1), At(h2)); }
+TDateTime At(int h, int m = 0) {
+    return EncodeDateTime(2025, 4, 1, 0, 0).AddHours(h).AddMinutes(m);
+}
+TTimeRange Range(int h1, int h2) {
+    return TTimeRange(trkWork, At(h1), At(h2));
+}
 } // namespace
 
 TEST(HMTime, ConversionsAndArithmetic) {
@@ -53,7 +57,7 @@ TEST(TimeRange, OverlapArithmetic) {
         bool overlap;
         int start, end; // expected intersection
     } cases[] = {
-        {8, 17, 17, 22, false, 8, 8},  {8, 17, 12, 13, true, 12, 13}, {8, 17, 5, 10, true, 8, 10},
+        {8, 17, 17, 22, false, 8, 8},  {8, 17, 12, 13, true, 12, 13},   {8, 17, 5, 10, true, 8, 10},
         {8, 17, 16, 20, true, 16, 17}, {12, 13, 13, 22, false, 12, 12}, {8, 8, 8, 17, true, 8, 8},
         {10, 12, 1, 9, false, 10, 10},
     };

@@ -1,0 +1,23 @@
+#pragma once
+// The process-wide single instances shared by all screens. Start-up creates them and registers them here
+// (the main window owns them); each is null before, and code that uses one copes with its absence the way its
+// failure rules say (no picture, default settings).
+
+class TAppData;
+class TFormCustomChild;
+class TKestDriverStyle;
+class TLocalSetting;
+class TMainWindowLink;
+class TResourceModule;
+
+TLocalSetting* LocalSetting();
+void SetLocalSetting(TLocalSetting* setting);
+TKestDriverStyle* KestDriverStyle();
+void SetKestDriverStyle(TKestDriverStyle* style);
+TResourceModule* ResourceModule();
+void SetResourceModule(TResourceModule* module);
+TMainWindowLink* MainWindowLink();
+void SetMainWindowLink(TMainWindowLink* link);
+// The data module: the data file connection and every load and save.
+TAppData* AppData();
+void SetAppData(TAppData* data);

@@ -1,0 +1,143 @@
+#include "app/customeditor.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "app/errorreport.h"
+#include "app/resourcemodule.h"
+
+namespace {
+
+QWidget* Panel(QWidget* parent, const char* name) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+}  // namespace
+
+TCustomEditor::TCustomEditor(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* panelLeft = Panel(this, "PanelLeft");
+    FImageIcon = new QLabel(panelLeft);
+    FImageIcon->setObjectName("ImageIcon");
+    FImageIcon->setFixedSize(105, 105);
+    FImageIcon->setAlignment(Qt::AlignCenter);
+    auto* leftLayout = new QVBoxLayout(panelLeft);
+    leftLayout->setContentsMargins(12, 16, 4, 12);
+    leftLayout->addWidget(FImageIcon);
+    leftLayout->addStretch();
+
+    auto* panelMain = Panel(this, "PanelEditorMain");
+    FLabelTitle = new QLabel(panelMain);
+    FLabelTitle->setObjectName("LabelTitle");
+    QFont titleFont = FLabelTitle->font();
+    titleFont.setPointSize(21);
+    FLabelTitle->setFont(titleFont);
+    auto* shape = new QFrame(panelMain);
+    shape->setObjectName("Shape1");
+    shape->setFrameShape(QFrame::NoFrame);
+    shape->setFixedHeight(1);
+    shape->setAutoFillBackground(true);
+    shape->setStyleSheet("background-color: palette(mid);");
+    FEditorArea = Panel(panelMain, "PanelEditorArea");
+    auto* mainLayout = new QVBoxLayout(panelMain);
+    mainLayout->setContentsMargins(8, 12, 16, 8);
+    mainLayout->addWidget(FLabelTitle);
+    mainLayout->addWidget(shape);
+    mainLayout->addWidget(FEditorArea, 1);
+
+    auto* panelBottom = Panel(this, "PanelBottom");
+    FLabelReadOnly = new QLabel(panelBottom);
+    FLabelReadOnly->setObjectName("LabelReadOnly");
+    FLabelReadOnly->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FLabelReadOnly->setStyleSheet("color: #C0392B;");
+    FButtonOK = new QPushButton("保存", panelBottom);
+    FButtonOK->setObjectName("ButtonOK");
+    FButtonOK->setDefault(true);
+    FButtonCancel = new QPushButton("キャンセル", panelBottom);
+    FButtonCancel->setObjectName("ButtonCancel");
+    for (QPushButton* b : {FButtonOK, FButtonCancel}) {
+        b->setMinimumSize(110, 32);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    auto* bottomLayout = new QHBoxLayout(panelBottom);
+    bottomLayout->setContentsMargins(12, 8, 16, 12);
+    bottomLayout->addWidget(FLabelReadOnly, 1);
+    bottomLayout->addWidget(FButtonOK);
+    bottomLayout->addWidget(FButtonCancel);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(panelLeft);
+    body->addWidget(panelMain, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(body, 1);
+    layout->addWidget(panelBottom);
+
+    connect(FButtonOK, &QPushButton::clicked, this, &TCustomEditor::ButtonOKClick);
+    connect(FButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TCustomEditor::FormCreate() {
+    if (FCreated) return;
+    FCreated = true;
+    FReadOnlyMessage = "このデータは変更できません";
+    InitEditor();
+    UpdateControls();
+}
+
+bool TCustomEditor::Execute() {
+    FormCreate();
+    RefreshData();
+    if (parentWidget()) {
+        // Centred on the window that opened it.
+        adjustSize();
+        QWidget* owner = parentWidget()->window();
+        move(owner->geometry().center() - rect().center());
+    }
+    if (exec() != QDialog::Accepted) return false;
+    ApplyData();
+    return true;
+}
+
+void TCustomEditor::ButtonOKClick() { AcceptEditor(); }
+
+void TCustomEditor::AcceptEditor() {
+    try {
+        if (Validate()) accept();
+    } catch (const std::exception& error) {
+        ShowErrorMessage(this, ErrorText(error));
+    }
+}
+
+void TCustomEditor::UpdateControls() {
+    FButtonOK->setEnabled(!FReadOnly);
+    FLabelReadOnly->setVisible(FReadOnly);
+    FLabelReadOnly->setText(FReadOnlyMessage);
+}
+
+void TCustomEditor::SetReadOnly(bool value) {
+    FReadOnly = value;
+    UpdateControls();
+}
+
+void TCustomEditor::SetIconPicture(const QString& name) {
+    QPixmap picture;
+    if (const TResourceModule* module = ResourceModule()) module->LoadPicture(name, picture, 96);
+    FImageIcon->setPixmap(picture);
+}
+
+void TCustomEditor::SetTitle(const QString& value) {
+    FTitle = value;
+    FLabelTitle->setText(value);
+    setWindowTitle(value);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// TCustomEditor: the base of every modal editor. Execute fills the controls from the edited object
+// (RefreshData), shows the dialog, and on OK checks the input (Validate) before it closes; after an OK close
+// ApplyData copies the controls back. Editors never save: the screen that opened one saves afterwards.
+
+#include <QDialog>
+#include <QString>
+
+#include "app/formcreate.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+class TCustomEditor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCustomEditor(QWidget* parent = nullptr);
+
+    // The creation steps: the read-only message, then InitEditor. Run once (CreateForm runs it; Execute runs
+    // it if needed).
+    void FormCreate();
+
+    // RefreshData, modal showing, ApplyData after an OK close; true exactly when closed with OK.
+    virtual bool Execute();
+    void SetReadOnly(bool value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetTitle(const QString& value);
+    QString Title() const { return FTitle; }
+
+    // Shows the named picture of the resource module as the editor's icon (none when it cannot be loaded).
+    void SetIconPicture(const QString& name);
+    // Where an editor puts its controls (below the title and its line).
+    QWidget* EditorArea() const { return FEditorArea; }
+    QLabel* ImageIcon() const { return FImageIcon; }
+    QPushButton* ButtonOK() const { return FButtonOK; }
+    QPushButton* ButtonCancel() const { return FButtonCancel; }
+
+    QString FReadOnlyMessage;
+
+protected:
+    virtual void InitEditor() {}
+    // Closes with OK when Validate passes; a failed check shows its message and the editor stays open.
+    virtual void AcceptEditor();
+    // Editors fill their controls here, then call the base.
+    virtual void RefreshData() { UpdateControls(); }
+    virtual void ApplyData() {}
+    // Editors check their input here and throw an exception carrying the message when it is wrong.
+    virtual bool Validate() { return true; }
+    virtual void UpdateControls();
+
+    void ButtonOKClick();
+
+    QString FTitle;
+    bool FReadOnly = false;
+
+private:
+    bool FCreated = false;
+    QWidget* FEditorArea;
+    QLabel* FImageIcon;
+    QLabel* FLabelTitle;
+    QLabel* FLabelReadOnly;
+    QPushButton* FButtonOK;
+    QPushButton* FButtonCancel;
+};

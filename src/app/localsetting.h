@@ -1,0 +1,163 @@
+#pragma once
+// The settings file beside the program: user preferences and per-installation values, read where they are
+// used and written through at once. Every section and key the program knows is listed in LocalKeys below.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/color.h"
+#include "app/inifile.h"
+#include "domain/datetime.h"
+#include "domain/timerange.h"
+
+struct TTextKey {
+    std::string_view Section, Ident, Default;
+};
+struct TIntKey {
+    std::string_view Section, Ident;
+    int Default;
+};
+struct TBoolKey {
+    std::string_view Section, Ident;
+    bool Default;
+};
+// A clock time kept as hours × 100 + minutes (900 is 9:00).
+struct TClockKey {
+    std::string_view Section, Ident;
+    int Default;
+};
+// Written only (as the local date and time).
+struct TDateTimeKey {
+    std::string_view Section, Ident;
+};
+
+namespace LocalKeys {
+namespace General {
+inline constexpr TBoolKey ConfirmExit{"General", "ConfirmExit", true};
+inline constexpr TBoolKey CloseEmployeeList{"General", "CloseEmployeeList", true};
+inline constexpr TBoolKey CloseDateList{"General", "CloseDateList", false};
+inline constexpr TBoolKey CloseMasterMenu{"General", "CloseMasterMenu", false};
+// 0 home, 1 today's time cards, 2 yesterday's, 3 this month's totals, 4 last month's, 5 calendar,
+// 6 year calendar, 7 company.
+inline constexpr TIntKey HomeType{"General", "HomeType", 0};
+}  // namespace General
+namespace TimeCard {
+inline constexpr TIntKey DateRange{"TimeCard", "DateRange", 5};
+inline constexpr TClockKey DefaultStartTime{"TimeCard", "DefaultStartTime", 900};
+inline constexpr TClockKey DefaultEndTime{"TimeCard", "DefaultEndTime", 1800};
+inline constexpr TBoolKey UseDefaultBreak{"TimeCard", "UseDefaultBreak", true};
+inline constexpr TClockKey DefaultBreakStartTime{"TimeCard", "DefaultBreakStartTime", 1200};
+inline constexpr TClockKey DefaultBreakEndTime{"TimeCard", "DefaultBreakEndTime", 1300};
+}  // namespace TimeCard
+// Keys "0", "1", ... hold the proposed breaks as "hhmm-hhmm"; see TLocalSetting::ReadDefaultBreaks.
+inline constexpr std::string_view DefaultBreaksSection = "DefaultBreaks";
+namespace TimeCardList {
+inline constexpr TBoolKey ShowZero{"TimeCardList", "ShowZero", false};
+}
+namespace Calendar {
+inline constexpr TBoolKey ShowDetail{"Calendar", "ShowDetail", false};
+}
+namespace Home {
+inline constexpr TIntKey TimeCardDays{"Home", "TimeCardDays", 7};
+inline constexpr TIntKey SalaryMonths{"Home", "SalaryMonths", 7};
+}  // namespace Home
+namespace Salary {
+// Payslip printing and the settings dialog read the title with different defaults.
+inline constexpr TTextKey Title{"Salary", "Title", "支 給 明 細 書"};
+inline constexpr TTextKey TitleInDialog{"Salary", "Title", "支給明細書"};
+inline constexpr TBoolKey PrintCopy{"Salary", "PrintCopy", true};
+inline constexpr TTextKey CopyTitleAdd{"Salary", "CopyTitleAdd", "(控)"};
+// 0 none, 1 solid, 2 dotted, 3 marks only.
+inline constexpr TIntKey CutLineType{"Salary", "CutLineType", 3};
+inline constexpr TBoolKey PrintEmploymentInsuranceRate{"Salary", "PrintEmploymentInsuranceRate", false};
+inline constexpr TBoolKey OverTimeAndMinusPrintLast{"Salary", "OverTimeAndMinusPrintLast", true};
+inline constexpr TBoolKey PrintPenaltyMinus{"Salary", "PrintPenaltyMinus", false};
+inline constexpr TBoolKey ShowSexuality{"Salary", "ShowSexuality", true};
+inline constexpr TTextKey OverMinimumName{"Salary", "OverMinimumName", "固定残業"};
+inline constexpr TTextKey DefaultCommissionOverSuffix{"Salary", "DefaultCommissionOverSuffix", "残業手当"};
+inline constexpr TBoolKey PrintSelectedSupplyOnly{"Salary", "PrintSelectedSupplyOnly", false};
+inline constexpr TBoolKey PrintSelectedDeductionOnly{"Salary", "PrintSelectedDeductionOnly", false};
+inline constexpr TIntKey PrintMarginLeft{"Salary", "PrintMarginLeft", 15};
+inline constexpr TIntKey PrintMarginTop{"Salary", "PrintMarginTop", 0};
+}  // namespace Salary
+namespace Print {
+// Margins of screen prints in millimetres; printing takes 10 when unset, the settings dialog shows 0.
+inline constexpr TIntKey MarginLeft{"Print", "MarginLeft", 10};
+inline constexpr TIntKey MarginTop{"Print", "MarginTop", 10};
+inline constexpr TIntKey MarginRight{"Print", "MarginRight", 10};
+inline constexpr TIntKey MarginBottom{"Print", "MarginBottom", 10};
+inline constexpr TIntKey MarginLeftInDialog{"Print", "MarginLeft", 0};
+inline constexpr TIntKey MarginTopInDialog{"Print", "MarginTop", 0};
+inline constexpr TIntKey MarginRightInDialog{"Print", "MarginRight", 0};
+inline constexpr TIntKey MarginBottomInDialog{"Print", "MarginBottom", 0};
+}  // namespace Print
+namespace PaidHoliday {
+inline constexpr TIntKey AllowFutureDays{"PaidHoliday", "AllowFutureDays", 7};
+}
+namespace InputData {
+// 0 today, 1 yesterday, 2 two days ago, 3 three days ago.
+inline constexpr TIntKey InitDate{"InputData", "InitDate", 0};
+}
+namespace Taldor {
+inline constexpr TTextKey CooperationCode{"Taldor", "CooperationCode", ""};
+// Not empty once the link is set up; import is offered only then.
+inline constexpr TTextKey Account{"Taldor", "Account", ""};
+}  // namespace Taldor
+namespace Import {
+inline constexpr TBoolKey HomeLast{"Import", "HomeLast", false};
+inline constexpr TIntKey HomeTerm{"Import", "HomeTerm", 0};
+inline constexpr TIntKey HomeDriver{"Import", "HomeDriver", 0};
+inline constexpr TBoolKey MainLast{"Import", "MainLast", false};
+inline constexpr TIntKey MainTerm{"Import", "MainTerm", 0};
+inline constexpr TIntKey MainDriver{"Import", "MainDriver", 0};
+}  // namespace Import
+namespace Database {
+// The default is the program's path with the extension ".sqlite3": see TLocalSetting::DataFileName.
+inline constexpr TTextKey FileName{"Database", "FileName", ""};
+}
+namespace Backup {
+inline constexpr TTextKey LastDir{"Backup", "LastDir", ""};
+inline constexpr TDateTimeKey LastTime{"Backup", "LastTime"};
+}  // namespace Backup
+namespace Install {
+// The company ID given at first-run registration; the section survives a restore.
+inline constexpr TIntKey Id{"Install", "id", 99};
+}
+namespace Blank {
+inline constexpr TTextKey BackgroundImage{"Blank", "BackgroundImage", ""};
+}
+}  // namespace LocalKeys
+
+class TLocalSetting : public TIniFile {
+public:
+    using TIniFile::TIniFile;
+
+    // The settings file of a program: its path with the extension ".ini".
+    static std::filesystem::path SettingFileNameFor(const std::filesystem::path& programPath);
+
+    std::string Read(const TTextKey& key) const { return ReadString(key.Section, key.Ident, key.Default); }
+    int Read(const TIntKey& key) const { return ReadInteger(key.Section, key.Ident, key.Default); }
+    bool Read(const TBoolKey& key) const { return ReadBool(key.Section, key.Ident, key.Default); }
+    THMTime Read(const TClockKey& key) const { return THMTime::FromInt(ReadInteger(key.Section, key.Ident, key.Default)); }
+    void Write(const TTextKey& key, std::string_view value) { WriteString(key.Section, key.Ident, value); }
+    void Write(const TIntKey& key, int value) { WriteInteger(key.Section, key.Ident, value); }
+    void Write(const TBoolKey& key, bool value) { WriteBool(key.Section, key.Ident, value); }
+    void Write(const TClockKey& key, THMTime value) { WriteInteger(key.Section, key.Ident, value.ToInt()); }
+    void Write(const TDateTimeKey& key, TDateTime value) { WriteDateTime(key.Section, key.Ident, value); }
+
+    // The date and time in the local form, "2025/05/27 14:03:09".
+    void WriteDateTime(std::string_view section, std::string_view ident, TDateTime value);
+    // A colour name or number; empty or unreadable text gives def.
+    TColor ReadColor(std::string_view section, std::string_view ident, TColor def) const;
+
+    // `Database`/`FileName`, by default the program's path with the extension ".sqlite3".
+    std::string DataFileName(const std::filesystem::path& programPath) const;
+
+    // The breaks proposed for a new time card: the lines of section DefaultBreaks in file order; without any,
+    // the single fallback break of section TimeCard when UseDefaultBreak is on, else none.
+    std::vector<THMTimeRange> ReadDefaultBreaks() const;
+    // Replaces section DefaultBreaks by one line per break: 0=1200-1300, 1=...
+    void WriteDefaultBreaks(const std::vector<THMTimeRange>& breaks);
+};

@@ -1,0 +1,143 @@
+#include "app/resourcemodule.h"
+
+#include <array>
+#include <map>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+// The drawings' two inks; pictures shown on the dark main menu use white and a pale blue instead.
+constexpr const char* Ink = "#1F3A5F";
+constexpr const char* Accent = "#3D8BFD";
+constexpr const char* InkOnDark = "#FFFFFF";
+constexpr const char* AccentOnDark = "#9CCBFF";
+
+// The drawing of each shared icon number.
+constexpr std::array<const char*, iiCount> IconFiles{
+    "home", "calendar", "person", "day", "month", "people", "building", "salary", "orgchart", "list", "plus",
+    "search", "more", "gear", "edit", "percent", "delete", "left", "right", "up", "down", "printer", "export",
+    "clock", "break", "overtime", "sigma", "scheduled", "moon", "lock", "backup", "restore", "unlock", "copy",
+    "yen", "download"};
+
+struct TPicture {
+    const char* File;
+    bool OnDark;  // shown on the main menu's dark background
+};
+
+// Named pictures: the main menu's (on the dark menu), the sub-menus' and screen titles', and the dialogs'.
+const std::map<QString, TPicture>& Pictures() {
+    static const std::map<QString, TPicture> pictures{
+        {"MAIN_MENU", {"menu", true}},         {"MAIN_HOME", {"home", true}},
+        {"MAIN_CALENDAR", {"calendar", true}}, {"MAIN_TIME", {"timecard", true}},
+        {"MAIN_EMPLOYEE", {"person", true}},   {"MAIN_DAY", {"day", true}},
+        {"MAIN_MONTH", {"month", true}},       {"MAIN_SALARY_EMPLOYEE", {"salary_employee", true}},
+        {"MAIN_SALARY", {"salary", true}},     {"MAIN_DATA", {"database", true}},
+        {"MAIN_PRINT", {"printer", true}},     {"MAIN_SETTING", {"gear", true}},
+        {"MAIN_EXIT", {"exit", true}},         {"MAIN_EXPORT", {"export", true}},
+        {"MAIN_DOWNLOAD", {"download", true}}, {"SUB_HOME", {"home", false}},
+        {"SUB_COMPANY", {"building", false}},  {"SUB_DEPARTMENT", {"orgchart", false}},
+        {"SUB_EMPLOYEES", {"people", false}},  {"SUB_EMPLOYEE", {"person", false}},
+        {"SUB_SALARYITEM", {"tag", false}},    {"SUB_SALARY", {"salary", false}},
+        {"SUB_CALENDAR", {"calendar", false}}, {"SUB_DAY", {"day", false}},
+        {"SUB_MONTH", {"month", false}},       {"SUB_SETTING", {"gear", false}},
+        {"LOGO", {"logo", false}},             {"DIALOG_INFORMATION", {"dialog_information", false}},
+        {"DIALOG_CONFIRM", {"dialog_confirm", false}}, {"DIALOG_WARNING", {"dialog_warning", false}},
+        {"DIALOG_ERROR", {"dialog_error", false}},
+    };
+    return pictures;
+}
+
+QString IconPath(const char* file) { return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file)); }
+
+QByteArray ReadSvg(const QString& resourcePath, bool onDark) {
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray svg = file.readAll();
+    if (onDark) svg.replace(Ink, InkOnDark).replace(Accent, AccentOnDark);
+    return svg;
+}
+
+// Draws the SVG into the rectangle; disabled icons are drawn pale and grey.
+void PaintSvg(QPainter* painter, const QByteArray& svg, const QRectF& rect, QIcon::Mode mode) {
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (mode == QIcon::Disabled) painter->setOpacity(painter->opacity() * 0.4);
+    renderer.render(painter, rect);
+    painter->restore();
+}
+
+class TSvgIconEngine : public QIconEngine {
+public:
+    explicit TSvgIconEngine(QByteArray svg) : FSvg(std::move(svg)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        PaintSvg(painter, FSvg, rect, mode);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+    QIconEngine* clone() const override { return new TSvgIconEngine(FSvg); }
+
+private:
+    QByteArray FSvg;
+};
+
+void FillList(TImageList& list) {
+    for (const char* file : IconFiles) list.Add(TResourceModule::SvgIcon(IconPath(file)));
+}
+
+}  // namespace
+
+TResourceModule::TResourceModule() {
+    FillList(ImageListAppMenuLight);
+    FillList(ImageListButtons);
+    FillList(ImageListTool);
+    for (const char* file : {"dialog_information", "dialog_confirm", "dialog_warning", "dialog_error"})
+        ImageListDialogs.Add(SvgIcon(IconPath(file)));
+}
+
+QPixmap TResourceModule::RenderSvg(const QString& resourcePath, int size, bool onDark) {
+    QByteArray svg = ReadSvg(resourcePath, onDark);
+    if (size <= 0 || !QSvgRenderer(svg).isValid()) return QPixmap();
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    PaintSvg(&painter, svg, QRectF(0, 0, size, size), QIcon::Normal);
+    return pixmap;
+}
+
+QIcon TResourceModule::SvgIcon(const QString& resourcePath) {
+    QByteArray svg = ReadSvg(resourcePath, false);
+    return svg.isEmpty() ? QIcon() : QIcon(new TSvgIconEngine(std::move(svg)));
+}
+
+bool TResourceModule::LoadPicture(const QString& resourceName, QPixmap& picture, int size) const {
+    auto it = Pictures().find(resourceName);
+    picture = it == Pictures().end() ? QPixmap() : RenderSvg(IconPath(it->second.File), size, it->second.OnDark);
+    return !picture.isNull();
+}
+
+bool TResourceModule::AttachImage(TResourceKind kind, int index, QPixmap& picture) const {
+    const TImageList& list = kind == rkAppMenuDark ? ImageListAppMenuDark : ImageListAppMenuLight;
+    picture = list.Pixmap(index, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    return !picture.isNull();
+}
+
+QStringList TResourceModule::PictureNames() {
+    QStringList names;
+    for (const auto& [name, picture] : Pictures()) names << name;
+    return names;
+}
