@@ -53,6 +53,18 @@ TEST_F(StoreTest, CalcSettingRoundTripWithBothTables) {
     EXPECT_EQ(l.BaseDeduction, 48000);
 }
 
+TEST_F(StoreTest, FailedCalcSettingSaveKeepsTheStoredSettingAndTables) {
+    TCalcSetting s;
+    s.ClosingDay = 20;
+    ASSERT_EQ(Data.SaveCalcSetting(s), 0);
+    const size_t rows = s.IncomeTaxTable.size() + s.IncomeTaxDeductionTable.size();
+    FailWritesTo("setting_calcs");
+    s.ClosingDay = 25;
+    EXPECT_EQ(Data.SaveCalcSetting(s), -1);
+    EXPECT_EQ(Data.GetIntValue("SELECT closingDay FROM settings"), 20);
+    EXPECT_EQ(size_t(Data.GetRecordCount("setting_calcs", "deleted=0")), rows);
+}
+
 TEST_F(StoreTest, CalcSettingWithoutStoredRowsKeepsItsDefaults) {
     TCalcSetting s;
     s.ClosingDay = 25;

@@ -337,10 +337,10 @@ private:
     }
 
     void WriteTimeCards() {
+        Say("タイムカード");
         std::map<int, TBusinessKindMap> kinds; // by the first day of each pay period
         for (size_t i = 0; i < FEmployees.size(); ++i) {
             const TEmployee& e = *FEmployees[i];
-            Say("タイムカード " + e.Code);
             int substitutes = 0;
             for (TDateTime d = FStart; d <= FUntil; d = d.AddDays(1)) {
                 if (!Active(e, d)) continue;
@@ -364,6 +364,7 @@ private:
     }
 
     void WriteSalaries() {
+        Say("給与");
         // Every salary month whose pay period is over; all but the last are confirmed with their cards.
         std::vector<std::pair<int, int>> months;
         for (TDateTime d = FStart; FSetting.PeriodOf(d).End < FUntil; d = FSetting.PeriodOf(d).End.AddDays(1)) {
@@ -373,7 +374,6 @@ private:
         }
         for (size_t mi = 0; mi < months.size(); ++mi) {
             const auto [y, m] = months[mi];
-            Say("給与 " + std::to_string(y) + "/" + std::to_string(m));
             const TPeriod period = FSetting.PeriodOfMonth(y, m);
             const bool confirmed = mi + 1 < months.size();
             for (size_t i = 0; i < FEmployees.size(); ++i) {
