@@ -1,0 +1,631 @@
+#include "screens/timecards/timecardlist.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "app/appglobals.h"
+#include "app/errorreport.h"
+#include "app/localsetting.h"
+#include "app/resourcemodule.h"
+#include "app/styles.h"
+#include "controls/exgrid.h"
+#include "controls/toolbar.h"
+#include "screens/timecards/timecardeditor.h"
+#include "screens/timecards/timecardlistbyemployee.h"
+
+const char* const ConfirmedPeriodMessage = "この期間は既に確定済みになっているため、追加や編集は禁止されています";
+
+namespace {
+
+const char* const InvalidRowMessage = "選択された従業員、または日付が不正です";
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+const TCalcSetting& ActiveSetting() { return AppData() ? AppData()->Setting() : CurrentCalcSetting(); }
+
+TAppData& Data() {
+    if (!AppData()) throw std::runtime_error("データファイルが開かれていません");
+    return *AppData();
+}
+
+// The clock text of a time, prefixed by its day when it is not the card's own day.
+QString RelativeDayText(TDateTime ATime, TDateTime ADate) {
+    const QString clock = Q(FormatDateTime("h:nn", ATime));
+    const int offset = ATime.DayNumber() - ADate.DayNumber();
+    if (offset == 0) return clock;
+    if (offset == -1) return "前 " + clock;
+    if (offset == 1) return "翌 " + clock;
+    return QString::number(DayOf(ATime)) + "日 " + clock;
+}
+
+// Restores the sizes that an export changed, also when writing failed.
+struct TExportSizes {
+    TExGrid* Grid;
+    int Col0, Row0, Row1;
+    explicit TExportSizes(TExGrid* AGrid)
+        : Grid(AGrid), Col0(AGrid->ColWidths(0)), Row0(AGrid->RowHeights(0)), Row1(AGrid->RowHeights(1)) {}
+    ~TExportSizes() {
+        Grid->SetColWidths(0, Col0);
+        Grid->SetRowHeights(0, Row0);
+        Grid->SetRowHeights(1, Row1);
+    }
+};
+
+}  // namespace
+
+TListQuestion& TimeCardListQuestion() {
+    static TListQuestion question;
+    return question;
+}
+
+static bool Ask(QWidget* parent, const QString& text) {
+    if (const TListQuestion& hook = TimeCardListQuestion()) return hook(parent, text);
+    QString shown = text;
+    shown.replace("\r\n", "\n");
+    return QMessageBox::question(parent, QApplication::applicationDisplayName(), shown,
+                                 QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
+TPeriod ListPeriodOfMonth(int AYear, int AMonth) { return ActiveSetting().PeriodOfMonth(AYear, AMonth); }
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+TFormTimeCardList::TFormTimeCardList(QWidget* parent) : TFormCustomChild(parent) {
+    setWindowTitle("勤怠一覧");
+    FGrid = new TExGrid(FPanelChildMain);
+    FGrid->setObjectName("FGrid");
+    FContentLayout->setContentsMargins(8, 8, 8, 8);
+    FContentLayout->addWidget(FGrid);
+    if (const TResourceModule* module = ResourceModule()) FGrid->SetImages(&module->ImageListButtons);
+    FGrid->SetReadOnly(true);
+    FGrid->SetRowSelect(true);
+    FGrid->SetShowSelected(true);
+    FGrid->OnGetCellParam = [this](TExGrid*, int c, int r, TCellParam& p) { GetCellParam(c, r, p); };
+    FGrid->OnDblClick = [this](TExGrid*, int, int) { Guarded([this] { ActionEditExecute(); }); };
+    FGrid->OnCellClick = [this](TExGrid*, int, int) { PopupToolPopup(); };
+    FGrid->OnSaveToCSV = [this](TExGrid*, int c, int r, QString& s) { SaveCSVField(c, r, s); };
+
+    FActionEdit = AddToolAction("ActionEdit", "データ編集", "選択した日付の勤怠データを入力します", iiEdit,
+                                [this] { Guarded([this] { ActionEditExecute(); }); });
+    FActionDel = AddToolAction("ActionDel", "削除", "選択した勤怠情報を削除します", iiDelete,
+                               [this] { Guarded([this] { ActionDelExecute(); }); });
+    FActionShowList = AddToolAction("ActionShowList", "勤怠一覧", "選択した従業員の勤怠表を表示します", iiList,
+                                    [this] { Guarded([this] { ActionShowListExecute(); }); });
+    BuildPopupTool();
+    FGrid->SetPopupMenu(FPopupTool);
+}
+
+TFormTimeCardList::~TFormTimeCardList() = default;
+
+void TFormTimeCardList::BuildPopupTool() {
+    FPopupTool = new QMenu(this);
+    FPopupTool->setObjectName("PopupTool");
+    popCopyTimeCard = FPopupTool->addAction("タイムカードをコピー", this, [this] { Guarded([this] { CopyTimeCard(); }); });
+    popCopyTimeCard->setObjectName("popCopyTimeCard");
+    popPasteTimeCard =
+        FPopupTool->addAction("タイムカードを貼り付け", this, [this] { Guarded([this] { PasteTimeCard(); }); });
+    popPasteTimeCard->setObjectName("popPasteTimeCard");
+    QAction* copy = FPopupTool->addAction("表全体をクリップボードにコピー", this,
+                                          [this] { Guarded([this] { CopyTableToClipboard(true); }); });
+    copy->setObjectName("popCopyToClipboard");
+    copy->setData(1);
+    QAction* copyNoHeader = FPopupTool->addAction("表全体をクリップボードにコピー(ヘッダなし)", this,
+                                                  [this] { Guarded([this] { CopyTableToClipboard(false); }); });
+    copyNoHeader->setObjectName("popCopyToClipboardNoHeader");
+    copyNoHeader->setData(0);
+    FPopupTool->addSeparator();
+    QAction* del = FPopupTool->addAction(FActionDel->text(), FActionDel, &QAction::trigger);
+    del->setObjectName("popDel");
+    FPopupTool->addSeparator();
+    QAction* edit = FPopupTool->addAction(FActionEdit->text(), FActionEdit, &QAction::trigger);
+    edit->setObjectName("popEdit");
+    connect(FPopupTool, &QMenu::aboutToShow, this, [this] { PopupToolPopup(); });
+}
+
+void TFormTimeCardList::FormCreate() {
+    TFormCustomChild::FormCreate();
+    InitToolBar();
+}
+
+void TFormTimeCardList::InitChild() {
+    FEnabledPrint = true;
+    FEnabledExport = true;
+    // The import needs the linked service; it is offered only once the link is set up.
+    FEnabledImport = LocalSetting() && !LocalSetting()->Read(LocalKeys::Taldor::Account).empty();
+    FActionShowList->setVisible(false);
+}
+
+void TFormTimeCardList::Guarded(const std::function<void()>& AAction) {
+    try {
+        AAction();
+    } catch (const std::exception& error) {
+        ShowErrorMessage(this, ErrorText(error));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns, header and cell looks
+
+void TFormTimeCardList::BuildColumns() {
+    const TCalcSetting& s = ActiveSetting();
+    const bool month = s.EnabledLegalOverMinutesPerMonth;
+    TExGrid* g = FGrid;
+    g->SetColCount(ColumnCount);
+    g->SetRowCount(std::max(g->RowCount(), HeaderRows + 1));
+    g->SetFixedCols(3);
+    g->SetFixedRows(HeaderRows);
+    g->SetDefaultColWidth(72);
+    g->SetDefaultRowHeight(28);
+    g->SetRowHeights(0, 22);
+    g->SetRowHeights(1, 22);
+    g->SetRowHeights(2, 36);
+    g->SetColWidths(4, 88);
+    g->SetColWidths(5, 88);
+    g->SetColWidths(6, 64);
+    g->SetColWidths(7, 64);
+    g->SetColWidths(17, month ? 72 : 0);
+
+    const int m1 = s.MidnightEnd.Hour, m2 = s.MidnightStart.Hour, m3 = s.MidnightEndFromYesterday.Hour;
+    auto limit = [](int minutes) { return Q(MinutesToDurationText(minutes, true)) + "超"; };
+    const QString header[ColumnCount][3] = {
+        {"", "", ""},
+        {"", "", "日"},
+        {"", "", "曜"},
+        {"", "", "種別"},
+        {"", "", "始業時刻"},
+        {"", "", "終業時刻"},
+        {"", "", "遅刻"},
+        {"", "", "早退"},
+        {"休", "通", QString("%1～%2時").arg(m1).arg(m2)},
+        {"憩", "常", QString("%1時以降").arg(m3)},
+        {"時", "深夜", QString("前%1～%2時\r\n%3～24時").arg(m2).arg(m3 - 24).arg(m2)},
+        {"間", "早朝", QString("24～%1時").arg(m1 + 24)},
+        {"", "", "労働時間"},
+        {"法内労", "所定労", "働時間"},
+        {"働時間", "法内残", "業時間"},
+        {"時", "日", limit(s.LegalMinutesPerDay())},
+        {"間", "週", limit(s.LegalMinutesPerWeek())},
+        {month ? "外" : "", "1ヶ月", limit(s.LegalOverMinutesPerMonth())},
+        {month ? "労" : "外", "法定", "休日"},
+        {month ? "働" : "労", "深夜", "早朝"},
+        {month ? " " : "働", "休日", "深夜早朝"},
+    };
+    for (int c = 0; c < ColumnCount; ++c)
+        for (int r = 0; r < HeaderRows; ++r) g->SetCells(c, r, header[c][r]);
+}
+
+void TFormTimeCardList::BuildNameColumns() {
+    FGrid->SetCells(1, 2, QString());
+    FGrid->SetCells(2, 2, "従業員名");
+    FGrid->SetColWidths(0, 28);
+    FGrid->SetColWidths(1, 0);
+    FGrid->SetColWidths(2, 134);
+}
+
+int TFormTimeCardList::SelectedRowEmployeeID() const {
+    const int row = FGrid->Row();
+    return row < HeaderRows ? 0 : FGrid->Objects(FEmployeeCol, row).toInt();
+}
+
+TEmployeeList TFormTimeCardList::LoadEnrolledRows() {
+    TEmployeeList all, enrolled;
+    Data().LoadEmployees(all);
+    for (auto& e : all)
+        if (e->State == esEnrollment) enrolled.push_back(std::move(e));
+    FGrid->SetRowCount(HeaderRows + std::max<int>(int(enrolled.size()), 1));
+    FGrid->Model()->ClearRows(HeaderRows);
+    return enrolled;
+}
+
+void TFormTimeCardList::StartEmployeeRow(int ARow, const TEmployee& AEmployee, const QString& AIcon) {
+    FGrid->SetObjects(FEmployeeCol, ARow, AEmployee.ID);
+    FGrid->SetCells(0, ARow, AIcon);
+    FGrid->SetCells(2, ARow, Q(AEmployee.Name));
+}
+
+QColor TFormTimeCardList::KindBackColor(TBusinessKind AKind) {
+    const TKestDriverStyle* st = KestDriverStyle();
+    if (!st) return QColor();
+    switch (AKind) {
+        case bkLegalHoliday: return ToQColor(st->FCalendarLegalHolidayBackColor);
+        case bkScheduledHoliday: return ToQColor(st->FCalendarScheduledHolidayBackColor);
+        case bkPaidHoliday: return ToQColor(st->FPaidHolidayBackColor);
+        case bkSpecialHoliday: return ToQColor(st->FSpecialHolidayBackColor);
+        case bkSubstituteHoliday: return ToQColor(st->FSubstituteHolidayBackColor);
+        case bkAbsence: return ToQColor(st->FAbsenceBackColor);
+        default: return QColor();
+    }
+}
+
+void TFormTimeCardList::KindCellParam(TCellParam& AParam, TBusinessKind AKind) {
+    AParam.Alignment = Qt::AlignHCenter;
+    if (AKind == bkNormal) return;
+    const QColor back = KindBackColor(AKind);
+    if (!back.isValid()) return;
+    // The kind's colour sits 2 pixels inside the cell; the cell's own colour shows around it.
+    AParam.BorderWidth = 2;
+    AParam.BorderColor = AParam.BackColor;
+    AParam.BackColor = back;
+}
+
+void TFormTimeCardList::GetCellParam(int ACol, int ARow, TCellParam& p) {
+    const TKestDriverStyle* st = KestDriverStyle();
+    if (ARow < HeaderRows) {
+        p.Alignment = Qt::AlignHCenter;
+        if (st) p.TextColor = ToQColor(st->FGridFixedRowTextColor);
+        if (ARow < 2 && p.Text.isEmpty()) p.ExpandRect({edBottom});
+        if (ARow == 0 && (ACol == 8 || ACol == 9 || ACol == 10 || ACol == 13 || (ACol >= 15 && ACol <= 19)))
+            p.ExpandRect({edRight});
+        if (ARow == 1 && (ACol == 8 || ACol == 10)) p.ExpandRect({edRight});
+        if (ARow == 2 && ACol >= 13) p.ExpandRect({edTop});
+        if (ARow == 0 && ACol == 13) p.Alignment = Qt::AlignRight;
+        if (ARow == 0 && ACol == 14) p.Alignment = Qt::AlignLeft;
+        if (ARow == 0 && (ACol == 13 || ACol == 14)) p.HMargin = 0;
+        return;
+    }
+    if (ACol == 0) {
+        p.DrawStyle = cdsImage;
+        return;
+    }
+    p.Alignment = ACol == 2 && FNameColumn ? Qt::AlignLeft : Qt::AlignRight;
+    if (ACol >= 2) p.HMargin = 8;
+    if (!st) return;
+    if (ACol == 6 || ACol == 7) p.TextColor = ToQColor(st->FLateEarlyTextColor);
+    if (ACol >= 3) {
+        const TTimeCard* card = RowTimeCard(ARow);
+        if (card && card->Status != dsEditing)
+            p.TextColor = ToQColor(st->FStoredDataTextColor);
+        else if (!card)
+            p.TextColor = ToQColor(st->FDisabledTextColor);
+    }
+    const QVariant kind = FGrid->Objects(FBusinessKindCol, ARow);
+    if (ACol == FBusinessKindCol && FKindColoured && kind.isValid() && !p.Text.isEmpty())
+        KindCellParam(p, TBusinessKind(kind.toInt()));
+}
+
+void TFormTimeCardList::ApplyStyle() {
+    TFormCustomChild::ApplyStyle();
+    if (const TKestDriverStyle* st = KestDriverStyle()) {
+        FGrid->SetFixedRowColor(ToQColor(st->FGridFixedRowBackColor));
+        FGrid->SetFixedColColor(ToQColor(st->FGridFixedColBackColor));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+TTimeCard* TFormTimeCardList::RowTimeCard(int ARow) const {
+    if (ARow < HeaderRows || ARow >= FGrid->RowCount()) return nullptr;
+    return static_cast<TTimeCard*>(FGrid->Objects(0, ARow).value<void*>());
+}
+
+void TFormTimeCardList::SetRowTimeCard(int ARow, TTimeCard* ACard) {
+    FGrid->SetObjects(0, ARow, ACard ? QVariant::fromValue<void*>(ACard) : QVariant());
+}
+
+void TFormTimeCardList::SetKindCell(int ARow, TBusinessKind AKind) {
+    FGrid->SetCells(FBusinessKindCol, ARow, Q(BusinessKindText(AKind, true)));
+    FGrid->SetObjects(FBusinessKindCol, ARow, int(AKind));
+}
+
+QString TFormTimeCardList::ScheduledText(int AMinutes) { return Q(MinutesToHourText(AMinutes, true)); }
+
+QString TFormTimeCardList::DurationText(int AMinutes) {
+    const bool showZero = LocalSetting() && LocalSetting()->Read(LocalKeys::TimeCardList::ShowZero);
+    return Q(MinutesToDurationText(AMinutes, showZero));
+}
+
+void TFormTimeCardList::ShowTimeCardRow(int ARow) {
+    TExGrid* g = FGrid;
+    const TTimeCard* card = RowTimeCard(ARow);
+    auto clear = [g, ARow](int from, int to) {
+        for (int c = from; c <= to; ++c) g->SetCells(c, ARow, QString());
+    };
+    if (!card || card->Deleted) {
+        clear(4, 12);
+        clear(14, 20);
+        return;
+    }
+    QString kind = Q(BusinessKindText(card->BusinessKind, true));
+    if (card->DayRate < 1) kind = kind.left(1) + "半";
+    g->SetCells(3, ARow, kind);
+    g->SetObjects(FBusinessKindCol, ARow, int(card->BusinessKind));
+    if (card->WorkTime.Minutes() < 1 && card->DayRate >= 1) {
+        clear(4, 20);
+        return;
+    }
+    g->SetCells(4, ARow, RelativeDayText(card->WorkTime.StartTime, card->Date));
+    g->SetCells(5, ARow, RelativeDayText(card->WorkTime.EndTime, card->Date));
+    g->SetCells(6, ARow, DurationText(card->LateComingMinutes));
+    g->SetCells(7, ARow, DurationText(card->LeaveEarlyMinutes));
+    for (int k = 0; k < BreakTimeKindCount; ++k) g->SetCells(8 + k, ARow, DurationText(card->GetBreakDetail(k)));
+    g->SetCells(12, ARow, DurationText(card->ActiveMinutes()));
+
+    QString scheduled = DurationText(card->GetWorkDetail(wtkNormal));
+    const int weekExcess = card->GetWorkDetail(wtkOverWeek);
+    if (weekExcess > 0) {
+        const int dayLimit = SettingOr(card->Setting).LegalMinutesPerDay() * card->Days();
+        scheduled = card->BusinessKind != bkScheduledHoliday && weekExcess < dayLimit
+                        ? DurationText(dayLimit - weekExcess)
+                        : QString();
+    }
+    g->SetCells(13, ARow, scheduled);
+    const int kinds[] = {wtkOverInLegal, wtkOverDay,       wtkOverWeek,       wtkOverMonth,
+                         wtkLegalHoliday, wtkMidnight, wtkHolidayMidnight};
+    for (int i = 0; i < 7; ++i) g->SetCells(14 + i, ARow, DurationText(card->GetWorkDetail(kinds[i])));
+}
+
+void TFormTimeCardList::ShowTotalColumns(int ARow, const TQuery& ATotals) {
+    static const char* const fields[] = {"lateComingMinutes", "leaveEarlyMinutes", "break_normal",
+                                         "break_afterMidnight", "break_midnight1",  "break_midnight2",
+                                         "activeMinutes",       "work_normal",      "work_overInLegal",
+                                         "work_overDay",        "work_overWeek",    "work_overMonth",
+                                         "work_legalHoliday",   "work_midnight",    "work_holidayMidnight"};
+    for (int i = 0; i < 15; ++i)
+        FGrid->SetCells(6 + i, ARow, Q(MinutesToDurationText(int(ATotals.AsFloat(fields[i])), false)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refresh
+
+void TFormTimeCardList::BeginRefresh() {
+    ApplyStyle();
+    FSelectedRow = FGrid->Row();
+    BuildColumns();
+    FStoredTimeCard = nullptr;
+}
+
+void TFormTimeCardList::RestoreSelection(int ALastDataRow) {
+    if (FSelectedRow >= HeaderRows && FSelectedRow <= ALastDataRow) FGrid->SetRow(FSelectedRow);
+}
+
+void TFormTimeCardList::RefreshData() {
+    BeginRefresh();
+    LoadRows();
+    PopupToolPopup();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creating, editing and deleting cards
+
+std::unique_ptr<TTimeCard> TFormTimeCardList::CreateTimeCard(int AEmployeeID, TDateTime ADate) {
+    TAppData& data = Data();
+    const TDateTime date = ADate.DateOnly();
+    const int status = data.GetSalaryStatus(AEmployeeID, date);
+    if (status == dsStored || status == dsLocked) throw std::runtime_error(ConfirmedPeriodMessage);
+    const TCalcSetting& s = data.Setting();
+    auto card = std::make_unique<TTimeCard>(AEmployeeID, date);
+    card->Setting = &s;
+    const TLocalSetting* local = LocalSetting();
+    namespace K = LocalKeys::TimeCard;
+    const THMTime start = local ? local->Read(K::DefaultStartTime) : THMTime::FromInt(K::DefaultStartTime.Default);
+    const THMTime end = local ? local->Read(K::DefaultEndTime) : THMTime::FromInt(K::DefaultEndTime.Default);
+    // A default time is a time of the card's own day: whole days are dropped.
+    card->WorkTime = TTimeRange(trkWork, date.AddMinutes(start.GetAsMinutes() % 1440),
+                                date.AddMinutes(end.GetAsMinutes() % 1440));
+    const std::vector<THMTimeRange> breaks =
+        local ? local->ReadDefaultBreaks() : std::vector<THMTimeRange>{THMTimeRange::Create("1200-1300")};
+    for (const THMTimeRange& b : breaks)
+        card->Breaks.emplace_back(trkBreak, date.AddMinutes(b.StartTime.GetAsMinutes()),
+                                  date.AddMinutes(b.EndTime.GetAsMinutes()));
+    TCalendarItem item(date);
+    if (data.LoadCalendarItem(date, item)) {
+        card->ApplyCalendar(item);
+    } else {
+        card->DayKind = dkNormal;
+        card->BusinessKind = DayOfWeek(date) == s.LegalHoliday ? bkLegalHoliday : bkNormal;
+        card->RegularMinutes = s.RegularMinutes;
+    }
+    data.LoadTimeCardTotals(*card);
+    TEmployee employee;
+    if (data.LoadEmployee(AEmployeeID, employee) && employee.RegularMinutes > 0)
+        card->RegularMinutes = employee.RegularMinutes;
+    data.LoadBusinessKinds(date, card->MonthBusinessKinds, 3);
+    card->Calc();
+    return card;
+}
+
+TTimeCard* TFormTimeCardList::TakeOrCreateCard(std::unique_ptr<TTimeCard>& ANew) {
+    if (TTimeCard* card = RowTimeCard(FGrid->Row())) return card;
+    const int employeeID = GetSelectedEmployeeID();
+    const TDateTime date = GetSelectedDate();
+    if (employeeID <= 0 || date.DayNumber() <= 0) throw std::runtime_error(InvalidRowMessage);
+    ANew = CreateTimeCard(employeeID, date);
+    return ANew.get();
+}
+
+void TFormTimeCardList::CheckChangeable(const TTimeCard& ACard) const {
+    const int status = Data().GetSalaryStatus(ACard.EmployeeID, ACard.Date);
+    if (ACard.Status != dsEditing || status == dsStored || status == dsLocked)
+        throw std::runtime_error(ConfirmedPeriodMessage);
+}
+
+bool TFormTimeCardList::SaveWithRelatives(TTimeCard& ACard) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int changed = Data().SaveTimeCardWithRelatives(ACard);
+    QApplication::restoreOverrideCursor();
+    if (changed < 0) throw std::runtime_error(Data().LastError());
+    return changed > 0;
+}
+
+void TFormTimeCardList::ActionEditExecute() {
+    const int row = FGrid->Row();
+    std::unique_ptr<TTimeCard> created;
+    TTimeCard* card = TakeOrCreateCard(created);
+    TTimeCardEditor* editor = TimeCardEditor();
+    editor->SetTimeCard(card);
+    if (!editor->Execute()) return;  // a new card is dropped with `created`
+    if (created) FTimeCards.push_back(std::move(created));
+    const bool relativesChanged = SaveWithRelatives(*card);
+    SetRowTimeCard(row, card);
+    if (relativesChanged) {
+        RefreshData();
+    } else {
+        ShowTimeCardRow(row);
+        ShowTotals();
+        PopupToolPopup();
+    }
+    DoDataChange();
+}
+
+void TFormTimeCardList::ActionDelExecute() {
+    TTimeCard* card = RowTimeCard(FGrid->Row());
+    if (!card) return;
+    CheckChangeable(*card);
+    TEmployee employee;
+    Data().LoadEmployee(card->EmployeeID, employee);
+    const QString question = Q(employee.Name) + "\r\n" + Q(FormatDateTime("M月d日(ddd)", card->Date)) + "\r\n" +
+                             "この勤怠データを削除します。\r\nよろしいですか？";
+    if (!Ask(this, question)) return;
+    card->Deleted = true;
+    // The later cards' running totals no longer include the deleted day.
+    SaveWithRelatives(*card);
+    RefreshData();
+    DoDataChange();
+}
+
+void TFormTimeCardList::ActionShowListExecute() {
+    const int employeeID = GetSelectedEmployeeID();
+    TFormTimeCardListByEmployee* list = TimeCardListByEmployee();
+    if (employeeID <= 0 || !list) return;
+    const TDateTime date = GetSelectedDate();
+    list->SetEmployeeID(employeeID);
+    list->SetYearMonth(YearOf(date), MonthOf(date));
+    if (QWidget* area = FPanelChildMain->parentWidget(); area && area != this) list->ShowTo(area);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copy and paste of a card, clipboard
+
+void TFormTimeCardList::PopupToolPopup() {
+    const bool hasCard = RowTimeCard(FGrid->Row()) != nullptr;
+    popCopyTimeCard->setEnabled(hasCard);
+    popPasteTimeCard->setEnabled(FStoredTimeCard != nullptr);
+    popPasteTimeCard->setText(FStoredTimeCard ? Q(FormatDateTime("M月d日(ddd)", FStoredTimeCard->Date)) +
+                                                    "のタイムカードから貼り付け"
+                                              : QString("タイムカードの貼り付け"));
+    FActionDel->setEnabled(hasCard);
+}
+
+void TFormTimeCardList::CopyTimeCard() {
+    FStoredTimeCard = RowTimeCard(FGrid->Row());
+    PopupToolPopup();
+}
+
+void TFormTimeCardList::PasteTimeCard() {
+    if (!FStoredTimeCard) return;
+    const int row = FGrid->Row();
+    if (!RowTimeCard(row) && (GetSelectedEmployeeID() <= 0 || GetSelectedDate().DayNumber() <= 0)) return;
+    std::unique_ptr<TTimeCard> created;
+    TTimeCard* card = TakeOrCreateCard(created);
+    if (!card->UpdateKey.empty()) {
+        // A confirmed card stays as it is, as it does in the editor.
+        CheckChangeable(*card);
+        if (!Ask(this, "既に入力済みです。\r\n上書きしますか？")) return;
+    }
+    const TTimeCard source = *FStoredTimeCard;
+    card->CopyFrom(source);
+    if (created) FTimeCards.push_back(std::move(created));
+    // The pasted day changes the running totals of the employee's later cards: they are saved again too.
+    const bool relativesChanged = SaveWithRelatives(*card);
+    SetRowTimeCard(row, card);
+    if (relativesChanged) {
+        // The reload shows the recalculated later days; the copied card stays copied for further pastes.
+        RefreshData();
+        for (const auto& shown : FTimeCards)
+            if (shown->EmployeeID == source.EmployeeID && shown->Date == source.Date) FStoredTimeCard = shown.get();
+        PopupToolPopup();
+    } else {
+        ShowTimeCardRow(row);
+        ShowTotals();
+        PopupToolPopup();
+    }
+    DoDataChange();
+}
+
+void TFormTimeCardList::CopyTableToClipboard(bool AWithHeader) { FGrid->CopyToClipboard(AWithHeader); }
+
+void TFormTimeCardList::SaveCSVField(int ACol, int ARow, QString& S) const {
+    S.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    if (ARow != 2) return;
+    const TCalcSetting& s = ActiveSetting();
+    auto limit = [](const char* pattern, int minutes) {
+        return QString::fromUtf8(pattern).arg(Q(MinutesToDurationText(minutes, true)));
+    };
+    if (ACol >= 8 && ACol <= 11) S = "休憩" + S;
+    else if (ACol == 13) S = "所定労働時間";
+    else if (ACol == 14) S = "法内残業時間";
+    else if (ACol == 15) S = limit("日%1超", s.LegalMinutesPerDay());
+    else if (ACol == 16) S = limit("週%1超", s.LegalMinutesPerWeek());
+    else if (ACol == 17) S = limit("月%1超", s.LegalOverMinutesPerMonth());
+    else if (ACol == 18) S = "法定休日";
+    else if (ACol == 19) S = "深夜早朝";
+    else if (ACol == 20) S = "休日深夜早朝";
+}
+
+void TFormTimeCardList::ExportToFile(const QString& AFileName) {
+    const TExportSizes sizes(FGrid);
+    FGrid->SetColWidths(0, 0);
+    FGrid->SetRowHeights(0, 0);
+    FGrid->SetRowHeights(1, 0);
+    if (!FGrid->SaveToCSVFile(AFileName, true))
+        throw std::runtime_error("ファイルを保存できませんでした: " + AFileName.toStdString());
+}
+
+void TFormTimeCardList::Export() {
+    Guarded([this] {
+        const QString fileName = SaveCSVDialog(GetPrintTitle() + ".csv");
+        if (!fileName.isEmpty()) ExportToFile(fileName);
+    });
+}
+
+QString TFormTimeCardList::GetPrintTitle() const { return GetTitle(); }
+
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+bool TFormTimeCardList::SetupPrinter() {
+    Printer().setPageOrientation(QPageLayout::Landscape);
+    return TFormCustomChild::SetupPrinter();
+}
+
+void TFormTimeCardList::PreparePage(QPicture& picture) {
+    // A grid wider (or then higher) than the page is drawn smaller so that the whole of it fits the page.
+    const QRect page = picture.boundingRect();
+    FPrintScale = 1.0;
+    if (page.width() <= 0 || page.height() <= 0) return;
+    double width = page.width(), height = page.height();
+    const int gridWidth = FGrid->TotalGridWidth(), gridHeight = FGrid->TotalGridHeight() + 40;
+    if (width < gridWidth) {
+        height = height * gridWidth / width;
+        width = gridWidth;
+    }
+    if (height < gridHeight) {
+        width = width * gridHeight / height;
+        height = gridHeight;
+    }
+    FPrintScale = page.width() / width;
+}
+
+bool TFormTimeCardList::PrintPage(QPainter& canvas, int) {
+    canvas.save();
+    canvas.scale(FPrintScale, FPrintScale);
+    QFont titleFont = canvas.font();
+    titleFont.setPointSizeF(std::max(1.0, titleFont.pointSizeF()) + 2);
+    canvas.setFont(titleFont);
+    const QString title = GetPrintTitle();
+    const QRect bounds = canvas.boundingRect(QRect(0, 0, 10000, 1000), Qt::AlignLeft | Qt::AlignTop, title);
+    canvas.drawText(bounds, Qt::AlignLeft | Qt::AlignTop, title);
+    canvas.setFont(font());
+    PrintGrid(canvas, bounds.height());
+    canvas.restore();
+    return true;
+}

@@ -1,0 +1,74 @@
+#include "screens/timecards/timecardlistbydate.h"
+
+#include "app/appglobals.h"
+#include "controls/exgrid.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TFormTimeCardListByDate::TFormTimeCardListByDate(QWidget* parent) : TFormTimeCardList(parent) {
+    FNameColumn = true;
+}
+
+void TFormTimeCardListByDate::InitChild() {
+    TFormTimeCardList::InitChild();
+    SetTitleImage("SUB_DAY");
+}
+
+void TFormTimeCardListByDate::SetDate(TDateTime AValue) {
+    AValue = AValue.DateOnly();
+    if (AValue == FDate) return;
+    FDate = AValue;
+    QString title = Q(FormatDateTime("M月d日(ddd)", FDate));
+    if (TAppData* data = AppData()) {
+        TCalendarItem item(FDate);
+        data->LoadCalendarItem(FDate, item);
+        if (item.BusinessKind != bkNormal) title += " " + Q(BusinessKindText(item.BusinessKind));
+    }
+    SetTitleWithImage(title, "SUB_DAY");
+}
+
+QString TFormTimeCardListByDate::GetPrintTitle() const {
+    return Q(FormatDateTime("yyyy年M月d日(ddd)", FDate)) + " 勤怠一覧";
+}
+
+void TFormTimeCardListByDate::BuildColumns() {
+    TFormTimeCardList::BuildColumns();
+    BuildNameColumns();
+    FGrid->SetCells(3, 2, "種別");
+    FGrid->SetColWidths(3, 72);
+    FGrid->SetFixedCols(3);
+}
+
+void TFormTimeCardListByDate::LoadRows() {
+    TAppData* data = AppData();
+    if (!data) return;
+    TCalendarItem item(FDate);
+    data->LoadCalendarItem(FDate, item);
+    const TEmployeeList employees = LoadEnrolledRows();
+    data->LoadTimeCards(FDate, FTimeCards);
+    std::map<int, TTimeCard*> cards;
+    for (const auto& card : FTimeCards) cards[card->EmployeeID] = card.get();
+
+    int row = HeaderRows;
+    for (const auto& employee : employees) {
+        auto found = cards.find(employee->ID);
+        TTimeCard* card = found != cards.end() ? found->second : nullptr;
+        SetRowTimeCard(row, card);
+        StartEmployeeRow(row, *employee, card && card->Status != dsEditing ? "29" : "2");
+        const TBusinessKind kind = card ? card->BusinessKind : item.BusinessKind;
+        SetKindCell(row, kind);
+        if (kind == bkNormal) {
+            const int scheduled = card                             ? card->RegularMinutes
+                                  : employee->RegularMinutes >= 1 ? employee->RegularMinutes
+                                                                   : item.RegularMinutes;
+            FGrid->SetCells(13, row, ScheduledText(scheduled));
+        }
+        ShowTimeCardRow(row);
+        ++row;
+    }
+    RestoreSelection(row - 1);
+}

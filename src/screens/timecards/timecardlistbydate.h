@@ -1,0 +1,29 @@
+#pragma once
+// TFormTimeCardListByDate: every enrolled employee's time card of one day, one row per employee; where a
+// day's cards are entered one employee after the other. Callers set Date, then show the screen.
+
+#include "screens/timecards/timecardlist.h"
+
+class TFormTimeCardListByDate : public TFormTimeCardList {
+    Q_OBJECT
+public:
+    explicit TFormTimeCardListByDate(QWidget* parent = nullptr);
+
+    TDateTime Date() const { return FDate; }
+    // Stores the day (when it changes) and titles the screen with it and its kind when not a business day.
+    void SetDate(TDateTime AValue);
+
+    int GetSelectedEmployeeID() const override { return SelectedRowEmployeeID(); }
+    TDateTime GetSelectedDate() const override { return FDate; }
+    QString GetPrintTitle() const override;
+
+protected:
+    void InitChild() override;
+    void BuildColumns() override;
+    void LoadRows() override;
+    // Waits for the linked-service import; nothing is imported yet.
+    bool ImportTimeCards() override { return false; }
+
+private:
+    TDateTime FDate;
+};

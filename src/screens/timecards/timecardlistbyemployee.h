@@ -1,0 +1,59 @@
+#pragma once
+// TFormTimeCardListByEmployee: one employee's pay period, one row per day and a totals row, with the month
+// selector in the tool bar. Callers set EmployeeID and the month (SetYearMonth), then show the screen, which
+// loads it.
+
+#include <memory>
+
+#include "screens/timecards/timecardlist.h"
+
+class TFormTimeCardListByEmployee : public TFormTimeCardList {
+    Q_OBJECT
+public:
+    explicit TFormTimeCardListByEmployee(QWidget* parent = nullptr);
+    ~TFormTimeCardListByEmployee() override;
+
+    int EmployeeID() const { return FEmployeeID; }
+    void SetEmployeeID(int AValue) { FEmployeeID = AValue; }
+    int Year() const { return FYear; }
+    int Month() const { return FMonth; }
+    void SetYear(int AValue) { SetYearMonth(AValue, FMonth); }
+    void SetMonth(int AValue) { SetYearMonth(FYear, AValue); }
+    // Stores the month; the month selector follows when it changed. The list loads when it is shown.
+    void SetYearMonth(int AYear, int AMonth);
+    // Shows another month at once (the month selector's arrows and menu).
+    void ChangeMonth(int AYear, int AMonth);
+
+    TVTImageButton* MonthSelector() const { return FMonthSelector; }
+    QMenu* PopupTerm() const { return FPopupTerm; }
+    // The shown pay period.
+    TPeriod Period() const { return FPeriod; }
+
+    int GetSelectedEmployeeID() const override;
+    TDateTime GetSelectedDate() const override;
+    QString GetPrintTitle() const override;
+
+protected:
+    void InitChild() override;
+    void InitToolBar() override;
+    void BuildColumns() override;
+    void GetCellParam(int ACol, int ARow, TCellParam& AParam) override;
+    void LoadRows() override;
+    void ShowTotals() override;
+    // Waits for the linked-service import; nothing is imported yet.
+    bool ImportTimeCards() override { return false; }
+
+private:
+    int FEmployeeID = 0;
+    int FYear;
+    int FMonth;
+    TVTImageButton* FMonthSelector = nullptr;
+    QMenu* FPopupTerm = nullptr;
+    TCalendarItemMap FCalendar;
+    TPeriod FPeriod;
+
+    void FillMonthSelector();
+};
+
+// The process-wide by-employee list (the last one created), used by the other lists to show an employee.
+TFormTimeCardListByEmployee* TimeCardListByEmployee();
