@@ -26,7 +26,6 @@ protected:
     TAppData Data;
     std::unique_ptr<TLocalSetting> Local;
     std::unique_ptr<TKestDriverStyle> Style;
-    std::unique_ptr<TResourceModule> Resources;
     std::vector<QString> Questions;  // every question asked, in order
     bool Answer = true;
 
@@ -43,11 +42,12 @@ protected:
         Data.SetCalcSetting(&Setting);
         Local = std::make_unique<TLocalSetting>(Folder.Path / "orvane.ini");
         Style = std::make_unique<TKestDriverStyle>((Folder.Path / "orvane.ini").string());
-        Resources = std::make_unique<TResourceModule>();
         SetAppData(&Data);
         SetLocalSetting(Local.get());
         SetKestDriverStyle(Style.get());
-        SetResourceModule(Resources.get());
+        // The pictures live as long as the program, as the editors that keep using them do.
+        static TResourceModule* resources = new TResourceModule;
+        SetResourceModule(resources);
         TimeCardListQuestion() = [this](QWidget*, const QString& text) {
             Questions.push_back(text);
             return Answer;
@@ -59,7 +59,6 @@ protected:
         SetAppData(nullptr);
         SetLocalSetting(nullptr);
         SetKestDriverStyle(nullptr);
-        SetResourceModule(nullptr);
     }
 
     int AddEmployee(const std::string& name, TEmployeeState state = esEnrollment, int regularMinutes = 0) {

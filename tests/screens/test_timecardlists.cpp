@@ -3,6 +3,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/modalsteps.h"
 
 #include "controls/ansicodepage.h"
 #include "controls/imagebutton.h"
@@ -348,4 +353,68 @@ TEST_F(ListTest, ClipboardCopyUsesTheHookTexts) {
     EXPECT_TRUE(lines[2].contains(Utf8("休憩前22～5時22～24時,休憩24～29時,労働時間,所定労働時間")));
     list->CopyTableToClipboard(false);
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith("3,3/21,")) << "the icon number comes first";
+}
+
+namespace {
+
+void TypeInto(QWidget* dialog, const char* name, const QString& text) {
+    auto* box = dialog->findChild<QLineEdit*>(name);
+    ASSERT_NE(box, nullptr) << name;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+void PressButton(QWidget* dialog, const char* name) {
+    auto* button = dialog->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+}  // namespace
+
+TEST_F(ListTest, EditingAnEmptyDaySavesTheNewCardAndShowsIt) {
+    const int id = AddEmployee("山田太郎");
+    auto list = EmployeeList(id, 2025, 4);
+    TExGrid* g = list->Grid();
+    const int row = RowOfDay(g, D(2025, 4, 1));
+    for (bool ok : {false, true}) {
+        g->SetRow(row);
+        TModalSteps steps({[&](QWidget* dialog) {
+            TypeInto(dialog, "EBoxStartTime", "930");
+            TypeInto(dialog, "EBoxEndTime", "1830");
+            PressButton(dialog, ok ? "ButtonOK" : "ButtonCancel");
+        }});
+        list->ActionEdit()->trigger();
+        EXPECT_EQ(steps.Done(), 1);
+        auto stored = Data.LoadTimeCard(id, D(2025, 4, 1));
+        EXPECT_EQ(stored->UpdateKey.empty(), !ok);
+        EXPECT_EQ(list->TimeCards().size(), ok ? 1u : 0u) << "a cancelled new card is dropped";
+    }
+    EXPECT_EQ(RowTexts(g, row, 3, 5), (QStringList{Utf8("営業"), "9:30", "18:30"}));
+    EXPECT_EQ(g->Cells(12, row), "8:00") << "the default break 12:00-13:00";
+    EXPECT_EQ(g->Cells(12, g->RowCount() - 1), "8:00") << "the totals row follows";
+    EXPECT_EQ(Data.LoadTimeCard(id, D(2025, 4, 1))->Breaks.size(), 1u);
+}
+
+TEST_F(ListTest, EditingADayRecalculatesTheLaterDaysOfTheWeek) {
+    Setting.SetLegalMinutesPerWeek(960);
+    const int id = AddEmployee("山田太郎");
+    for (int day : {8, 9, 10}) AddCard(id, D(2025, 4, day), 0, 900, 0, 1700);  // Tuesday to Thursday
+    auto list = EmployeeList(id, 2025, 4);
+    TExGrid* g = list->Grid();
+    const int thursday = RowOfDay(g, D(2025, 4, 10));
+    EXPECT_EQ(g->Cells(16, thursday), "8:00") << "all of Thursday lies beyond the week's 16 hours";
+
+    g->SetRow(RowOfDay(g, D(2025, 4, 8)));
+    TModalSteps steps({[&](QWidget* dialog) {
+        TypeInto(dialog, "EBoxEndTime", "1300");
+        PressButton(dialog, "ButtonOK");
+    }});
+    list->ActionEdit()->trigger();
+    EXPECT_EQ(g->Cells(5, RowOfDay(g, D(2025, 4, 8))), "13:00");
+    EXPECT_EQ(g->Cells(16, thursday), "4:00") << "the shorter Tuesday leaves room in the week";
+    EXPECT_EQ(Data.LoadTimeCard(id, D(2025, 4, 10))->GetWorkDetail(wtkOverWeek), 240);
 }
