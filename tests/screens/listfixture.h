@@ -19,13 +19,34 @@
 #include "store/appdata.h"
 #include "store/storefixture.h"
 
+// The program's process-wide settings, style and pictures around a data module, for as long as it lives.
+struct TListGlobals {
+    TLocalSetting Local;
+    TKestDriverStyle Style;
+
+    TListGlobals(const std::filesystem::path& folder, TAppData& data)
+        : Local(folder / "orvane.ini"), Style((folder / "orvane.ini").string()) {
+        SetAppData(&data);
+        SetLocalSetting(&Local);
+        SetKestDriverStyle(&Style);
+        // The pictures live as long as the program, as the editors that keep using them do.
+        static TResourceModule* resources = new TResourceModule;
+        SetResourceModule(resources);
+    }
+    ~TListGlobals() {
+        SetAppData(nullptr);
+        SetLocalSetting(nullptr);
+        SetKestDriverStyle(nullptr);
+    }
+};
+
 class ListTest : public ::testing::Test {
 protected:
     TTempFolder Folder;
     TCalcSetting Setting;
     TAppData Data;
-    std::unique_ptr<TLocalSetting> Local;
-    std::unique_ptr<TKestDriverStyle> Style;
+    std::unique_ptr<TListGlobals> Globals;
+    TLocalSetting* Local = nullptr;
     std::vector<QString> Questions;  // every question asked, in order
     bool Answer = true;
 
@@ -40,14 +61,8 @@ protected:
         Setting.ClosingDay = 20;
         Setting.LegalHoliday = 1;
         Data.SetCalcSetting(&Setting);
-        Local = std::make_unique<TLocalSetting>(Folder.Path / "orvane.ini");
-        Style = std::make_unique<TKestDriverStyle>((Folder.Path / "orvane.ini").string());
-        SetAppData(&Data);
-        SetLocalSetting(Local.get());
-        SetKestDriverStyle(Style.get());
-        // The pictures live as long as the program, as the editors that keep using them do.
-        static TResourceModule* resources = new TResourceModule;
-        SetResourceModule(resources);
+        Globals = std::make_unique<TListGlobals>(Folder.Path, Data);
+        Local = &Globals->Local;
         TimeCardListQuestion() = [this](QWidget*, const QString& text) {
             Questions.push_back(text);
             return Answer;
@@ -56,9 +71,7 @@ protected:
 
     void TearDown() override {
         TimeCardListQuestion() = nullptr;
-        SetAppData(nullptr);
-        SetLocalSetting(nullptr);
-        SetKestDriverStyle(nullptr);
+        Globals.reset();
     }
 
     int AddEmployee(const std::string& name, TEmployeeState state = esEnrollment, int regularMinutes = 0) {

@@ -2,7 +2,10 @@
 // paste, the refusal in a confirmed period, delete and the CSV export.
 #include <QAction>
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +14,7 @@
 
 #include "controls/ansicodepage.h"
 #include "controls/imagebutton.h"
+#include "controls/toolbar.h"
 #include "screens/listfixture.h"
 #include "screens/timecards/timecardlistbydate.h"
 #include "screens/timecards/timecardlistbyemployee.h"
@@ -417,4 +421,108 @@ TEST_F(ListTest, EditingADayRecalculatesTheLaterDaysOfTheWeek) {
     EXPECT_EQ(g->Cells(5, RowOfDay(g, D(2025, 4, 8))), "13:00");
     EXPECT_EQ(g->Cells(16, thursday), "4:00") << "the shorter Tuesday leaves room in the week";
     EXPECT_EQ(Data.LoadTimeCard(id, D(2025, 4, 10))->GetWorkDetail(wtkOverWeek), 240);
+}
+
+namespace {
+
+// The pages of a PDF file that Qt wrote.
+int PdfPages(const std::string& file) {
+    QFile f(QString::fromStdString(file));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    return int(f.readAll().count("/Type /Page\n"));
+}
+
+}  // namespace
+
+TEST_F(ListTest, PrintsLandscapeOnOnePageOrOverSeveralWhenTheListIsLong) {
+    const int id = AddEmployee("山田太郎");
+    for (int i = 0; i < 80; ++i) AddEmployee("従業員" + std::to_string(i));
+    auto byEmployee = EmployeeList(id, 2025, 4);
+    // The printer set-up turns the page; cancelling it prints nothing.
+    TModalSteps cancel({[](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }});
+    byEmployee->Print();
+    ASSERT_EQ(cancel.Done(), 1);
+    EXPECT_EQ(byEmployee->Printer().pageLayout().orientation(), QPageLayout::Landscape);
+
+    std::unique_ptr<TFormTimeCardListByMonth> byMonth(CreateForm<TFormTimeCardListByMonth>());
+    byMonth->SetMonthDate(D(2025, 4, 1));
+    byMonth->RefreshData();
+    struct {
+        TFormTimeCardList* list;
+        const char* file;
+        bool severalPages;
+    } cases[] = {{byEmployee.get(), "employee.pdf", false}, {byMonth.get(), "month.pdf", true}};
+    for (const auto& c : cases) {
+        QPrinter& printer = c.list->Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(Folder.File(c.file)));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        c.list->PrintTo(printer);
+        const int pages = PdfPages(Folder.File(c.file));
+        if (c.severalPages)
+            EXPECT_GT(pages, 1) << "81 employees do not fit one readable page";
+        else
+            EXPECT_EQ(pages, 1) << "a month of days fits one page";
+    }
+}
+
+TEST_F(ListTest, MonthSelectorMovesByMonthAndOffersThirteenMonths) {
+    const int id = AddEmployee("山田太郎");
+    AddCard(id, D(2025, 2, 3), 0, 900, 0, 1800);
+    auto list = EmployeeList(id, 2025, 4);
+    TVTImageButton* selector = list->MonthSelector();
+    ASSERT_EQ(list->ToolBar()->Items(0), selector) << "the selector comes first in the tool bar";
+    selector->OnLeftClick();
+    selector->OnLeftClick();
+    EXPECT_EQ(selector->Caption(), Utf8("2025年2月"));
+    EXPECT_EQ(list->Grid()->Cells(1, 3), "1/21") << "closing day 20: February runs from 21 January";
+    EXPECT_EQ(list->Grid()->RowCount(), 3 + 31 + 1);
+    EXPECT_NE(list->RowTimeCard(RowOfDay(list->Grid(), D(2025, 2, 3))), nullptr);
+
+    QStringList items;
+    for (QAction* a : list->PopupTerm()->actions()) items << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(items.size(), 15);
+    EXPECT_EQ(items.first(), Utf8("2024年8月"));
+    EXPECT_EQ(items.mid(5, 5), (QStringList{Utf8("2025年1月"), "-", Utf8("2025年2月"), "-", Utf8("2025年3月")}));
+    list->PopupTerm()->actions().last()->trigger();
+    EXPECT_EQ(list->Year() * 100 + list->Month(), 202508);
+    EXPECT_EQ(list->Grid()->Cells(1, 3), "7/21");
+}
+
+TEST_F(ListTest, ZeroDurationsFollowTheShowZeroSetting) {
+    const int id = AddEmployee("山田太郎");
+    AddCard(id, D(2025, 4, 1), 0, 900, 0, 1700);
+    for (bool showZero : {false, true}) {
+        Local->Write(LocalKeys::TimeCardList::ShowZero, showZero);
+        auto list = EmployeeList(id, 2025, 4);
+        const int row = RowOfDay(list->Grid(), D(2025, 4, 1));
+        EXPECT_EQ(list->Grid()->Cells(6, row), showZero ? "00:00" : "");
+        EXPECT_EQ(list->Grid()->Cells(12, row), "8:00");
+        EXPECT_EQ(list->Grid()->Cells(6, list->Grid()->RowCount() - 1), "") << "the totals row never shows zero";
+    }
+}
+
+TEST_F(ListTest, ContextMenuFollowsTheSelectedRow) {
+    const int id = AddEmployee("山田太郎");
+    AddCard(id, D(2025, 4, 1), 0, 900, 0, 1700);
+    auto list = EmployeeList(id, 2025, 4);
+    auto* copy = list->findChild<QAction*>("popCopyTimeCard");
+    auto* paste = list->findChild<QAction*>("popPasteTimeCard");
+    for (TDateTime day : {D(2025, 4, 1), D(2025, 4, 2)}) {
+        list->Grid()->SetRow(RowOfDay(list->Grid(), day));
+        list->PopupToolPopup();
+        const bool hasCard = day == D(2025, 4, 1);
+        EXPECT_EQ(copy->isEnabled(), hasCard);
+        EXPECT_EQ(list->ActionDel()->isEnabled(), hasCard);
+        EXPECT_FALSE(paste->isEnabled());
+        EXPECT_EQ(paste->text(), Utf8("タイムカードの貼り付け"));
+    }
+    // A row without a valid date (the totals row) cannot be edited.
+    list->Grid()->SetRow(list->Grid()->RowCount() - 1);
+    try {
+        list->ActionEditExecute();
+        ADD_FAILURE() << "the totals row was edited";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "選択された従業員、または日付が不正です");
+    }
 }

@@ -277,7 +277,8 @@ void TFormTimeCardList::GetCellParam(int ACol, int ARow, TCellParam& p) {
     }
     p.Alignment = ACol == 2 && FNameColumn ? Qt::AlignLeft : Qt::AlignRight;
     if (ACol >= 2) p.HMargin = 8;
-    if (!st) return;
+    // The selected row keeps the selection's text colour, so that it stays readable.
+    if (!st || SelectionPainted(p)) return;
     if (ACol == 6 || ACol == 7) p.TextColor = ToQColor(st->FLateEarlyTextColor);
     if (ACol >= 3) {
         const TTimeCard* card = RowTimeCard(ARow);
@@ -289,6 +290,10 @@ void TFormTimeCardList::GetCellParam(int ACol, int ARow, TCellParam& p) {
     const QVariant kind = FGrid->Objects(FBusinessKindCol, ARow);
     if (ACol == FBusinessKindCol && FKindColoured && kind.isValid() && !p.Text.isEmpty())
         KindCellParam(p, TBusinessKind(kind.toInt()));
+}
+
+bool TFormTimeCardList::SelectionPainted(const TCellParam& p) const {
+    return p.IsSelected && p.TextColor == FGrid->SelectedTextColor() && p.BackColor == FGrid->SelectedColor();
 }
 
 void TFormTimeCardList::ApplyStyle() {
@@ -587,45 +592,10 @@ void TFormTimeCardList::Export() {
     });
 }
 
+void TFormTimeCardList::Import() {
+    Guarded([this] {
+        if (ImportTimeCards()) RefreshData();
+    });
+}
+
 QString TFormTimeCardList::GetPrintTitle() const { return GetTitle(); }
-
-// ---------------------------------------------------------------------------------------------
-// Printing
-
-bool TFormTimeCardList::SetupPrinter() {
-    Printer().setPageOrientation(QPageLayout::Landscape);
-    return TFormCustomChild::SetupPrinter();
-}
-
-void TFormTimeCardList::PreparePage(QPicture& picture) {
-    // A grid wider (or then higher) than the page is drawn smaller so that the whole of it fits the page.
-    const QRect page = picture.boundingRect();
-    FPrintScale = 1.0;
-    if (page.width() <= 0 || page.height() <= 0) return;
-    double width = page.width(), height = page.height();
-    const int gridWidth = FGrid->TotalGridWidth(), gridHeight = FGrid->TotalGridHeight() + 40;
-    if (width < gridWidth) {
-        height = height * gridWidth / width;
-        width = gridWidth;
-    }
-    if (height < gridHeight) {
-        width = width * gridHeight / height;
-        height = gridHeight;
-    }
-    FPrintScale = page.width() / width;
-}
-
-bool TFormTimeCardList::PrintPage(QPainter& canvas, int) {
-    canvas.save();
-    canvas.scale(FPrintScale, FPrintScale);
-    QFont titleFont = canvas.font();
-    titleFont.setPointSizeF(std::max(1.0, titleFont.pointSizeF()) + 2);
-    canvas.setFont(titleFont);
-    const QString title = GetPrintTitle();
-    const QRect bounds = canvas.boundingRect(QRect(0, 0, 10000, 1000), Qt::AlignLeft | Qt::AlignTop, title);
-    canvas.drawText(bounds, Qt::AlignLeft | Qt::AlignTop, title);
-    canvas.setFont(font());
-    PrintGrid(canvas, bounds.height());
-    canvas.restore();
-    return true;
-}

@@ -64,6 +64,8 @@ public:
     // Writes the CSV file of an export (header rows 0 and 1 and the status column left out).
     void ExportToFile(const QString& AFileName);
     void Export() override;
+    // Imports through the linked service and reloads when anything came in.
+    void Import() override;
     // The print title of the shown list.
     virtual QString GetPrintTitle() const;
 
@@ -87,6 +89,8 @@ protected:
     virtual void BuildColumns();
     virtual void InitToolBar() {}
     virtual void GetCellParam(int ACol, int ARow, TCellParam& AParam);
+    // True while the cell is drawn with the selection's colours (its text colour is then kept).
+    bool SelectionPainted(const TCellParam& AParam) const;
     virtual void ShowTimeCardRow(int ARow);
     virtual void ShowTotals() {}
     // The view's rows (after the base part of the refresh).
@@ -98,8 +102,9 @@ protected:
     void BeginRefresh();
     // Selects the remembered row again when it lies within the data rows [HeaderRows, ALastDataRow].
     void RestoreSelection(int ALastDataRow);
-    // Draws the grid onto a print page with its joined header lines.
-    void PrintGrid(QPainter& canvas, int ATop) const;
+    // Draws the header rows and the data rows AFirstRow to ALastRow onto a print page, with the joined header
+    // lines.
+    void PrintGrid(QPainter& canvas, int ATop, int AFirstRow, int ALastRow) const;
 
     // The views with one row per employee: the employee of the selected row (0 on a header row), and the
     // status, hidden ID and name columns.
@@ -134,6 +139,7 @@ protected:
     QAction* popCopyTimeCard = nullptr;
     QAction* popPasteTimeCard = nullptr;
     double FPrintScale = 1.0;
+    std::vector<int> FPageFirstRows;  // the first data row of each printed page
     // Print: column 3 on its kind's colour; column 2 holds names (left-aligned).
     bool FKindColoured = true;
     bool FNameColumn = false;

@@ -122,7 +122,7 @@ void TFormTimeCardListByEmployee::BuildColumns() {
 void TFormTimeCardListByEmployee::GetCellParam(int ACol, int ARow, TCellParam& p) {
     TFormTimeCardList::GetCellParam(ACol, ARow, p);
     if (ARow < HeaderRows) return;
-    if (ACol <= 2) {
+    if (ACol <= 2 && !SelectionPainted(p)) {
         const int weekday = FGrid->Objects(FWeekCol, ARow).toInt();
         if (weekday == 1) p.TextColor = Qt::red;
         if (weekday == 7) p.TextColor = Qt::blue;

@@ -51,7 +51,7 @@ void TFormTimeCardListByMonth::GetCellParam(int ACol, int ARow, TCellParam& p) {
     TFormTimeCardList::GetCellParam(ACol, ARow, p);
     if (ARow < HeaderRows) return;
     // Rows hold totals, not cards: the normal text colour.
-    if (ACol >= 3 && !(p.IsSelected && FGrid->ShowSelected())) p.TextColor = FGrid->palette().color(QPalette::Text);
+    if (ACol >= 3 && !SelectionPainted(p)) p.TextColor = FGrid->palette().color(QPalette::Text);
 }
 
 void TFormTimeCardListByMonth::LoadRows() {

@@ -24,7 +24,8 @@ protected:
     void BuildColumns() override;
     void GetCellParam(int ACol, int ARow, TCellParam& AParam) override;
     void LoadRows() override;
-    // Waits for the linked-service import; nothing is imported yet.
+    // The import of the linked service is not there yet: nothing is imported (the import button stays hidden
+    // while the link is not set up).
     bool ImportTimeCards() override { return false; }
 
 private:

@@ -1,5 +1,8 @@
 // The printed grid of the time card lists: header cells joined by leaving out the lines between them.
 #include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+#include <QPageLayout>
 #include <vector>
 
 #include "controls/exgrid.h"
@@ -35,11 +38,13 @@ TEdges Layout(int ACount, int AOrigin, int ALineWidth, const std::function<int(i
 
 }  // namespace
 
-void TFormTimeCardList::PrintGrid(QPainter& canvas, int ATop) const {
+void TFormTimeCardList::PrintGrid(QPainter& canvas, int ATop, int AFirstRow, int ALastRow) const {
     const TExGrid* g = FGrid;
     const int lw = std::max(0, g->GridLineWidth());
     const TEdges cols = Layout(g->ColCount(), 0, lw, [g](int c) { return g->ColWidths(c); });
-    const TEdges rows = Layout(g->RowCount(), ATop, lw, [g](int r) { return g->RowHeights(r); });
+    const TEdges rows = Layout(g->RowCount(), ATop, lw, [&](int r) {
+        return r < g->FixedRows() || (r >= AFirstRow && r <= ALastRow) ? g->RowHeights(r) : 0;
+    });
     const QRect table(0, ATop, cols.Total, rows.Total);
     const int fixedRows = g->FixedRows(), fixedCols = g->FixedCols();
 
@@ -135,4 +140,73 @@ void TFormTimeCardList::PrintGrid(QPainter& canvas, int ATop) const {
             if (rows.Start[r] >= 0) underline(r, 0, last);
     }
     canvas.restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+namespace {
+
+QFont TitleFont(QFont AFont) {
+    AFont.setPointSizeF(std::max(1.0, AFont.pointSizeF()) + 2);
+    return AFont;
+}
+
+}  // namespace
+
+bool TFormTimeCardList::SetupPrinter() {
+    Printer().setPageOrientation(QPageLayout::Landscape);
+    return TFormCustomChild::SetupPrinter();
+}
+
+void TFormTimeCardList::PreparePage(QPicture& picture) {
+    // The grid is drawn smaller when it is wider than the page. When the whole of it is then still higher than
+    // the page, it is drawn smaller again to fit, unless that would make it hard to read: then its rows go on
+    // over further pages, each with the title and the header.
+    const QRect page = picture.boundingRect();
+    const TExGrid* g = FGrid;
+    const int lw = std::max(0, g->GridLineWidth());
+    FPrintScale = 1.0;
+    FPageFirstRows.assign(1, g->FixedRows());
+    if (page.width() <= 0 || page.height() <= 0) return;
+    const int titleHeight = QFontMetrics(TitleFont(font()), &picture).height();
+    int headerHeight = lw;
+    for (int r = 0; r < g->FixedRows(); ++r)
+        if (g->RowHeights(r) > 0) headerHeight += g->RowHeights(r) + lw;
+    const double widthScale = std::min(1.0, double(page.width()) / g->TotalGridWidth());
+    const double fitScale = std::min(widthScale, double(page.height()) / (g->TotalGridHeight() + titleHeight));
+    if (fitScale >= widthScale * 0.7) {
+        FPrintScale = fitScale;
+        return;
+    }
+    FPrintScale = widthScale;
+    const int room = int(page.height() / widthScale) - titleHeight - headerHeight;
+    int used = 0;
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
+        if (g->RowHeights(r) <= 0) continue;
+        const int height = g->RowHeights(r) + lw;
+        if (used > 0 && used + height > room) {
+            FPageFirstRows.push_back(r);
+            used = 0;
+        }
+        used += height;
+    }
+}
+
+bool TFormTimeCardList::PrintPage(QPainter& canvas, int pageIndex) {
+    if (FPageFirstRows.empty()) FPageFirstRows.assign(1, FGrid->FixedRows());
+    const size_t page = std::min(size_t(std::max(pageIndex, 0)), FPageFirstRows.size() - 1);
+    const bool last = page + 1 >= FPageFirstRows.size();
+    const int firstRow = FPageFirstRows[page];
+    const int lastRow = last ? FGrid->RowCount() - 1 : FPageFirstRows[page + 1] - 1;
+    canvas.save();
+    canvas.scale(FPrintScale, FPrintScale);
+    canvas.setFont(TitleFont(font()));
+    const QString title = GetPrintTitle();
+    const QRect bounds = canvas.boundingRect(QRect(0, 0, 10000, 1000), Qt::AlignLeft | Qt::AlignTop, title);
+    canvas.drawText(bounds, Qt::AlignLeft | Qt::AlignTop, title);
+    canvas.setFont(font());
+    PrintGrid(canvas, bounds.height(), firstRow, lastRow);
+    canvas.restore();
+    return last;
 }
