@@ -218,15 +218,25 @@ TEST_F(ListTest, ByMonthShowsTheSelectedEmployeesList) {
     const int a = AddEmployee("一郎"), b = AddEmployee("二郎");
     auto byEmployee = EmployeeList(a, 2024, 1);
     std::unique_ptr<TFormTimeCardListByMonth> list(CreateForm<TFormTimeCardListByMonth>());
-    QWidget workArea;
-    list->SetMonthDate(D(2025, 4, 10));
-    list->ShowTo(&workArea);
-    list->Grid()->SetRow(RowOfEmployee(list->Grid(), b));
-    list->ActionShowList()->trigger();
-    EXPECT_EQ(byEmployee->EmployeeID(), b);
-    EXPECT_EQ(byEmployee->Year() * 100 + byEmployee->Month(), 202504);
-    EXPECT_EQ(byEmployee->PanelChildMain()->parentWidget(), &workArea);
-    EXPECT_EQ(byEmployee->GetTitle(), Utf8("二郎"));
+    EXPECT_FALSE(list->findChild<QAction*>("popEdit")->isVisible());
+    EXPECT_FALSE(list->findChild<QAction*>("popDel")->isVisible());
+    for (bool byKey : {false, true}) {
+        QWidget workArea;
+        list->SetMonthDate(D(2025, byKey ? 5 : 4, 10));
+        list->ShowTo(&workArea);
+        const int employee = byKey ? a : b;
+        list->Grid()->SetRow(RowOfEmployee(list->Grid(), employee));
+        if (byKey)
+            QTest::keyClick(list->Grid(), Qt::Key_Return);
+        else
+            list->ActionShowList()->trigger();
+        EXPECT_EQ(byEmployee->EmployeeID(), employee);
+        EXPECT_EQ(byEmployee->Year() * 100 + byEmployee->Month(), byKey ? 202505 : 202504);
+        EXPECT_EQ(byEmployee->PanelChildMain()->parentWidget(), &workArea);
+        EXPECT_EQ(byEmployee->GetTitle(), Utf8(byKey ? "一郎" : "二郎"));
+        byEmployee->PanelChildMain()->setParent(byEmployee.get());
+        list->PanelChildMain()->setParent(list.get());
+    }
 }
 
 TEST_F(ListTest, PasteAsksBeforeOverwritingAStoredCard) {
@@ -391,7 +401,10 @@ TEST_F(ListTest, EditingAnEmptyDaySavesTheNewCardAndShowsIt) {
             TypeInto(dialog, "EBoxEndTime", "1830");
             PressButton(dialog, ok ? "ButtonOK" : "ButtonCancel");
         }});
-        list->ActionEdit()->trigger();
+        if (ok)
+            QTest::keyClick(g, Qt::Key_Return);  // Enter opens the editor as a double click does
+        else
+            list->ActionEdit()->trigger();
         EXPECT_EQ(steps.Done(), 1);
         auto stored = Data.LoadTimeCard(id, D(2025, 4, 1));
         EXPECT_EQ(stored->UpdateKey.empty(), !ok);

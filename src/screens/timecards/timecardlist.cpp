@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -44,6 +45,27 @@ QString RelativeDayText(TDateTime ATime, TDateTime ADate) {
     if (offset == 1) return "翌 " + clock;
     return QString::number(DayOf(ATime)) + "日 " + clock;
 }
+
+// Runs an action on Enter, instead of the grid's own move.
+class TEnterKeyFilter : public QObject {
+public:
+    TEnterKeyFilter(QObject* parent, std::function<void()> onEnter) : QObject(parent), FOnEnter(std::move(onEnter)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+                FOnEnter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FOnEnter;
+};
 
 // Restores the sizes that an export changed, also when writing failed.
 struct TExportSizes {
@@ -89,7 +111,8 @@ TFormTimeCardList::TFormTimeCardList(QWidget* parent) : TFormCustomChild(parent)
     FGrid->SetRowSelect(true);
     FGrid->SetShowSelected(true);
     FGrid->OnGetCellParam = [this](TExGrid*, int c, int r, TCellParam& p) { GetCellParam(c, r, p); };
-    FGrid->OnDblClick = [this](TExGrid*, int, int) { Guarded([this] { ActionEditExecute(); }); };
+    FGrid->OnDblClick = [this](TExGrid*, int, int) { OpenSelectedRow(); };
+    FGrid->installEventFilter(new TEnterKeyFilter(FGrid, [this] { OpenSelectedRow(); }));
     FGrid->OnCellClick = [this](TExGrid*, int, int) { PopupToolPopup(); };
     FGrid->OnSaveToCSV = [this](TExGrid*, int c, int r, QString& s) { SaveCSVField(c, r, s); };
 
@@ -122,12 +145,15 @@ void TFormTimeCardList::BuildPopupTool() {
     copyNoHeader->setObjectName("popCopyToClipboardNoHeader");
     copyNoHeader->setData(0);
     FPopupTool->addSeparator();
-    QAction* del = FPopupTool->addAction(FActionDel->text(), FActionDel, &QAction::trigger);
-    del->setObjectName("popDel");
+    popDel = FPopupTool->addAction(FActionDel->text(), FActionDel, &QAction::trigger);
+    popDel->setObjectName("popDel");
     FPopupTool->addSeparator();
-    QAction* edit = FPopupTool->addAction(FActionEdit->text(), FActionEdit, &QAction::trigger);
-    edit->setObjectName("popEdit");
+    popEdit = FPopupTool->addAction(FActionEdit->text(), FActionEdit, &QAction::trigger);
+    popEdit->setObjectName("popEdit");
     connect(FPopupTool, &QMenu::aboutToShow, this, [this] { PopupToolPopup(); });
+    // The menu's entries of the tool actions are shown with them (the by-month view hides both).
+    connect(FActionDel, &QAction::changed, popDel, [this] { popDel->setVisible(FActionDel->isVisible()); });
+    connect(FActionEdit, &QAction::changed, popEdit, [this] { popEdit->setVisible(FActionEdit->isVisible()); });
 }
 
 void TFormTimeCardList::FormCreate() {
@@ -518,7 +544,17 @@ void TFormTimeCardList::PopupToolPopup() {
                                                     "のタイムカードから貼り付け"
                                               : QString("タイムカードの貼り付け"));
     FActionDel->setEnabled(hasCard);
+    popDel->setEnabled(hasCard);
 }
+
+void TFormTimeCardList::OpenSelectedRow() {
+    if (FActionEdit->isVisible())
+        Guarded([this] { ActionEditExecute(); });
+    else if (FActionShowList->isVisible())
+        Guarded([this] { ActionShowListExecute(); });
+}
+
+
 
 void TFormTimeCardList::CopyTimeCard() {
     FStoredTimeCard = RowTimeCard(FGrid->Row());

@@ -78,6 +78,8 @@ public:
     QAction* ActionShowList() const { return FActionShowList; }
     // Enables the context menu's entries for the selected row.
     void PopupToolPopup();
+    // Double click and Enter: the selected row's card in the editor, or (by month) the employee's list.
+    void OpenSelectedRow();
 
 protected:
     void InitChild() override;
@@ -138,6 +140,8 @@ protected:
     QAction* FActionShowList = nullptr;
     QAction* popCopyTimeCard = nullptr;
     QAction* popPasteTimeCard = nullptr;
+    QAction* popDel = nullptr;
+    QAction* popEdit = nullptr;
     double FPrintScale = 1.0;
     std::vector<int> FPageFirstRows;  // the first data row of each printed page
     // Print: column 3 on its kind's colour; column 2 holds names (left-aligned).
