@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/mainwindowlink.h"
 #include "app/modalsteps.h"
 
 #include "controls/ansicodepage.h"
@@ -538,4 +539,40 @@ TEST_F(ListTest, ContextMenuFollowsTheSelectedRow) {
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "選択された従業員、または日付が不正です");
     }
+}
+
+namespace {
+
+// Records which of the main window's buttons a screen shows.
+class TButtonsSeen : public TMainWindowLink {
+public:
+    bool Visible[3] = {false, false, false};
+    TFormCustomChild* Active = nullptr;
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
+    void SetActiveChildForm(TFormCustomChild* child) override { Active = child; }
+    TFormCustomChild* ActiveChildForm() const override { return Active; }
+    void UpdatePrintButton(bool visible) override { Visible[mbPrint] = visible; }
+    void UpdateExportButton(bool visible) override { Visible[mbExport] = visible; }
+    void UpdateImportButton(bool visible) override { Visible[mbImport] = visible; }
+    void SetMainButtonAction(TMainButton, bool, std::function<void()>) override {}
+};
+
+}  // namespace
+
+TEST_F(ListTest, ImportIsOfferedOnlyWhileTheLinkIsSetUp) {
+    TButtonsSeen main;
+    SetMainWindowLink(&main);
+    const int id = AddEmployee("山田太郎");
+    auto list = EmployeeList(id, 2025, 4);
+    for (const char* account : {"", "driver-company"}) {
+        Local->Write(LocalKeys::Taldor::Account, account);
+        QWidget workArea;
+        list->ShowTo(&workArea);
+        EXPECT_TRUE(main.Visible[mbPrint]);
+        EXPECT_TRUE(main.Visible[mbExport]);
+        EXPECT_EQ(main.Visible[mbImport], *account != '\0') << account;
+        list->PanelChildMain()->setParent(list.get());
+    }
+    SetMainWindowLink(nullptr);
 }

@@ -164,9 +164,13 @@ void TFormTimeCardList::FormCreate() {
 void TFormTimeCardList::InitChild() {
     FEnabledPrint = true;
     FEnabledExport = true;
-    // The import needs the linked service; it is offered only once the link is set up.
-    FEnabledImport = LocalSetting() && !LocalSetting()->Read(LocalKeys::Taldor::Account).empty();
     FActionShowList->setVisible(false);
+}
+
+void TFormTimeCardList::UpdateMainButtons() {
+    // The import needs the linked service; it is offered only while the link is set up.
+    FEnabledImport = LocalSetting() && !LocalSetting()->Read(LocalKeys::Taldor::Account).empty();
+    TFormCustomChild::UpdateMainButtons();
 }
 
 void TFormTimeCardList::Guarded(const std::function<void()>& AAction) {

@@ -44,6 +44,7 @@ public:
     void FormCreate();
 
     void RefreshData() override;
+    void UpdateMainButtons() override;
     // A new card for the employee and date with the default times, breaks, the day's calendar entry and the
     // running totals; fails with ConfirmedPeriodMessage when the period's salary is confirmed.
     std::unique_ptr<TTimeCard> CreateTimeCard(int AEmployeeID, TDateTime ADate);

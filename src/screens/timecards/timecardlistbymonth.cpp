@@ -24,6 +24,8 @@ void TFormTimeCardListByMonth::InitChild() {
     FActionEdit->setVisible(false);
     FActionDel->setVisible(false);
     FActionShowList->setVisible(true);
+    // The screen's own picture; a new month changes only the title's text.
+    SetTitleImage("SUB_MONTH");
 }
 
 void TFormTimeCardListByMonth::SetMonthDate(TDateTime AValue) {
