@@ -576,3 +576,17 @@ TEST_F(ListTest, ImportIsOfferedOnlyWhileTheLinkIsSetUp) {
     }
     SetMainWindowLink(nullptr);
 }
+
+TEST_F(ListTest, WithoutEnrolledEmployeesTheViewsShowOneEmptyRow) {
+    AddEmployee("退職一郎", esRetirement);
+    std::unique_ptr<TFormTimeCardListByDate> byDate(CreateForm<TFormTimeCardListByDate>());
+    byDate->SetDate(D(2025, 4, 14));
+    std::unique_ptr<TFormTimeCardListByMonth> byMonth(CreateForm<TFormTimeCardListByMonth>());
+    byMonth->SetMonthDate(D(2025, 4, 14));
+    for (TFormTimeCardList* list : std::initializer_list<TFormTimeCardList*>{byDate.get(), byMonth.get()}) {
+        list->RefreshData();
+        ASSERT_EQ(list->Grid()->RowCount(), 4);
+        EXPECT_EQ(RowTexts(list->Grid(), 3).join(""), "");
+        EXPECT_EQ(list->GetSelectedEmployeeID(), 0);
+    }
+}
