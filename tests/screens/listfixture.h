@@ -47,7 +47,7 @@ protected:
     TAppData Data;
     std::unique_ptr<TListGlobals> Globals;
     TLocalSetting* Local = nullptr;
-    std::vector<QString> Questions;  // every question asked, in order
+    std::vector<QString> Questions; // every question asked, in order
     bool Answer = true;
 
     void SetUp() override {
@@ -115,7 +115,8 @@ protected:
     // The texts of a grid row from column `from` to `to`.
     static QStringList RowTexts(const TExGrid* g, int row, int from = 0, int to = 20) {
         QStringList texts;
-        for (int c = from; c <= to; ++c) texts << g->Cells(c, row);
+        for (int c = from; c <= to; ++c)
+            texts << g->Cells(c, row);
         return texts;
     }
     // The data row whose date object is the day.

@@ -4,9 +4,9 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,9 +31,11 @@ std::unique_ptr<TFormTimeCardListByEmployee> EmployeeList(int employeeID, int ye
     return list;
 }
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(ListTest, PeriodFrom21MarchTo20AprilHas31DayRowsAndATotalsRow) {
     const int id = AddEmployee("山田太郎");
@@ -44,7 +46,7 @@ TEST_F(ListTest, PeriodFrom21MarchTo20AprilHas31DayRowsAndATotalsRow) {
         int row;
         const char* day;
         const char* weekday;
-    } cases[] = {{3, "3/21", "金"}, {4, "22", "土"}, {5, "23", "日"}, {13, "31", "月"},
+    } cases[] = {{3, "3/21", "金"}, {4, "22", "土"},  {5, "23", "日"}, {13, "31", "月"},
                  {14, "4/1", "火"}, {33, "20", "日"}, {34, "合計", ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(g->Cells(1, c.row), Utf8(c.day)) << "row " << c.row;
@@ -57,11 +59,11 @@ TEST_F(ListTest, PeriodFrom21MarchTo20AprilHas31DayRowsAndATotalsRow) {
 
 TEST_F(ListTest, RowsShowPrefixesHalfDaysAndWholeDaysOff) {
     const int id = AddEmployee("山田太郎", esEnrollment, 450);
-    AddCard(id, D(2025, 3, 25), -1, 2200, 0, 600);                          // from the evening before
-    AddCard(id, D(2025, 3, 26), 0, 1800, 1, 130);                           // into the next morning
-    AddCard(id, D(2025, 3, 27), 0, 900, 0, 1300, bkPaidHoliday, 0.5);       // half-day paid leave
-    AddDayOff(id, D(2025, 3, 28), bkPaidHoliday);                           // whole-day paid leave
-    AddCard(id, D(2025, 3, 29), 0, 900, 2, 1000);                           // ends two days later
+    AddCard(id, D(2025, 3, 25), -1, 2200, 0, 600);                    // from the evening before
+    AddCard(id, D(2025, 3, 26), 0, 1800, 1, 130);                     // into the next morning
+    AddCard(id, D(2025, 3, 27), 0, 900, 0, 1300, bkPaidHoliday, 0.5); // half-day paid leave
+    AddDayOff(id, D(2025, 3, 28), bkPaidHoliday);                     // whole-day paid leave
+    AddCard(id, D(2025, 3, 29), 0, 900, 2, 1000);                     // ends two days later
     auto list = EmployeeList(id, 2025, 4);
     const TExGrid* g = list->Grid();
 
@@ -101,14 +103,15 @@ TEST_F(ListTest, MonthlyLimitColumnFollowsTheRuleSet) {
     struct {
         bool enabled;
         int width;
-        const char* row0[6];  // columns 15 to 20
+        const char* row0[6]; // columns 15 to 20
     } cases[] = {{false, 0, {"時", "間", "", "外", "労", "働"}}, {true, 72, {"時", "間", "外", "労", "働", " "}}};
     for (const auto& c : cases) {
         Setting.EnabledLegalOverMinutesPerMonth = c.enabled;
         auto list = EmployeeList(id, 2025, 4);
         const TExGrid* g = list->Grid();
         EXPECT_EQ(g->ColWidths(17), c.width);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(g->Cells(15 + i, 0), Utf8(c.row0[i])) << "column " << 15 + i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(g->Cells(15 + i, 0), Utf8(c.row0[i])) << "column " << 15 + i;
         EXPECT_EQ(g->Cells(17, 2), Utf8("60:00超"));
         QStringList csv;
         g->SaveToCSV(&csv, true);
@@ -118,16 +121,16 @@ TEST_F(ListTest, MonthlyLimitColumnFollowsTheRuleSet) {
 
 TEST_F(ListTest, TotalsRowCountsHalfDayAbsenceAsWork) {
     const int id = AddEmployee("山田太郎");
-    AddCard(id, D(2025, 3, 24), 0, 900, 0, 1800);                      // 9:00 worked
-    AddCard(id, D(2025, 3, 25), 0, 900, 0, 1930);                      // 10:30 worked
-    AddCard(id, D(2025, 3, 26), 0, 900, 0, 1300, bkAbsence, 0.5);      // half-day absence, 4:00 worked
+    AddCard(id, D(2025, 3, 24), 0, 900, 0, 1800);                 // 9:00 worked
+    AddCard(id, D(2025, 3, 25), 0, 900, 0, 1930);                 // 10:30 worked
+    AddCard(id, D(2025, 3, 26), 0, 900, 0, 1300, bkAbsence, 0.5); // half-day absence, 4:00 worked
     AddDayOff(id, D(2025, 3, 27), bkPaidHoliday);
     AddDayOff(id, D(2025, 3, 28), bkSpecialHoliday, 0.5);
     auto list = EmployeeList(id, 2025, 4);
     const TExGrid* g = list->Grid();
     const int total = g->RowCount() - 1;
     EXPECT_EQ(g->Cells(1, total), Utf8("合計"));
-    EXPECT_EQ(g->Cells(3, total), Utf8("出3"));  // two days and two halves
+    EXPECT_EQ(g->Cells(3, total), Utf8("出3")); // two days and two halves
     EXPECT_EQ(g->Cells(4, total), Utf8("欠0.5 有1"));
     EXPECT_EQ(g->Cells(5, total), Utf8("特0.5 代0"));
     EXPECT_EQ(g->Cells(12, total), "23:30");
@@ -139,7 +142,8 @@ TEST_F(ListTest, ByDateSkipsRetiredEmployeesAndShowsTheStatutoryHoliday) {
     const int b = AddEmployee("在籍二郎");
     const int retired = AddEmployee("退職三郎", esRetirement);
     const int suspended = AddEmployee("休職四郎", esSuspension);
-    for (int id : {a, retired, suspended}) AddCard(id, D(2025, 4, 14), 0, 900, 0, 1800);
+    for (int id : {a, retired, suspended})
+        AddCard(id, D(2025, 4, 14), 0, 900, 0, 1800);
     AddCard(a, D(2025, 4, 13), 0, 900, 0, 1200);
 
     std::unique_ptr<TFormTimeCardListByDate> list(CreateForm<TFormTimeCardListByDate>());
@@ -184,7 +188,7 @@ TEST_F(ListTest, ByMonthTotalsPerEnrolledEmployee) {
     AddDayOff(leave, D(2025, 4, 1), bkPaidHoliday);
     AddDayOff(leave, D(2025, 4, 2), bkSpecialHoliday, 0.5);
     AddCard(retired, D(2025, 4, 3), 0, 900, 0, 1800);
-    AddCard(worker, D(2025, 4, 21), 0, 900, 0, 1800);  // next period
+    AddCard(worker, D(2025, 4, 21), 0, 900, 0, 1800); // next period
 
     std::unique_ptr<TFormTimeCardListByMonth> list(CreateForm<TFormTimeCardListByMonth>());
     list->SetMonthDate(D(2025, 4, 10));
@@ -197,7 +201,9 @@ TEST_F(ListTest, ByMonthTotalsPerEnrolledEmployee) {
     struct {
         int id;
         const char *name, *attendance, *leave;
-    } cases[] = {{worker, "出勤一郎", "出20 欠1.5", ""}, {leave, "休暇二郎", "出0.5", "有1 特0.5"}, {idle, "無記録三郎", "", ""}};
+    } cases[] = {{worker, "出勤一郎", "出20 欠1.5", ""},
+                 {leave, "休暇二郎", "出0.5", "有1 特0.5"},
+                 {idle, "無記録三郎", "", ""}};
     for (const auto& c : cases) {
         const int row = RowOfEmployee(g, c.id);
         ASSERT_GE(row, 3) << c.name;
@@ -205,7 +211,7 @@ TEST_F(ListTest, ByMonthTotalsPerEnrolledEmployee) {
         EXPECT_EQ(g->Cells(4, row), Utf8(c.attendance)) << c.name;
         EXPECT_EQ(g->Cells(5, row), Utf8(c.leave)) << c.name;
     }
-    EXPECT_EQ(g->Cells(12, RowOfEmployee(g, worker)), "184:00");  // 20 × 9:00 + 4:00
+    EXPECT_EQ(g->Cells(12, RowOfEmployee(g, worker)), "184:00"); // 20 × 9:00 + 4:00
     EXPECT_EQ(g->ColWidths(3), 0);
     EXPECT_FALSE(list->ActionEdit()->isVisible());
     EXPECT_TRUE(list->ActionShowList()->isVisible());
@@ -299,7 +305,7 @@ TEST_F(ListTest, ConfirmedPeriodRefusesNewAndPastedCards) {
 TEST_F(ListTest, NewCardTakesTheDefaults) {
     const int id = AddEmployee("山田太郎", esEnrollment, 450);
     Local->Write(LocalKeys::TimeCard::DefaultStartTime, THMTime::FromInt(830));
-    Local->Write(LocalKeys::TimeCard::DefaultEndTime, THMTime::FromInt(2530));  // whole days are dropped
+    Local->Write(LocalKeys::TimeCard::DefaultEndTime, THMTime::FromInt(2530)); // whole days are dropped
     Local->WriteDefaultBreaks({THMTimeRange::Create("1200-1245"), THMTimeRange::Create("1500-1515")});
     auto list = EmployeeList(id, 2025, 4);
     auto card = list->CreateTimeCard(id, D(2025, 4, 6));
@@ -388,7 +394,7 @@ void PressButton(QWidget* dialog, const char* name) {
     button->click();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ListTest, EditingAnEmptyDaySavesTheNewCardAndShowsIt) {
     const int id = AddEmployee("山田太郎");
@@ -403,7 +409,7 @@ TEST_F(ListTest, EditingAnEmptyDaySavesTheNewCardAndShowsIt) {
             PressButton(dialog, ok ? "ButtonOK" : "ButtonCancel");
         }});
         if (ok)
-            QTest::keyClick(g, Qt::Key_Return);  // Enter opens the editor as a double click does
+            QTest::keyClick(g, Qt::Key_Return); // Enter opens the editor as a double click does
         else
             list->ActionEdit()->trigger();
         EXPECT_EQ(steps.Done(), 1);
@@ -420,7 +426,8 @@ TEST_F(ListTest, EditingAnEmptyDaySavesTheNewCardAndShowsIt) {
 TEST_F(ListTest, EditingADayRecalculatesTheLaterDaysOfTheWeek) {
     Setting.SetLegalMinutesPerWeek(960);
     const int id = AddEmployee("山田太郎");
-    for (int day : {8, 9, 10}) AddCard(id, D(2025, 4, day), 0, 900, 0, 1700);  // Tuesday to Thursday
+    for (int day : {8, 9, 10})
+        AddCard(id, D(2025, 4, day), 0, 900, 0, 1700); // Tuesday to Thursday
     auto list = EmployeeList(id, 2025, 4);
     TExGrid* g = list->Grid();
     const int thursday = RowOfDay(g, D(2025, 4, 10));
@@ -446,11 +453,12 @@ int PdfPages(const std::string& file) {
     return int(f.readAll().count("/Type /Page\n"));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ListTest, PrintsLandscapeOnOnePageOrOverSeveralWhenTheListIsLong) {
     const int id = AddEmployee("山田太郎");
-    for (int i = 0; i < 80; ++i) AddEmployee("従業員" + std::to_string(i));
+    for (int i = 0; i < 80; ++i)
+        AddEmployee("従業員" + std::to_string(i));
     auto byEmployee = EmployeeList(id, 2025, 4);
     // The printer set-up turns the page; cancelling it prints nothing.
     TModalSteps cancel({[](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }});
@@ -494,7 +502,8 @@ TEST_F(ListTest, MonthSelectorMovesByMonthAndOffersThirteenMonths) {
     EXPECT_NE(list->RowTimeCard(RowOfDay(list->Grid(), D(2025, 2, 3))), nullptr);
 
     QStringList items;
-    for (QAction* a : list->PopupTerm()->actions()) items << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : list->PopupTerm()->actions())
+        items << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(items.size(), 15);
     EXPECT_EQ(items.first(), Utf8("2024年8月"));
     EXPECT_EQ(items.mid(5, 5), (QStringList{Utf8("2025年1月"), "-", Utf8("2025年2月"), "-", Utf8("2025年3月")}));
@@ -558,7 +567,7 @@ public:
     void SetMainButtonAction(TMainButton, bool, std::function<void()>) override {}
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ListTest, ImportIsOfferedOnlyWhileTheLinkIsSetUp) {
     TButtonsSeen main;

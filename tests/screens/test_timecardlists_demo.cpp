@@ -27,7 +27,7 @@ protected:
     TCalcSetting Setting;
     std::unique_ptr<TListGlobals> Globals;
     QString ShotDir;
-    TDateTime LastDay;  // the last day with a card
+    TDateTime LastDay; // the last day with a card
     int EmployeeID = 0;
 
     void SetUp() override {
@@ -83,7 +83,7 @@ void Draw(QWidget* screen) {
     screen->grab();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(DemoListTest, ByEmployeeOpensAMonthWithin100ms) {
     // The last pay period that is fully in the file.

@@ -27,9 +27,13 @@ namespace {
 
 const char* const InvalidRowMessage = "選択された従業員、または日付が不正です";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-const TCalcSetting& ActiveSetting() { return AppData() ? AppData()->Setting() : CurrentCalcSetting(); }
+const TCalcSetting& ActiveSetting() {
+    return AppData() ? AppData()->Setting() : CurrentCalcSetting();
+}
 
 TAppData& Data() {
     if (!AppData()) throw std::runtime_error("データファイルが開かれていません");
@@ -80,7 +84,7 @@ struct TExportSizes {
     }
 };
 
-}  // namespace
+} // namespace
 
 TListQuestion& TimeCardListQuestion() {
     static TListQuestion question;
@@ -95,7 +99,9 @@ static bool Ask(QWidget* parent, const QString& text) {
                                  QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
-TPeriod ListPeriodOfMonth(int AYear, int AMonth) { return ActiveSetting().PeriodOfMonth(AYear, AMonth); }
+TPeriod ListPeriodOfMonth(int AYear, int AMonth) {
+    return ActiveSetting().PeriodOfMonth(AYear, AMonth);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Creation
@@ -131,7 +137,8 @@ TFormTimeCardList::~TFormTimeCardList() = default;
 void TFormTimeCardList::BuildPopupTool() {
     FPopupTool = new QMenu(this);
     FPopupTool->setObjectName("PopupTool");
-    popCopyTimeCard = FPopupTool->addAction("タイムカードをコピー", this, [this] { Guarded([this] { CopyTimeCard(); }); });
+    popCopyTimeCard =
+        FPopupTool->addAction("タイムカードをコピー", this, [this] { Guarded([this] { CopyTimeCard(); }); });
     popCopyTimeCard->setObjectName("popCopyTimeCard");
     popPasteTimeCard =
         FPopupTool->addAction("タイムカードを貼り付け", this, [this] { Guarded([this] { PasteTimeCard(); }); });
@@ -229,7 +236,8 @@ void TFormTimeCardList::BuildColumns() {
         {month ? " " : "働", "休日", "深夜早朝"},
     };
     for (int c = 0; c < ColumnCount; ++c)
-        for (int r = 0; r < HeaderRows; ++r) g->SetCells(c, r, header[c][r]);
+        for (int r = 0; r < HeaderRows; ++r)
+            g->SetCells(c, r, header[c][r]);
 }
 
 void TFormTimeCardList::BuildNameColumns() {
@@ -265,13 +273,20 @@ QColor TFormTimeCardList::KindBackColor(TBusinessKind AKind) {
     const TKestDriverStyle* st = KestDriverStyle();
     if (!st) return QColor();
     switch (AKind) {
-        case bkLegalHoliday: return ToQColor(st->FCalendarLegalHolidayBackColor);
-        case bkScheduledHoliday: return ToQColor(st->FCalendarScheduledHolidayBackColor);
-        case bkPaidHoliday: return ToQColor(st->FPaidHolidayBackColor);
-        case bkSpecialHoliday: return ToQColor(st->FSpecialHolidayBackColor);
-        case bkSubstituteHoliday: return ToQColor(st->FSubstituteHolidayBackColor);
-        case bkAbsence: return ToQColor(st->FAbsenceBackColor);
-        default: return QColor();
+    case bkLegalHoliday:
+        return ToQColor(st->FCalendarLegalHolidayBackColor);
+    case bkScheduledHoliday:
+        return ToQColor(st->FCalendarScheduledHolidayBackColor);
+    case bkPaidHoliday:
+        return ToQColor(st->FPaidHolidayBackColor);
+    case bkSpecialHoliday:
+        return ToQColor(st->FSpecialHolidayBackColor);
+    case bkSubstituteHoliday:
+        return ToQColor(st->FSubstituteHolidayBackColor);
+    case bkAbsence:
+        return ToQColor(st->FAbsenceBackColor);
+    default:
+        return QColor();
     }
 }
 
@@ -351,7 +366,9 @@ void TFormTimeCardList::SetKindCell(int ARow, TBusinessKind AKind) {
     FGrid->SetObjects(FBusinessKindCol, ARow, int(AKind));
 }
 
-QString TFormTimeCardList::ScheduledText(int AMinutes) { return Q(MinutesToHourText(AMinutes, true)); }
+QString TFormTimeCardList::ScheduledText(int AMinutes) {
+    return Q(MinutesToHourText(AMinutes, true));
+}
 
 QString TFormTimeCardList::DurationText(int AMinutes) {
     const bool showZero = LocalSetting() && LocalSetting()->Read(LocalKeys::TimeCardList::ShowZero);
@@ -362,7 +379,8 @@ void TFormTimeCardList::ShowTimeCardRow(int ARow) {
     TExGrid* g = FGrid;
     const TTimeCard* card = RowTimeCard(ARow);
     auto clear = [g, ARow](int from, int to) {
-        for (int c = from; c <= to; ++c) g->SetCells(c, ARow, QString());
+        for (int c = from; c <= to; ++c)
+            g->SetCells(c, ARow, QString());
     };
     if (!card || card->Deleted) {
         clear(4, 12);
@@ -381,7 +399,8 @@ void TFormTimeCardList::ShowTimeCardRow(int ARow) {
     g->SetCells(5, ARow, RelativeDayText(card->WorkTime.EndTime, card->Date));
     g->SetCells(6, ARow, DurationText(card->LateComingMinutes));
     g->SetCells(7, ARow, DurationText(card->LeaveEarlyMinutes));
-    for (int k = 0; k < BreakTimeKindCount; ++k) g->SetCells(8 + k, ARow, DurationText(card->GetBreakDetail(k)));
+    for (int k = 0; k < BreakTimeKindCount; ++k)
+        g->SetCells(8 + k, ARow, DurationText(card->GetBreakDetail(k)));
     g->SetCells(12, ARow, DurationText(card->ActiveMinutes()));
 
     QString scheduled = DurationText(card->GetWorkDetail(wtkNormal));
@@ -393,17 +412,17 @@ void TFormTimeCardList::ShowTimeCardRow(int ARow) {
                         : QString();
     }
     g->SetCells(13, ARow, scheduled);
-    const int kinds[] = {wtkOverInLegal, wtkOverDay,       wtkOverWeek,       wtkOverMonth,
+    const int kinds[] = {wtkOverInLegal,  wtkOverDay,  wtkOverWeek,       wtkOverMonth,
                          wtkLegalHoliday, wtkMidnight, wtkHolidayMidnight};
-    for (int i = 0; i < 7; ++i) g->SetCells(14 + i, ARow, DurationText(card->GetWorkDetail(kinds[i])));
+    for (int i = 0; i < 7; ++i)
+        g->SetCells(14 + i, ARow, DurationText(card->GetWorkDetail(kinds[i])));
 }
 
 void TFormTimeCardList::ShowTotalColumns(int ARow, const TQuery& ATotals) {
-    static const char* const fields[] = {"lateComingMinutes", "leaveEarlyMinutes", "break_normal",
-                                         "break_afterMidnight", "break_midnight1",  "break_midnight2",
-                                         "activeMinutes",       "work_normal",      "work_overInLegal",
-                                         "work_overDay",        "work_overWeek",    "work_overMonth",
-                                         "work_legalHoliday",   "work_midnight",    "work_holidayMidnight"};
+    static const char* const fields[] = {
+        "lateComingMinutes", "leaveEarlyMinutes", "break_normal",      "break_afterMidnight", "break_midnight1",
+        "break_midnight2",   "activeMinutes",     "work_normal",       "work_overInLegal",    "work_overDay",
+        "work_overWeek",     "work_overMonth",    "work_legalHoliday", "work_midnight",       "work_holidayMidnight"};
     for (int i = 0; i < 15; ++i)
         FGrid->SetCells(6 + i, ARow, Q(MinutesToDurationText(int(ATotals.AsFloat(fields[i])), false)));
 }
@@ -444,8 +463,8 @@ std::unique_ptr<TTimeCard> TFormTimeCardList::CreateTimeCard(int AEmployeeID, TD
     const THMTime start = local ? local->Read(K::DefaultStartTime) : THMTime::FromInt(K::DefaultStartTime.Default);
     const THMTime end = local ? local->Read(K::DefaultEndTime) : THMTime::FromInt(K::DefaultEndTime.Default);
     // A default time is a time of the card's own day: whole days are dropped.
-    card->WorkTime = TTimeRange(trkWork, date.AddMinutes(start.GetAsMinutes() % 1440),
-                                date.AddMinutes(end.GetAsMinutes() % 1440));
+    card->WorkTime =
+        TTimeRange(trkWork, date.AddMinutes(start.GetAsMinutes() % 1440), date.AddMinutes(end.GetAsMinutes() % 1440));
     const std::vector<THMTimeRange> breaks =
         local ? local->ReadDefaultBreaks() : std::vector<THMTimeRange>{THMTimeRange::Create("1200-1300")};
     for (const THMTimeRange& b : breaks)
@@ -497,7 +516,7 @@ void TFormTimeCardList::ActionEditExecute() {
     TTimeCard* card = TakeOrCreateCard(created);
     TTimeCardEditor* editor = TimeCardEditor();
     editor->SetTimeCard(card);
-    if (!editor->Execute()) return;  // a new card is dropped with `created`
+    if (!editor->Execute()) return; // a new card is dropped with `created`
     if (created) FTimeCards.push_back(std::move(created));
     const bool relativesChanged = SaveWithRelatives(*card);
     SetRowTimeCard(row, card);
@@ -558,8 +577,6 @@ void TFormTimeCardList::OpenSelectedRow() {
         Guarded([this] { ActionShowListExecute(); });
 }
 
-
-
 void TFormTimeCardList::CopyTimeCard() {
     FStoredTimeCard = RowTimeCard(FGrid->Row());
     PopupToolPopup();
@@ -596,7 +613,9 @@ void TFormTimeCardList::PasteTimeCard() {
     DoDataChange();
 }
 
-void TFormTimeCardList::CopyTableToClipboard(bool AWithHeader) { FGrid->CopyToClipboard(AWithHeader); }
+void TFormTimeCardList::CopyTableToClipboard(bool AWithHeader) {
+    FGrid->CopyToClipboard(AWithHeader);
+}
 
 void TFormTimeCardList::SaveCSVField(int ACol, int ARow, QString& S) const {
     S.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
@@ -605,15 +624,24 @@ void TFormTimeCardList::SaveCSVField(int ACol, int ARow, QString& S) const {
     auto limit = [](const char* pattern, int minutes) {
         return QString::fromUtf8(pattern).arg(Q(MinutesToDurationText(minutes, true)));
     };
-    if (ACol >= 8 && ACol <= 11) S = "休憩" + S;
-    else if (ACol == 13) S = "所定労働時間";
-    else if (ACol == 14) S = "法内残業時間";
-    else if (ACol == 15) S = limit("日%1超", s.LegalMinutesPerDay());
-    else if (ACol == 16) S = limit("週%1超", s.LegalMinutesPerWeek());
-    else if (ACol == 17) S = limit("月%1超", s.LegalOverMinutesPerMonth());
-    else if (ACol == 18) S = "法定休日";
-    else if (ACol == 19) S = "深夜早朝";
-    else if (ACol == 20) S = "休日深夜早朝";
+    if (ACol >= 8 && ACol <= 11)
+        S = "休憩" + S;
+    else if (ACol == 13)
+        S = "所定労働時間";
+    else if (ACol == 14)
+        S = "法内残業時間";
+    else if (ACol == 15)
+        S = limit("日%1超", s.LegalMinutesPerDay());
+    else if (ACol == 16)
+        S = limit("週%1超", s.LegalMinutesPerWeek());
+    else if (ACol == 17)
+        S = limit("月%1超", s.LegalOverMinutesPerMonth());
+    else if (ACol == 18)
+        S = "法定休日";
+    else if (ACol == 19)
+        S = "深夜早朝";
+    else if (ACol == 20)
+        S = "休日深夜早朝";
 }
 
 void TFormTimeCardList::ExportToFile(const QString& AFileName) {
@@ -638,4 +666,6 @@ void TFormTimeCardList::Import() {
     });
 }
 
-QString TFormTimeCardList::GetPrintTitle() const { return GetTitle(); }
+QString TFormTimeCardList::GetPrintTitle() const {
+    return GetTitle();
+}

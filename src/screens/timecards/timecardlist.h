@@ -121,7 +121,7 @@ protected:
     void SetRowTimeCard(int ARow, TTimeCard* ACard);
     void SetKindCell(int ARow, TBusinessKind AKind);
     static QString ScheduledText(int AMinutes);
-    static QString DurationText(int AMinutes);  // zero as the setting ShowZero says
+    static QString DurationText(int AMinutes); // zero as the setting ShowZero says
     // Column 3 centred with the kind's colour inside its cell (by-employee and by-date views).
     static void KindCellParam(TCellParam& AParam, TBusinessKind AKind);
     static QColor KindBackColor(TBusinessKind AKind);
@@ -144,7 +144,7 @@ protected:
     QAction* popDel = nullptr;
     QAction* popEdit = nullptr;
     double FPrintScale = 1.0;
-    std::vector<int> FPageFirstRows;  // the first data row of each printed page
+    std::vector<int> FPageFirstRows; // the first data row of each printed page
     // Print: column 3 on its kind's colour; column 2 holds names (left-aligned).
     bool FKindColoured = true;
     bool FNameColumn = false;

@@ -5,9 +5,11 @@
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-}  // namespace
+} // namespace
 
 TFormTimeCardListByDate::TFormTimeCardListByDate(QWidget* parent) : TFormTimeCardList(parent) {
     FNameColumn = true;
@@ -51,7 +53,8 @@ void TFormTimeCardListByDate::LoadRows() {
     const TEmployeeList employees = LoadEnrolledRows();
     data->LoadTimeCards(FDate, FTimeCards);
     std::map<int, TTimeCard*> cards;
-    for (const auto& card : FTimeCards) cards[card->EmployeeID] = card.get();
+    for (const auto& card : FTimeCards)
+        cards[card->EmployeeID] = card.get();
 
     int row = HeaderRows;
     for (const auto& employee : employees) {
@@ -62,9 +65,9 @@ void TFormTimeCardListByDate::LoadRows() {
         const TBusinessKind kind = card ? card->BusinessKind : item.BusinessKind;
         SetKindCell(row, kind);
         if (kind == bkNormal) {
-            const int scheduled = card                             ? card->RegularMinutes
+            const int scheduled = card                            ? card->RegularMinutes
                                   : employee->RegularMinutes >= 1 ? employee->RegularMinutes
-                                                                   : item.RegularMinutes;
+                                                                  : item.RegularMinutes;
             FGrid->SetCells(13, row, ScheduledText(scheduled));
         }
         ShowTimeCardRow(row);

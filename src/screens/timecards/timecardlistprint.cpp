@@ -1,8 +1,8 @@
 // The printed grid of the time card lists: header cells joined by leaving out the lines between them.
+#include <QPageLayout>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
-#include <QPageLayout>
 #include <vector>
 
 #include "controls/exgrid.h"
@@ -13,7 +13,7 @@ namespace {
 const QColor HeaderBack(234, 234, 234);
 
 struct TEdges {
-    std::vector<int> Start;  // first pixel of each cell (-1: left out)
+    std::vector<int> Start; // first pixel of each cell (-1: left out)
     std::vector<int> Size;
     int Total = 0;
 };
@@ -36,7 +36,7 @@ TEdges Layout(int ACount, int AOrigin, int ALineWidth, const std::function<int(i
     return e;
 }
 
-}  // namespace
+} // namespace
 
 void TFormTimeCardList::PrintGrid(QPainter& canvas, int ATop, int AFirstRow, int ALastRow) const {
     const TExGrid* g = FGrid;
@@ -105,7 +105,8 @@ void TFormTimeCardList::PrintGrid(QPainter& canvas, int ATop, int AFirstRow, int
             int fromRow = 0;
             if (c == 9 || c == 11) fromRow = 2;
             if (c == 10 || c == 14 || (c >= 16 && c <= 20)) fromRow = 1;
-            while (fromRow < g->RowCount() && rows.Start[fromRow] < 0) ++fromRow;
+            while (fromRow < g->RowCount() && rows.Start[fromRow] < 0)
+                ++fromRow;
             if (fromRow >= g->RowCount()) continue;
             const int y = lineAbove(fromRow);
             canvas.fillRect(QRect(lineLeftOf(c), y, lw, table.bottom() + 1 - y), Qt::black);
@@ -152,7 +153,7 @@ QFont TitleFont(QFont AFont) {
     return AFont;
 }
 
-}  // namespace
+} // namespace
 
 bool TFormTimeCardList::SetupPrinter() {
     Printer().setPageOrientation(QPageLayout::Landscape);
