@@ -99,10 +99,6 @@ static bool Ask(QWidget* parent, const QString& text) {
                                  QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
-TPeriod ListPeriodOfMonth(int AYear, int AMonth) {
-    return ActiveSetting().PeriodOfMonth(AYear, AMonth);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Creation
 
@@ -322,6 +318,11 @@ void TFormTimeCardList::GetCellParam(int ACol, int ARow, TCellParam& p) {
     }
     p.Alignment = ACol == 2 && FNameColumn ? Qt::AlignLeft : Qt::AlignRight;
     if (ACol >= 2) p.HMargin = 8;
+    const QVariant kind = FGrid->Objects(FBusinessKindCol, ARow);
+    if (ACol == FBusinessKindCol && FKindColoured && kind.isValid() && !p.Text.isEmpty()) {
+        p.Alignment = Qt::AlignHCenter;
+        if (!SelectionPainted(p)) KindCellParam(p, TBusinessKind(kind.toInt()));
+    }
     // The selected row keeps the selection's text colour, so that it stays readable.
     if (!st || SelectionPainted(p)) return;
     if (ACol == 6 || ACol == 7) p.TextColor = ToQColor(st->FLateEarlyTextColor);
@@ -332,9 +333,6 @@ void TFormTimeCardList::GetCellParam(int ACol, int ARow, TCellParam& p) {
         else if (!card)
             p.TextColor = ToQColor(st->FDisabledTextColor);
     }
-    const QVariant kind = FGrid->Objects(FBusinessKindCol, ARow);
-    if (ACol == FBusinessKindCol && FKindColoured && kind.isValid() && !p.Text.isEmpty())
-        KindCellParam(p, TBusinessKind(kind.toInt()));
 }
 
 bool TFormTimeCardList::SelectionPainted(const TCellParam& p) const {
@@ -503,9 +501,15 @@ void TFormTimeCardList::CheckChangeable(const TTimeCard& ACard) const {
 }
 
 bool TFormTimeCardList::SaveWithRelatives(TTimeCard& ACard) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int changed = Data().SaveTimeCardWithRelatives(ACard);
-    QApplication::restoreOverrideCursor();
+    struct TBusyCursor {
+        TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    };
+    int changed = -1;
+    {
+        const TBusyCursor busy;
+        changed = Data().SaveTimeCardWithRelatives(ACard);
+    }
     if (changed < 0) throw std::runtime_error(Data().LastError());
     return changed > 0;
 }

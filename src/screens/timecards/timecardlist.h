@@ -159,6 +159,3 @@ private:
     // The selected row's card, or a new one (kept in ANew) for the row's employee and date.
     TTimeCard* TakeOrCreateCard(std::unique_ptr<TTimeCard>& ANew);
 };
-
-// The month's pay period of the active rule set.
-TPeriod ListPeriodOfMonth(int AYear, int AMonth);
