@@ -53,8 +53,9 @@ void TFormTimeCardListByEmployee::InitToolBar() {
         FMonthSelector->SetByIndex(isLeft, iiLeft);
         FMonthSelector->SetByIndex(isRight, iiRight);
     }
+    // The arrows sit in the middle of their square ends, so that the month reads centred between them.
     for (TVTImageSide side : {isLeft, isRight})
-        if (QLabel* label = FMonthSelector->ImageLabel(side)) label->setFixedWidth(16);
+        if (QLabel* label = FMonthSelector->ImageLabel(side)) label->setAlignment(Qt::AlignCenter);
     if (const TKestDriverStyle* st = KestDriverStyle()) FMonthSelector->SetFocusColor(ToQColor(st->FSubMenuFocusColor));
     FMonthSelector->SetDropdownMenu(FPopupTerm);
     FMonthSelector->SetDropdownPos(dpFull);
@@ -66,7 +67,7 @@ void TFormTimeCardListByEmployee::InitToolBar() {
         const TDateTime next = IncMonth(EncodeDate(FYear, FMonth, 1), 1);
         ChangeMonth(YearOf(next), MonthOf(next));
     };
-    FMonthSelector->resize(160, TVTToolBar::kHeight);
+    FMonthSelector->resize(180, TVTToolBar::kHeight);
     FToolBar->Insert(0, FMonthSelector);
     FToolBar->setVisible(true);
     FillMonthSelector();
