@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
 #include <algorithm>
@@ -105,6 +106,12 @@ TEST_F(DemoListTest, ByEmployeeOpensAMonthWithin100ms) {
     EXPECT_GE(list->TimeCards().size(), 15u);
     Shot(list.get(), "byemployee");
     PrintPdf(list.get(), "byemployee");
+    for (QMenu* menu : {list->PopupTool(), list->PopupTerm()}) {
+        list->PopupToolPopup();
+        menu->popup(QPoint(100, 100));
+        Shot(menu, menu->objectName());
+        menu->hide();
+    }
 }
 
 TEST_F(DemoListTest, ByMonthTotalsEveryEmployeeWithin300ms) {
