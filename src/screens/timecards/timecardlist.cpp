@@ -167,6 +167,8 @@ void TFormTimeCardList::FormCreate() {
 void TFormTimeCardList::InitChild() {
     FEnabledPrint = true;
     FEnabledExport = true;
+    // The lists stay in view while the data-entry editor runs.
+    FHideOnEdit = false;
     FActionShowList->setVisible(false);
 }
 

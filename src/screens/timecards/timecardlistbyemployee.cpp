@@ -40,7 +40,6 @@ TFormTimeCardListByEmployee::~TFormTimeCardListByEmployee() = default;
 
 void TFormTimeCardListByEmployee::InitChild() {
     TFormTimeCardList::InitChild();
-    FHideOnEdit = false;
     SetTitleImage("SUB_EMPLOYEE");
 }
 
