@@ -254,6 +254,7 @@ void TTimeCardEditor::AddBreakRow() {
     row->setObjectName(QString("RangeEdit_%1").arg(FBreakID));
     row->SetDateList(FDateList);
     FBreakLayout->insertWidget(FBreakLayout->count() - 1, row);
+    row->show();
     FBreakControlList.push_back(row);
     RebindBreakRows();
     row->SetTimeRange(&FDraft.Breaks[FBreakControlList.size() - 1]);
