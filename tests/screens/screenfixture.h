@@ -48,6 +48,12 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
+    // With ORVANE_SHOT_DIR set, saves a picture of the widget there for a person to look at.
+    static void Shot(QWidget* widget, const QString& name) {
+        const QString dir = qEnvironmentVariable("ORVANE_SHOT_DIR");
+        if (!dir.isEmpty()) widget->grab().save(dir + "/" + name + ".png");
+    }
+
     // The text of the message box over the editor, which is then closed.
     static QString TakeMessage(QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);

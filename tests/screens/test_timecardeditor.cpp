@@ -63,6 +63,7 @@ TEST_F(TimeCardEditorTest, TypingRecalculatesAndOKHandsBackTheCard) {
         Type(row->EBoxEndTime, "1300");
         worked = Summary(dlg, "労働時間");
         Type(Child<QLineEdit>(dlg, "EBoxLateComing"), "15");
+        Shot(dlg, "timecardeditor");
         Child<QPushButton>(dlg, "ButtonOK")->click();
     }});
     ASSERT_TRUE(Editor->Execute());
@@ -121,6 +122,7 @@ TEST_F(TimeCardEditorTest, HalfDayLeaveAndUnworkedHoliday) {
         Child<QCheckBox>(dlg, "CBoxHalfDay")->setChecked(true);
         shownHalf = Child<QLineEdit>(dlg, "EBoxStartTime")->isVisible();
         Type(Child<QLineEdit>(dlg, "EBoxEndTime"), "1300");
+        Shot(dlg, "timecardeditor-halfday");
         Child<QPushButton>(dlg, "ButtonOK")->click();
     }});
     ASSERT_TRUE(Editor->Execute());
