@@ -599,3 +599,21 @@ TEST_F(ListTest, WithoutEnrolledEmployeesTheViewsShowOneEmptyRow) {
         EXPECT_EQ(list->GetSelectedEmployeeID(), 0);
     }
 }
+
+TEST_F(ListTest, ByMonthMakesTheEmployeeListWhenThereIsNoneYet) {
+    const int id = AddEmployee("一郎");
+    ASSERT_EQ(TimeCardListByEmployee(), nullptr);
+    QWidget mainWindow;
+    auto* workArea = new QWidget(&mainWindow);
+    std::unique_ptr<TFormTimeCardListByMonth> byMonth(CreateForm<TFormTimeCardListByMonth>());
+    byMonth->SetMonthDate(D(2025, 4, 10));
+    byMonth->ShowTo(workArea);
+    byMonth->Grid()->SetRow(RowOfEmployee(byMonth->Grid(), id));
+    byMonth->ActionShowList()->trigger();
+    TFormTimeCardListByEmployee* list = TimeCardListByEmployee();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->parent(), &mainWindow) << "kept by the main window";
+    EXPECT_EQ(list->PanelChildMain()->parentWidget(), workArea);
+    EXPECT_EQ(list->GetTitle(), Utf8("一郎"));
+    byMonth->PanelChildMain()->setParent(byMonth.get());
+}

@@ -13,6 +13,7 @@
 
 #include "app/appglobals.h"
 #include "app/errorreport.h"
+#include "app/formcreate.h"
 #include "app/localsetting.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
@@ -554,8 +555,10 @@ void TFormTimeCardList::ActionDelExecute() {
 
 void TFormTimeCardList::ActionShowListExecute() {
     const int employeeID = GetSelectedEmployeeID();
+    if (employeeID <= 0) return;
     TFormTimeCardListByEmployee* list = TimeCardListByEmployee();
-    if (employeeID <= 0 || !list) return;
+    // The single by-employee list, made on first use and kept by the main window like every screen.
+    if (!list) list = CreateForm<TFormTimeCardListByEmployee>(FPanelChildMain->window());
     const TDateTime date = GetSelectedDate();
     list->SetEmployeeID(employeeID);
     list->SetYearMonth(YearOf(date), MonthOf(date));
