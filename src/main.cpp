@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <iostream>
 #include <memory>
 
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
     QApplication::setApplicationDisplayName("Orvane");
+    // The toolkit's own dialogs (file choice, message buttons) in Japanese, when its translations are installed.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
     // A light look whatever the desktop's theme.
     if (QStyle* style = QStyleFactory::create("Fusion")) QApplication::setStyle(style);
     QApplication::setPalette(QApplication::style()->standardPalette());

@@ -2,6 +2,7 @@
 
 #include "app/formmain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -62,6 +63,11 @@ bool AskMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                    QMessageBox::StandardButton yes) {
     QMessageBox box(icon, QApplication::applicationDisplayName(), Shown(text), buttons, parent);
     box.setObjectName("QuestionBox");
+    // The texts name the buttons in Japanese ("「いいえ」を選ぶと..."), so the buttons read so too.
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+        {QMessageBox::Yes, "はい"}, {QMessageBox::No, "いいえ"}, {QMessageBox::Cancel, "キャンセル"}};
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* b = box.button(button)) b->setText(caption);
     return box.exec() == yes;
 }
 
