@@ -291,6 +291,7 @@ void TFormMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (FHomeShown || !FStarted) return;
     FHomeShown = true;
+    UpdateActions();
     // Once the window is up, so that the first screen is laid out in its final size.
     QTimer::singleShot(0, this, [this] { GoHome(); });
 }

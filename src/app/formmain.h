@@ -70,7 +70,8 @@ public:
     TFormMainDialogs Dialogs;
 
     // Screens of other parts of the program, opened from the menus. An action or choice that needs one is
-    // enabled only while it is set; call UpdateActions after setting them.
+    // enabled only while it is set; the window applies them when it is first shown, or call UpdateActions.
+    // A screen opened here shows itself in the work area (ShowTo(PanelMain())).
     std::function<void(int employeeID, int year, int month)> OnShowTimeCardsByEmployee;
     std::function<void(TDateTime day)> OnShowTimeCardsByDate;
     std::function<void(TDateTime monthDate)> OnShowTimeCardsByMonth;
@@ -110,6 +111,8 @@ public:
     void ShowEmployeeList(const QString& key);
     void FilterEmployeeList();
     void ShowMasterMenu();
+    // The work area: screens show themselves in it with ShowTo(PanelMain()).
+    QWidget* PanelMain() const { return FPanelMain; }
     // The blank screen in the work area.
     void ShowBlank();
     TFormBlank* FormBlank();
