@@ -268,14 +268,19 @@ void TFormMain::RestartApplication() {
 
 void TFormMain::BeginUpdate() {
     if (FUpdateCount++ > 0) return;
+    PlaceProgressPanel();
+    FActivityIndicator->SetAnimate(true);
+    FPanelProgress->show();
+    FPanelProgress->raise();
+}
+
+// Over the area right of the main menu, the window's full client height, the indicator in its centre.
+void TFormMain::PlaceProgressPanel() {
     QWidget* area = centralWidget();
     const int left = FAppMenu->geometry().right() + 1;
     FPanelProgress->setGeometry(left, 0, std::max(0, area->width() - left), area->height());
     FActivityIndicator->move((FPanelProgress->width() - FActivityIndicator->width()) / 2,
                              (FPanelProgress->height() - FActivityIndicator->height()) / 2);
-    FActivityIndicator->SetAnimate(true);
-    FPanelProgress->show();
-    FPanelProgress->raise();
 }
 
 void TFormMain::EndUpdate() {

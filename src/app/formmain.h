@@ -198,6 +198,7 @@ private:
     bool TakeDataFile(bool& locked);
     bool RegisterCompany();
     void ShowStartupFailure(const QString& detail);
+    void PlaceProgressPanel();
 
     // Building (formmainmenu.cpp).
     void CreateControls();

@@ -419,10 +419,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (FPanelProgress->isVisible()) {
-        --FUpdateCount;
-        BeginUpdate();
-    }
+    if (FPanelProgress->isVisible()) PlaceProgressPanel();
 }
 
 void TFormMain::CreateMoveButtons() {

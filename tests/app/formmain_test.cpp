@@ -20,7 +20,9 @@ TEST_F(FormMainFixture, OpensTheConfiguredFileAndShowsTheVersionInItsTitle) {
     TFormMain& form = Started();
     EXPECT_TRUE(Questions.empty());
     EXPECT_EQ(form.windowTitle(), "Orvane Ver " + ReadProductVersion({}, "ProductVersion"));
+    // The build's version, not the fallback of a build without one.
     EXPECT_FALSE(ReadProductVersion({}, "ProductVersion").isEmpty());
+    EXPECT_NE(ReadProductVersion({}, "ProductVersion"), "0.0.0");
     EXPECT_EQ(form.minimumSize(), QSize(840, 700));
     ASSERT_NE(AppData(), nullptr);
     EXPECT_EQ(AppData()->FileName(), Data.string());
@@ -69,6 +71,20 @@ TEST_F(FormMainFixture, DecliningTheFileChoiceEndsTheStartUp) {
         EXPECT_FALSE(Settings().ValueExists("Database", "FileName"));
         EXPECT_EQ(Registrations, 0);
     }
+}
+
+TEST_F(FormMainFixture, ADatabaseWithoutTheProgramsTablesFailsWithTheReason) {
+    {
+        TAppData empty; // an SQLite file of some other program
+        TTempDir::WriteFile(Data, "");
+        empty.SetFileName(Data.string());
+        ASSERT_TRUE(empty.Connect());
+        empty.ExecSQL("CREATE TABLE other(x INTEGER)");
+    }
+    EXPECT_FALSE(Make().FormCreate());
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].startsWith(kFailed + "\r\n")) << Errors[0].toStdString();
+    EXPECT_EQ(Registrations, 0);
 }
 
 TEST_F(FormMainFixture, AFileLockedByAnotherCopySaysSo) {
