@@ -1,5 +1,6 @@
 // The main window's controls, its action list and the main menu built from it.
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -7,7 +8,9 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/activityindicator.h"
 #include "app/appglobals.h"
@@ -171,6 +174,7 @@ void TFormMain::CreateControls() {
     FSCBoxSubMenu->setFrameShape(QFrame::NoFrame);
     FSCBoxSubMenu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FSCBoxSubMenu->setFocusPolicy(Qt::StrongFocus);
+    FSCBoxSubMenu->viewport()->installEventFilter(this);
     FSubMenuList = new QWidget;
     FSubMenuList->setObjectName("SubMenuList");
     FSubMenuListLayout = new QVBoxLayout(FSubMenuList);
@@ -414,7 +418,29 @@ void TFormMain::ApplyMenuCaptions() {
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FAppMenu && event->type() == QEvent::Resize) LayoutAppMenu();
+    // The sub-menu list scrolls by a third of the wheel's distance.
+    if (watched == FSCBoxSubMenu->viewport() && event->type() == QEvent::Wheel) {
+        QScrollBar* bar = FSCBoxSubMenu->verticalScrollBar();
+        bar->setValue(bar->value() - static_cast<QWheelEvent*>(event)->angleDelta().y() / 3);
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A wheel step that no control under the mouse took scrolls the focused control of the screen one line.
+void TFormMain::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y();
+    QWidget* focused = focusWidget();
+    auto* area = focused ? qobject_cast<QAbstractScrollArea*>(focused) : nullptr;
+    for (QWidget* w = focused; w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(w);
+    if (!FActiveChildForm || !area || steps == 0) {
+        QMainWindow::wheelEvent(event);
+        return;
+    }
+    area->verticalScrollBar()->triggerAction(steps < 0 ? QAbstractSlider::SliderSingleStepAdd
+                                                       : QAbstractSlider::SliderSingleStepSub);
+    event->accept();
 }
 
 void TFormMain::resizeEvent(QResizeEvent* event) {

@@ -2,9 +2,14 @@
 // export and import buttons and the first screen.
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/appglobals.h"
 #include "app/formblank.h"
@@ -397,6 +402,50 @@ TEST_F(NavigationTest, GoHomeOpensTheScreenOfHomeType) {
         EXPECT_EQ(form.ActiveChildForm(), form.FormBlank());
     }
     EXPECT_TRUE(days.empty() && months.empty());
+}
+
+TEST_F(NavigationTest, SubMenuScrollsByAThirdOfTheWheel) {
+    TFormMain& form = StartedAndShown();
+    form.ShowDayList(2025, 4);
+    QApplication::processEvents();
+    auto* list = form.findChild<QScrollArea*>("SCBoxSubMenu");
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 80);
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(50, 50), list->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 40);
+    wheel(-240);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 120);
+    wheel(120);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 80);
+}
+
+TEST_F(NavigationTest, AWheelStepOverTheWindowScrollsTheFocusedControlOneLine) {
+    TFormMain& form = StartedAndShown();
+    auto* edit = new QPlainTextEdit(form.centralWidget());
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QString::number(i);
+    edit->setPlainText(lines.join('\n'));
+    edit->show();
+    edit->setFocus();
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(5, 5), form.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&form, &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(edit->verticalScrollBar()->value(), 0); // no screen is current yet
+    form.ShowBlank();
+    edit->setFocus();
+    wheel(-120);
+    EXPECT_EQ(edit->verticalScrollBar()->value(), 1);
+    wheel(-120);
+    wheel(120);
+    EXPECT_EQ(edit->verticalScrollBar()->value(), 1);
 }
 
 TEST_F(NavigationTest, BusyPanelCoversTheAreaRightOfTheMenu) {
