@@ -7,8 +7,8 @@
 // The file is generated once (seed 1, until 2026-06-30) and copied for each run, which writes to its copy.
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <sqlite3.h>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <iostream>
@@ -29,7 +29,9 @@ std::string WorkFile;
 std::string SourceFile;
 
 // A pay period in the middle of the file: salary month May 2025.
-TPeriod Period() { return Setting->PeriodOfMonth(2025, 5); }
+TPeriod Period() {
+    return Setting->PeriodOfMonth(2025, 5);
+}
 
 // Reads every column of every row of a prepared statement: the floor of a load.
 int64_t ReadAll(SQLite::Statement& st) {
@@ -191,17 +193,26 @@ int main(int argc, char** argv) {
     Data = &data;
     Setting = &setting;
     benchmark::RegisterBenchmark("a/LoadPeriodCards", BM_LoadPeriodCards)->Arg(17)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("a_floor/LoadPeriodCards", BM_LoadPeriodCardsFloor)->Arg(17)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("a_floor/LoadPeriodCards", BM_LoadPeriodCardsFloor)
+        ->Arg(17)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("b/SaveCardAndUpdateRelatives/two_calls", BM_SaveCardAndUpdateRelatives)
-        ->Args({17, 0})->Unit(benchmark::kMillisecond);
+        ->Args({17, 0})
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("b/SaveCardAndUpdateRelatives/one_transaction", BM_SaveCardAndUpdateRelatives)
-        ->Args({17, 1})->Unit(benchmark::kMillisecond);
+        ->Args({17, 1})
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("b_floor/SaveCardAndUpdateRelatives", BM_SaveCardAndUpdateRelativesFloor)
-        ->Arg(17)->Unit(benchmark::kMillisecond);
+        ->Arg(17)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("c/SalariesOfAMonth/each_own_transaction", BM_SalariesOfAMonth)
-        ->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RegisterBenchmark("c/SalariesOfAMonth/one_transaction", BM_SalariesOfAMonth)
-        ->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RegisterBenchmark("c_floor/SalariesOfAMonth", BM_SalariesOfAMonthFloor)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("d/BusinessDaysOfAYear", BM_BusinessDaysOfAYear)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -69,7 +69,8 @@ TCustomEditor::TCustomEditor(QWidget* parent) : QDialog(parent) {
     }
     auto* bottomLayout = new QHBoxLayout(panelBottom);
     bottomLayout->setContentsMargins(12, 8, 16, 12);
-    bottomLayout->addWidget(FLabelReadOnly, 1);
+    bottomLayout->addStretch(1); // the buttons stay together at the right when the label is hidden
+    bottomLayout->addWidget(FLabelReadOnly);
     bottomLayout->addWidget(FButtonOK);
     bottomLayout->addWidget(FButtonCancel);
 

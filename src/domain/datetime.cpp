@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <fmt/format.h>
+#include <iterator>
 
 namespace {
 
@@ -15,8 +15,17 @@ std::chrono::year_month_day CivilOf(int dayNumber) {
     return std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{dayNumber + EpochOffset}}};
 }
 
+// The number with leading zeros to at least width digits (the date parts are never negative).
 std::string Pad(int value, int width) {
-    return fmt::format("{:0{}d}", value, width);
+    char buf[16];
+    int n = 0;
+    do {
+        buf[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 15);
+    while (n < width && n < 15)
+        buf[n++] = '0';
+    return std::string(std::make_reverse_iterator(buf + n), std::make_reverse_iterator(buf));
 }
 
 } // namespace
@@ -167,7 +176,7 @@ std::string FormatDateTime(std::string_view pattern, TDateTime t) {
             break;
         case 'm':
             if (afterHour) {
-                out += run >= 2 ? Pad(minute, 2) : std::to_string(minute);
+                out += Pad(minute, run >= 2 ? 2 : 1);
                 afterHour = false;
             } else if (run >= 3) {
                 out += std::to_string(month) + "月";
@@ -184,15 +193,15 @@ std::string FormatDateTime(std::string_view pattern, TDateTime t) {
                 out += run == 2 ? Pad(day, 2) : std::to_string(day);
             break;
         case 'h':
-            out += run >= 2 ? Pad(hour, 2) : std::to_string(hour);
+            out += Pad(hour, run >= 2 ? 2 : 1);
             afterHour = true;
             i += run;
             continue;
         case 'n':
-            out += run >= 2 ? Pad(minute, 2) : std::to_string(minute);
+            out += Pad(minute, run >= 2 ? 2 : 1);
             break;
         case 's':
-            out += run >= 2 ? Pad(second, 2) : std::to_string(second);
+            out += Pad(second, run >= 2 ? 2 : 1);
             break;
         case 'z':
             out += run >= 3 ? Pad(msec, 3) : std::to_string(msec);

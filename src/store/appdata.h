@@ -21,7 +21,18 @@ class Statement;
 } // namespace SQLite
 
 // Data types of CheckAddField; they decide the declared column type.
-enum TFieldType { ftBoolean, ftSmallint, ftInteger, ftLargeint, ftFloat, ftCurrency, ftDate, ftDateTime, ftString, ftBlob };
+enum TFieldType {
+    ftBoolean,
+    ftSmallint,
+    ftInteger,
+    ftLargeint,
+    ftFloat,
+    ftCurrency,
+    ftDate,
+    ftDateTime,
+    ftString,
+    ftBlob
+};
 
 using TDepartmentList = std::vector<std::unique_ptr<TDepartment>>;
 using TEmployeeList = std::vector<std::unique_ptr<TEmployee>>;
@@ -62,7 +73,9 @@ public:
     TQuery Select(const std::string& sql, const TSqlParams& params = {});
     TSqlValue GetValue(const std::string& sql, const TSqlParams& params = {});
     int GetIntValue(const std::string& sql, const TSqlParams& params = {}) { return GetValue(sql, params).AsInteger(); }
-    double GetFloatValue(const std::string& sql, const TSqlParams& params = {}) { return GetValue(sql, params).AsFloat(); }
+    double GetFloatValue(const std::string& sql, const TSqlParams& params = {}) {
+        return GetValue(sql, params).AsFloat();
+    }
     std::string GetStringValue(const std::string& sql, const TSqlParams& params = {}) {
         return GetValue(sql, params).AsString();
     }

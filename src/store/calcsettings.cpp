@@ -3,9 +3,9 @@
 #include "store/appdata.h"
 
 namespace {
-const char* const RateColumns[WorkTimeKindCount] = {"rate_normal",       "rate_overInLegal", "rate_overDay",
-                                                    "rate_overWeek",     "rate_overMonth",   "rate_legalHoliday",
-                                                    "rate_midnight",     "rate_holidayMidnight"};
+const char* const RateColumns[WorkTimeKindCount] = {"rate_normal",   "rate_overInLegal",    "rate_overDay",
+                                                    "rate_overWeek", "rate_overMonth",      "rate_legalHoliday",
+                                                    "rate_midnight", "rate_holidayMidnight"};
 
 TCalcTable* TableOf(TCalcSetting& s, int kind) {
     if (kind == ctkIncomeTaxDeduction) return &s.IncomeTaxDeductionTable;
@@ -37,7 +37,8 @@ void TAppData::ApplySettingData(const TQuery& q, TCalcSetting& s) {
     s.MidnightStart = THMTime::FromInt(q.AsInteger("midnightStart"));
     s.MidnightEndFromYesterday = THMTime::FromInt(q.AsInteger("midnightEndFromYesterday"));
     s.MidnightEnd = THMTime::FromInt(q.AsInteger("midnightEnd"));
-    for (int k = 0; k < WorkTimeKindCount; ++k) s.SetPayRate(TWorkTimeKind(k), q.AsFloat(RateColumns[k]));
+    for (int k = 0; k < WorkTimeKindCount; ++k)
+        s.SetPayRate(TWorkTimeKind(k), q.AsFloat(RateColumns[k]));
     s.AbsenceRate = q.AsFloat("absenceRate");
     s.LateComingRate = q.AsFloat("lateComingRate");
     s.LeaveEarlyRate = q.AsFloat("leaveEarlyRate");
@@ -96,7 +97,8 @@ int TAppData::SaveCalcSetting(TCalcSetting& s) {
                      s.MidnightStart.ToInt(),
                      s.MidnightEndFromYesterday.ToInt(),
                      s.MidnightEnd.ToInt()};
-        for (int k = 0; k < WorkTimeKindCount; ++k) v.emplace_back(s.StoredPayRate(TWorkTimeKind(k)));
+        for (int k = 0; k < WorkTimeKindCount; ++k)
+            v.emplace_back(s.StoredPayRate(TWorkTimeKind(k)));
         for (TSqlValue x : TSqlParams{s.AbsenceRate, s.LateComingRate, s.LeaveEarlyRate, s.ResidentTaxAdjustMonth,
                                       s.EmploymentInsuranceRate, s.BaseDeduction, s.SpouseDeduction,
                                       s.DependentDeduction, s.IncludeHolidayToOverMinimum, s.Memo, s.Deleted,

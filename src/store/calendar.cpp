@@ -119,9 +119,14 @@ int TAppData::GetBusinessDays(TDateTime AStartDate, TDateTime AEndDate, int& AWo
                 ++AWorkDays;
                 ARegularMinutes += it->second.minutes;
                 break;
-            case bkLegalHoliday: ++ALegalHolidays; break;
-            case bkScheduledHoliday: ++AScheduledHolidays; break;
-            default: break;
+            case bkLegalHoliday:
+                ++ALegalHolidays;
+                break;
+            case bkScheduledHoliday:
+                ++AScheduledHolidays;
+                break;
+            default:
+                break;
             }
         } else if (DayOfWeek(TDateTime::FromDays(d)) == Setting().LegalHoliday) {
             ++ALegalHolidays;

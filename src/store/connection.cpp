@@ -12,7 +12,9 @@
 
 TAppData::TAppData() = default;
 
-TAppData::~TAppData() { Disconnect(); }
+TAppData::~TAppData() {
+    Disconnect();
+}
 
 void TAppData::SetFileName(const std::string& name) {
     if (name == FFileName) return;
@@ -45,7 +47,9 @@ void TAppData::Disconnect() {
     FTransactionDepth = 0;
 }
 
-bool TAppData::GetConnected() const { return FDatabase != nullptr; }
+bool TAppData::GetConnected() const {
+    return FDatabase != nullptr;
+}
 
 SQLite::Database& TAppData::Db() {
     if (!FDatabase) throw std::runtime_error("データファイルに接続していません");
@@ -70,10 +74,14 @@ void BindAll(SQLite::Statement& st, const TSqlParams& params) {
 
 TSqlValue ColumnValue(const SQLite::Column& c) {
     switch (c.getType()) {
-    case SQLITE_INTEGER: return TSqlValue((long long)c.getInt64());
-    case SQLITE_FLOAT: return TSqlValue(c.getDouble());
-    case SQLITE_NULL: return TSqlValue();
-    default: return TSqlValue(c.getString());
+    case SQLITE_INTEGER:
+        return TSqlValue((long long)c.getInt64());
+    case SQLITE_FLOAT:
+        return TSqlValue(c.getDouble());
+    case SQLITE_NULL:
+        return TSqlValue();
+    default:
+        return TSqlValue(c.getString());
     }
 }
 
@@ -132,12 +140,14 @@ TQuery TAppData::Select(const std::string& sql, const TSqlParams& params) {
     TResetGuard guard{st};
     std::vector<std::string> columns;
     const int n = st.getColumnCount();
-    for (int i = 0; i < n; ++i) columns.emplace_back(st.getColumnName(i));
+    for (int i = 0; i < n; ++i)
+        columns.emplace_back(st.getColumnName(i));
     std::vector<std::vector<TSqlValue>> rows;
     while (st.executeStep()) {
         std::vector<TSqlValue> row;
         row.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) row.push_back(ColumnValue(st.getColumn(i)));
+        for (int i = 0; i < n; ++i)
+            row.push_back(ColumnValue(st.getColumn(i)));
         rows.push_back(std::move(row));
     }
     return TQuery(std::move(columns), std::move(rows));
@@ -186,8 +196,7 @@ void TAppData::MarkSaved(TBaseObject& record, bool isNew) {
 }
 
 int TAppData::GetNewID(const std::string& table, const std::string& idColumn) {
-    return GetIntValue("SELECT MAX(" + SqlName(idColumn) + ") AS max_id FROM " + SqlName(table) +
-                           " WHERE companyId=?",
+    return GetIntValue("SELECT MAX(" + SqlName(idColumn) + ") AS max_id FROM " + SqlName(table) + " WHERE companyId=?",
                        {CompanyID()}) +
            1;
 }
@@ -213,11 +222,15 @@ const char* DeclaredType(TFieldType t) {
     case ftBoolean:
     case ftSmallint:
     case ftInteger:
-    case ftLargeint: return "INTEGER";
+    case ftLargeint:
+        return "INTEGER";
     case ftFloat:
-    case ftCurrency: return "REAL";
-    case ftBlob: return "BLOB";
-    default: return "TEXT";
+    case ftCurrency:
+        return "REAL";
+    case ftBlob:
+        return "BLOB";
+    default:
+        return "TEXT";
     }
 }
 } // namespace
@@ -252,7 +265,8 @@ int TAppData::UpdateSortIndex(const std::map<int, int>& sortList, const std::str
     int rows = 0;
     const std::string sql = "UPDATE " + SqlName(table) + " SET " + SqlName(column) + "=? WHERE companyId=? AND id=?";
     bool ok = TrySave([&] {
-        for (const auto& [id, value] : sortList) rows += ExecSQL(sql, {value, CompanyID(), id});
+        for (const auto& [id, value] : sortList)
+            rows += ExecSQL(sql, {value, CompanyID(), id});
     });
     return ok ? rows : -1;
 }

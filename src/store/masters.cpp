@@ -34,8 +34,8 @@ int TAppData::SaveCompany(TCompany& company) {
     bool ok = TrySave([&] {
         ExecSQL("REPLACE INTO companies(id,name,postNo,address1,address2,tel,fax,mail,memo,deleted,created_at,"
                 "updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                {company.ID, company.Name, company.PostNo, company.Address1, company.Address2, company.Tel,
-                 company.Fax, company.Mail, company.Memo, company.Deleted, SqlDateTime(company.RegisterTime),
+                {company.ID, company.Name, company.PostNo, company.Address1, company.Address2, company.Tel, company.Fax,
+                 company.Mail, company.Memo, company.Deleted, SqlDateTime(company.RegisterTime),
                  SqlDateTime(company.UpdateTime), company.UpdateKey});
     });
     return ok ? company.ID : -1;
@@ -73,9 +73,8 @@ int TAppData::SaveDepartment(TDepartment& department) {
         MarkSaved(department, isNew);
         ExecSQL("REPLACE INTO departments(companyId,id,name,sortIndex,memo,deleted,created_at,updated_at,update_key)"
                 "\r\nVALUES(?,?,?,?,?,?,?,?,?)",
-                {CompanyID(), department.ID, department.Name, department.SortIndex, department.Memo,
-                 department.Deleted, SqlDateTime(department.RegisterTime), SqlDateTime(department.UpdateTime),
-                 department.UpdateKey});
+                {CompanyID(), department.ID, department.Name, department.SortIndex, department.Memo, department.Deleted,
+                 SqlDateTime(department.RegisterTime), SqlDateTime(department.UpdateTime), department.UpdateKey});
     });
     return ok ? department.ID : -1;
 }
@@ -163,12 +162,36 @@ int TAppData::SaveEmployee(TEmployee& e) {
                 "hasSpouse,dependents,sortIndex,memo,deleted,created_at,updated_at,update_key,driverId,driverName,"
                 "baseSalaryType,dailySalary,enabledEmploymentInsurance,regularMinutes)\r\n"
                 "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                {CompanyID(), e.ID, e.Code, e.Name, int(e.FSexuality), int(e.State), SqlDate(e.EnterDate),
-                 SqlDate(e.LeaveDate), e.DepartmentID, e.BaseSalary, e.PerHour, e.OverMinimum, e.MaxPaidHoliday,
-                 SqlDate(e.MaxPaidHolidayAt), e.ResidentTax, e.ResidentTaxForAdjust, e.HasSpouse, e.Dependents,
-                 e.SortIndex, e.Memo, e.Deleted, SqlDateTime(e.RegisterTime), SqlDateTime(e.UpdateTime),
-                 e.UpdateKey, e.DriverID, e.DriverName, int(e.BaseSalaryType), e.DailySalary,
-                 e.EnabledEmploymentInsurance, e.RegularMinutes});
+                {CompanyID(),
+                 e.ID,
+                 e.Code,
+                 e.Name,
+                 int(e.FSexuality),
+                 int(e.State),
+                 SqlDate(e.EnterDate),
+                 SqlDate(e.LeaveDate),
+                 e.DepartmentID,
+                 e.BaseSalary,
+                 e.PerHour,
+                 e.OverMinimum,
+                 e.MaxPaidHoliday,
+                 SqlDate(e.MaxPaidHolidayAt),
+                 e.ResidentTax,
+                 e.ResidentTaxForAdjust,
+                 e.HasSpouse,
+                 e.Dependents,
+                 e.SortIndex,
+                 e.Memo,
+                 e.Deleted,
+                 SqlDateTime(e.RegisterTime),
+                 SqlDateTime(e.UpdateTime),
+                 e.UpdateKey,
+                 e.DriverID,
+                 e.DriverName,
+                 int(e.BaseSalaryType),
+                 e.DailySalary,
+                 e.EnabledEmploymentInsurance,
+                 e.RegularMinutes});
         for (size_t i = 0; i < e.SalaryItems.size(); ++i)
             ExecSQL("REPLACE INTO employee_salary_items(companyId,employeeId,salaryItemId,price,sortIndex,memo,"
                     "deleted,created_at,updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?)",
@@ -262,9 +285,9 @@ void TAppData::AddDefaultSalaryItems() {
         bool taxation, perHour;
     };
     static const TDefault defaults[] = {
-        {"管理職手当", sikSupply, true, true},       {"職能手当", sikSupply, true, true},
-        {"通勤手当", sikSupply, false, false},       {"住宅手当", sikSupply, true, false},
-        {"健康保険料", sikDeduction, true, false},   {"介護保険料", sikDeduction, true, false},
+        {"管理職手当", sikSupply, true, true},         {"職能手当", sikSupply, true, true},
+        {"通勤手当", sikSupply, false, false},         {"住宅手当", sikSupply, true, false},
+        {"健康保険料", sikDeduction, true, false},     {"介護保険料", sikDeduction, true, false},
         {"厚生年金保険料", sikDeduction, true, false},
     };
     for (const TDefault& d : defaults) {
@@ -279,6 +302,7 @@ void TAppData::AddDefaultSalaryItems() {
 void TAppData::SaveListOrders(const std::string& table, const std::vector<const TBaseObject*>& items) {
     const std::string sql = "UPDATE " + SqlName(table) + " SET sortIndex=? WHERE companyId=? AND id=?";
     InTransaction([&] {
-        for (size_t i = 0; i < items.size(); ++i) ExecSQL(sql, {int(i), CompanyID(), items[i]->ID});
+        for (size_t i = 0; i < items.size(); ++i)
+            ExecSQL(sql, {int(i), CompanyID(), items[i]->ID});
     });
 }

@@ -8,16 +8,15 @@
 namespace {
 
 // Stored identifiers of the fixed lines.
-constexpr int IdBaseSalary = 1001, IdTotalOver = 1025, IdAbsence = 1031, IdLateAndEarly = 1032,
-              IdOverMinimum = 1033, IdIncomeTax = 1051, IdResidentTax = 1052, IdEmploymentInsurance = 1053,
-              IdOverItemBase = 1100;
+constexpr int IdBaseSalary = 1001, IdTotalOver = 1025, IdAbsence = 1031, IdLateAndEarly = 1032, IdOverMinimum = 1033,
+              IdIncomeTax = 1051, IdResidentTax = 1052, IdEmploymentInsurance = 1053, IdOverItemBase = 1100;
 
-const char* const PaymentColumns[] = {"paymentOverInLegal",  "paymentOverDay",  "paymentOverWeek",
-                                      "paymentOverMonth",    "paymentLegalHoliday", "paymentMidnight",
+const char* const PaymentColumns[] = {"paymentOverInLegal",    "paymentOverDay",      "paymentOverWeek",
+                                      "paymentOverMonth",      "paymentLegalHoliday", "paymentMidnight",
                                       "paymentHolidayMidnight"};
-const char* const WorkColumns[WorkTimeKindCount] = {"work_normal",    "work_overInLegal",  "work_overDay",
-                                                    "work_overWeek",  "work_overMonth",    "work_legalHoliday",
-                                                    "work_midnight",  "work_holidayMidnight"};
+const char* const WorkColumns[WorkTimeKindCount] = {"work_normal",   "work_overInLegal",    "work_overDay",
+                                                    "work_overWeek", "work_overMonth",      "work_legalHoliday",
+                                                    "work_midnight", "work_holidayMidnight"};
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -36,12 +35,15 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string r;
-    for (size_t i = 0; i < lines.size(); ++i) r += (i ? "\r\n" : "") + lines[i];
+    for (size_t i = 0; i < lines.size(); ++i)
+        r += (i ? "\r\n" : "") + lines[i];
     return r;
 }
 
 // The memo stored with a line: its own note, else its calculation detail.
-std::string LineMemo(const TSalaryItem& line) { return line.Memo.empty() ? JoinLines(line.CalcDetail) : line.Memo; }
+std::string LineMemo(const TSalaryItem& line) {
+    return line.Memo.empty() ? JoinLines(line.CalcDetail) : line.Memo;
+}
 
 struct TFixedLine {
     int id;
@@ -49,10 +51,10 @@ struct TFixedLine {
 };
 
 std::vector<TFixedLine> FixedLinesOf(TSalary& s) {
-    std::vector<TFixedLine> lines{{IdBaseSalary, &s.BaseSalary},   {IdTotalOver, &s.TotalOver},
-                                  {IdOverMinimum, &s.OverMinimum}, {IdAbsence, &s.Absence},
+    std::vector<TFixedLine> lines{{IdBaseSalary, &s.BaseSalary},     {IdTotalOver, &s.TotalOver},
+                                  {IdOverMinimum, &s.OverMinimum},   {IdAbsence, &s.Absence},
                                   {IdLateAndEarly, &s.LateAndEarly}, {IdIncomeTax, &s.IncomeTax},
-                                  {IdResidentTax, &s.ResidentTax}, {IdEmploymentInsurance, &s.EmploymentInsurance}};
+                                  {IdResidentTax, &s.ResidentTax},   {IdEmploymentInsurance, &s.EmploymentInsurance}};
     for (int k = OverTimeKindFirst; k <= OverTimeKindLast; ++k)
         lines.push_back({IdOverItemBase + k, &s.OverItems[TOverTimeKind(k)]});
     return lines;
@@ -117,7 +119,8 @@ int TAppData::LoadSalaryDetails(TSalary& s) {
                       "\r\n ORDER BY sortIndex,salaryItemID",
                       {CompanyID(), s.EmployeeID, s.Year, s.Month});
     std::map<int, TSalaryItem*> fixed;
-    for (const TFixedLine& f : FixedLinesOf(s)) fixed[f.id] = f.line;
+    for (const TFixedLine& f : FixedLinesOf(s))
+        fixed[f.id] = f.line;
     int rows = 0;
     for (; !q.Eof(); q.Next(), ++rows) {
         const int id = q.AsInteger("salaryItemId");
@@ -185,7 +188,8 @@ bool TAppData::LoadSalaryScores(TSalary& s) {
     t.LeaveEarlyMinutes = q.AsInteger("leaveEarlyMinutes");
     t.LateComingDays = q.AsFloat("lateComingDays");
     t.LeaveEarlyDays = q.AsFloat("leaveEarlyDays");
-    for (int k = 0; k < WorkTimeKindCount; ++k) t.SetWorkMinutes(k, q.AsInteger(WorkColumns[k]));
+    for (int k = 0; k < WorkTimeKindCount; ++k)
+        t.SetWorkMinutes(k, q.AsInteger(WorkColumns[k]));
     t.Memo = q.AsString("memo");
     return true;
 }
@@ -272,20 +276,23 @@ int TAppData::BuildSalaryScore(TSalary& s) {
     t.OverMinutes = q.AsInteger("overMinutes");
     t.LateComingMinutes = q.AsInteger("lateComingMinutes");
     t.LeaveEarlyMinutes = q.AsInteger("leaveEarlyMinutes");
-    for (int k = 0; k < WorkTimeKindCount; ++k) t.SetWorkMinutes(k, q.AsInteger(WorkColumns[k]));
+    for (int k = 0; k < WorkTimeKindCount; ++k)
+        t.SetWorkMinutes(k, q.AsInteger(WorkColumns[k]));
 
     // The paid holiday balance: the last grant less the paid leave taken from its date through the period's end.
     // The grant is read from the employee even when no card follows it.
     TQuery g = Select("SELECT employees.maxPaidHoliday, employees.maxPaidHolidayAt, employees.regularMinutes,\r\n"
-                      "(SELECT TOTAL(CASE WHEN businessKind=3 THEN DayRate ELSE 0 END) FROM timecards\r\n"
+                      "(SELECT TOTAL(DayRate) FROM timecards\r\n"
                       " WHERE timecards.companyId=employees.companyId AND timecards.employeeId=employees.id AND "
-                      "timecards.date BETWEEN employees.maxPaidHolidayAt AND ? AND timecards.deleted=0) AS paidHolidays"
+                      "timecards.businessKind=3 AND timecards.date BETWEEN employees.maxPaidHolidayAt AND ? AND "
+                      "timecards.deleted=0) AS paidHolidays"
                       "\r\nFROM employees WHERE employees.companyId=? AND employees.id=?",
                       {SqlDate(period.End), CompanyID(), s.EmployeeID});
     if (!g.Eof()) {
         if (!g.IsNull("maxPaidHoliday")) t.MaxPaidHoliday = g.AsFloat("maxPaidHoliday");
         if (!g.IsNull("maxPaidHolidayAt")) t.MaxPaidHolidayAt = g.AsDateTime("maxPaidHolidayAt");
-        if (!g.IsNull("paidHolidays")) t.AfterPaidHolidays = std::max(0.0, t.MaxPaidHoliday - g.AsFloat("paidHolidays"));
+        if (!g.IsNull("paidHolidays"))
+            t.AfterPaidHolidays = std::max(0.0, t.MaxPaidHoliday - g.AsFloat("paidHolidays"));
     }
 
     t.AvgRegularMinutes = YearlyAverageMinutes(setting, ay, g.Eof() ? 0 : g.AsInteger("regularMinutes"));
@@ -298,10 +305,29 @@ void TAppData::WriteSalaryEmployee(const TEmployee& e, int employeeID, int year,
             "dailySalary,perHour,regularMinutes,overMinimum,hasSpouse,dependents,residentTax,residentTaxForAdjust,"
             "enabledEmploymentInsurance,employmentInsuranceRate,memo,deleted,created_at,updated_at,update_key)\r\n"
             "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-            {CompanyID(), employeeID, year, month, int(e.State), e.DepartmentID, int(e.BaseSalaryType), e.BaseSalary,
-             e.DailySalary, e.PerHour, e.RegularMinutes, e.OverMinimum, e.HasSpouse, e.Dependents, e.ResidentTax,
-             e.ResidentTaxForAdjust, e.EnabledEmploymentInsurance, insuranceRate, e.Memo, e.Deleted,
-             SqlDateTime(created), SqlDateTime(updated), key});
+            {CompanyID(),
+             employeeID,
+             year,
+             month,
+             int(e.State),
+             e.DepartmentID,
+             int(e.BaseSalaryType),
+             e.BaseSalary,
+             e.DailySalary,
+             e.PerHour,
+             e.RegularMinutes,
+             e.OverMinimum,
+             e.HasSpouse,
+             e.Dependents,
+             e.ResidentTax,
+             e.ResidentTaxForAdjust,
+             e.EnabledEmploymentInsurance,
+             insuranceRate,
+             e.Memo,
+             e.Deleted,
+             SqlDateTime(created),
+             SqlDateTime(updated),
+             key});
 }
 
 int64_t TAppData::SaveSalary(TSalary& s) {
@@ -315,21 +341,37 @@ int64_t TAppData::SaveSalary(TSalary& s) {
                                 "includePerHour,isCommission,sortIndex,memo,deleted,created_at,updated_at,update_key)"
                                 "\r\nVALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
     auto writeLine = [&](int lineID, const TSalaryItem& line) {
-        ExecSQL(lineSql, {CompanyID(), s.EmployeeID, s.Year, s.Month, lineID, int(line.Kind), line.Price,
-                          line.IncludePerHour, line.IsCommission, line.SortIndex, LineMemo(line), line.Deleted, created,
-                          updated, s.UpdateKey});
+        ExecSQL(lineSql,
+                {CompanyID(), s.EmployeeID, s.Year, s.Month, lineID, int(line.Kind), line.Price, line.IncludePerHour,
+                 line.IsCommission, line.SortIndex, LineMemo(line), line.Deleted, created, updated, s.UpdateKey});
     };
     bool ok = TrySave([&] {
         ExecSQL("UPDATE salary_details SET deleted=1 WHERE companyId=? AND employeeId=? AND y=? AND m=?",
                 {CompanyID(), s.EmployeeID, s.Year, s.Month});
         TSqlParams v{CompanyID(), s.EmployeeID, s.Year, s.Month, int(s.Status), s.PerHour, s.BaseSalary.Price};
-        for (int k = OverTimeKindFirst; k <= OverTimeKindLast; ++k) v.emplace_back(s.OverItems[TOverTimeKind(k)].Price);
-        for (TSqlValue x :
-             TSqlParams{s.TotalOver.Price, s.OverMinimum.Price, s.Absence.Price, s.LateAndEarly.Price, s.IncomeTax.Price,
-                        s.ResidentTax.Price, s.EmploymentInsurance.Price, s.EmploymentInsuranceRate, s.HasSpouse,
-                        s.Dependents, s.TotalBase.Price, s.TotalSupply.Price, s.TotalDeduction.Price,
-                        s.TotalPayment.Price, setting.ID, s.Memo, s.Deleted, created, updated, s.UpdateKey,
-                        s.IncludeHolidayToOverMinimum})
+        for (int k = OverTimeKindFirst; k <= OverTimeKindLast; ++k)
+            v.emplace_back(s.OverItems[TOverTimeKind(k)].Price);
+        for (TSqlValue x : TSqlParams{s.TotalOver.Price,
+                                      s.OverMinimum.Price,
+                                      s.Absence.Price,
+                                      s.LateAndEarly.Price,
+                                      s.IncomeTax.Price,
+                                      s.ResidentTax.Price,
+                                      s.EmploymentInsurance.Price,
+                                      s.EmploymentInsuranceRate,
+                                      s.HasSpouse,
+                                      s.Dependents,
+                                      s.TotalBase.Price,
+                                      s.TotalSupply.Price,
+                                      s.TotalDeduction.Price,
+                                      s.TotalPayment.Price,
+                                      setting.ID,
+                                      s.Memo,
+                                      s.Deleted,
+                                      created,
+                                      updated,
+                                      s.UpdateKey,
+                                      s.IncludeHolidayToOverMinimum})
             v.push_back(std::move(x));
         ExecSQL("REPLACE INTO salaries(companyId,employeeId,y,m,status,perHour,baseSalary,paymentOverInLegal,"
                 "paymentOverDay,paymentOverWeek,paymentOverMonth,paymentLegalHoliday,paymentMidnight,"
@@ -339,22 +381,41 @@ int64_t TAppData::SaveSalary(TSalary& s) {
                 "includeHolidayToOverMinimum)\r\n"
                 "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 v);
-        for (const TFixedLine& f : FixedLinesOf(s)) writeLine(f.id, *f.line);
-        for (const auto& item : s.Supplies) writeLine(item->ID, *item);
-        for (const auto& item : s.Deductions) writeLine(item->ID, *item);
+        for (const TFixedLine& f : FixedLinesOf(s))
+            writeLine(f.id, *f.line);
+        for (const auto& item : s.Supplies)
+            writeLine(item->ID, *item);
+        for (const auto& item : s.Deductions)
+            writeLine(item->ID, *item);
 
         const TTimeCardTotal& t = s.Score;
         TSqlValue deleted(s.Deleted);
-        TSqlParams sv{CompanyID(),          s.EmployeeID,        s.Year,
-                      s.Month,              int(s.Status),       SqlDate(t.StartDate),
-                      SqlDate(t.EndDate),   t.WorkDays,          t.PaidHolidays,
-                      t.AfterPaidHolidays,  t.MaxPaidHoliday,    SqlDate(t.MaxPaidHolidayAt),
-                      t.SpecialHolidays,    t.SubstituteHolidays, t.AbsenceDays,
-                      t.ActiveMinutes,      t.BreakMinutes,      t.OverMinutes,
-                      t.LateComingMinutes,  t.LeaveEarlyMinutes, t.LateComingDays,
+        TSqlParams sv{CompanyID(),
+                      s.EmployeeID,
+                      s.Year,
+                      s.Month,
+                      int(s.Status),
+                      SqlDate(t.StartDate),
+                      SqlDate(t.EndDate),
+                      t.WorkDays,
+                      t.PaidHolidays,
+                      t.AfterPaidHolidays,
+                      t.MaxPaidHoliday,
+                      SqlDate(t.MaxPaidHolidayAt),
+                      t.SpecialHolidays,
+                      t.SubstituteHolidays,
+                      t.AbsenceDays,
+                      t.ActiveMinutes,
+                      t.BreakMinutes,
+                      t.OverMinutes,
+                      t.LateComingMinutes,
+                      t.LeaveEarlyMinutes,
+                      t.LateComingDays,
                       t.LeaveEarlyDays};
-        for (int k = 0; k < WorkTimeKindCount; ++k) sv.emplace_back(t.GetWorkMinutes(k));
-        for (TSqlValue x : TSqlParams{t.Memo, deleted, created, updated, s.UpdateKey}) sv.push_back(std::move(x));
+        for (int k = 0; k < WorkTimeKindCount; ++k)
+            sv.emplace_back(t.GetWorkMinutes(k));
+        for (TSqlValue x : TSqlParams{t.Memo, deleted, created, updated, s.UpdateKey})
+            sv.push_back(std::move(x));
         ExecSQL("REPLACE INTO salary_scores(companyId,employeeId,y,m,status,startDate,endDate,workDays,paidHolidays,"
                 "afterPaidHolidays,maxPaidHoliday,maxPaidHolidayAt,specialHolidays,substituteHolidays,absenceDays,"
                 "activeMinutes,breakMinutes,overMinutes,lateComingMinutes,leaveEarlyMinutes,lateComingDays,"
@@ -390,6 +451,7 @@ int TAppData::SaveSalaryEmployee(int AEmployeeID, int AYear, int AMonth) {
 int TAppData::GetSalaryStatus(int AEmployeeID, TDateTime ATimeCardDate) {
     int y = 0, m = 0;
     GetSalaryMonth(ATimeCardDate, y, m, &Setting());
-    return GetIntValue("SELECT status FROM salaries\r\nWHERE companyId=? AND employeeId=? AND y=? AND m=? AND deleted=0",
-                       {CompanyID(), AEmployeeID, y, m});
+    return GetIntValue(
+        "SELECT status FROM salaries\r\nWHERE companyId=? AND employeeId=? AND y=? AND m=? AND deleted=0",
+        {CompanyID(), AEmployeeID, y, m});
 }

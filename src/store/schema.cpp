@@ -24,8 +24,8 @@ const char* const SalaryEmployeesCreate =
     "TEXT,PRIMARY KEY(companyId,employeeId,y,m));";
 
 #define BOOK "memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT"
-#define WORK8                                                                                                   \
-    "work_normal INTEGER,work_overInLegal INTEGER,work_overDay INTEGER,work_overWeek INTEGER,work_overMonth "  \
+#define WORK8                                                                                                          \
+    "work_normal INTEGER,work_overInLegal INTEGER,work_overDay INTEGER,work_overWeek INTEGER,work_overMonth "          \
     "INTEGER,work_legalHoliday INTEGER,work_midnight INTEGER,work_holidayMidnight INTEGER"
 
 // The twelve tables of the current schema with every column, as a new file gets them.
@@ -87,6 +87,8 @@ const char* const CurrentTables[] = {
 const char* const Indexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_timecards_date ON timecards(companyId,date)",
     "CREATE INDEX IF NOT EXISTS ix_salaries_month ON salaries(companyId,y,m)",
+    // Paid leave taken since the last grant reads only the paid-leave cards.
+    "CREATE INDEX IF NOT EXISTS ix_timecards_paid ON timecards(companyId,employeeId,date) WHERE businessKind=3",
 };
 
 struct TUpkeepRow {
@@ -161,10 +163,12 @@ void CreateDataFile(const std::string& path) {
     if (std::filesystem::exists(path)) throw std::runtime_error("ファイルが既に存在します: " + path);
     SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     SQLite::Transaction t(db);
-    for (const char* sql : CurrentTables) db.exec(sql);
+    for (const char* sql : CurrentTables)
+        db.exec(sql);
     db.exec(SettingCalcsCreate);
     db.exec(SalaryEmployeesCreate);
-    for (const char* sql : Indexes) db.exec(sql);
+    for (const char* sql : Indexes)
+        db.exec(sql);
     t.commit();
 }
 
@@ -185,7 +189,8 @@ bool TAppData::Maintenance() {
             if (CheckAddField(row.table, row.column, row.type, initial)) changed = true;
         }
         // Older files get the indexes too; creating an existing index changes nothing.
-        for (const char* sql : Indexes) ExecSQL(sql);
+        for (const char* sql : Indexes)
+            ExecSQL(sql);
     });
     return changed;
 }
@@ -204,12 +209,29 @@ int TAppData::SetDefaultDataToSalaryEmployees() {
                     "BaseSalary,dailySalary,perHour,regularMinutes,overMinimum,hasSpouse,dependents,residentTax,"
                     "residentTaxForAdjust,enabledEmploymentInsurance,employmentInsuranceRate,memo,deleted,"
                     "created_at,updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                    {CompanyID(), e.ID, y, m, int(esEnrollment), e.DepartmentID, hourly ? int(bstPart) : int(bstBase),
-                     q.AsInt64("baseSalary"), e.DailySalary, q.AsInteger("perHour"), e.RegularMinutes,
-                     q.AsInt64("overMinimum"), q.AsInteger("hasSpouse"), q.AsInteger("dependents"),
-                     q.AsInt64("residentTax"), e.ResidentTaxForAdjust, q.AsFloat("employmentInsurance") > 0 ? 1 : 0,
-                     q.AsFloat("employmentInsuranceRate"), q.AsString("memo"), q.AsInteger("deleted"),
-                     q.Field("created_at"), q.Field("updated_at"), "MAINTAINANCE"});
+                    {CompanyID(),
+                     e.ID,
+                     y,
+                     m,
+                     int(esEnrollment),
+                     e.DepartmentID,
+                     hourly ? int(bstPart) : int(bstBase),
+                     q.AsInt64("baseSalary"),
+                     e.DailySalary,
+                     q.AsInteger("perHour"),
+                     e.RegularMinutes,
+                     q.AsInt64("overMinimum"),
+                     q.AsInteger("hasSpouse"),
+                     q.AsInteger("dependents"),
+                     q.AsInt64("residentTax"),
+                     e.ResidentTaxForAdjust,
+                     q.AsFloat("employmentInsurance") > 0 ? 1 : 0,
+                     q.AsFloat("employmentInsuranceRate"),
+                     q.AsString("memo"),
+                     q.AsInteger("deleted"),
+                     q.Field("created_at"),
+                     q.Field("updated_at"),
+                     "MAINTAINANCE"});
             ++written;
         }
     });

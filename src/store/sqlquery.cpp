@@ -60,10 +60,15 @@ std::string TSqlValue::AsString() const {
     return {};
 }
 
-std::string SqlDate(TDateTime t) { return FormatDateTime("yyyy-MM-dd", t); }
-std::string SqlDateTime(TDateTime t) { return FormatDateTime("yyyy-MM-dd HH:nn:ss", t); }
+std::string SqlDate(TDateTime t) {
+    return FormatDateTime("yyyy-MM-dd", t);
+}
+std::string SqlDateTime(TDateTime t) {
+    return FormatDateTime("yyyy-MM-dd HH:nn:ss", t);
+}
 
 double RoundStored(double value) {
+    if (value == std::trunc(value) && std::abs(value) < 1e15) return value; // whole numbers are stored as they are
     // The text form of the data file ("0.00####") read back as a number.
     return std::strtod(FormatFloat("0.00####", value).c_str(), nullptr);
 }
@@ -98,10 +103,13 @@ std::string sqlite_real_escape_string(std::string_view text) {
 
 TQuery::TQuery(std::vector<std::string> columns, std::vector<std::vector<TSqlValue>> rows)
     : FActive(true), FRows(std::move(rows)) {
-    for (size_t i = 0; i < columns.size(); ++i) FIndex.emplace(columns[i], i);
+    for (size_t i = 0; i < columns.size(); ++i)
+        FIndex.emplace(columns[i], i);
 }
 
-bool TQuery::HasField(std::string_view name) const { return FIndex.find(name) != FIndex.end(); }
+bool TQuery::HasField(std::string_view name) const {
+    return FIndex.find(name) != FIndex.end();
+}
 
 const TSqlValue& TQuery::Field(std::string_view name) const {
     auto it = FIndex.find(name);

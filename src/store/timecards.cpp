@@ -26,10 +26,10 @@ TDateTime WeekStartOf(TDateTime date, const TCalcSetting& s) {
 
 std::vector<THistoryRow> LoadHistory(TAppData& data, int employeeID, int fromDay, int beforeDay) {
     std::vector<THistoryRow> rows;
-    TQuery q = data.Select("SELECT date,businessKind,activeMinutes,work_overDay,work_overWeek FROM timecards\r\n"
-                           "WHERE companyId=? AND employeeId=? AND date>=? AND date<? AND deleted=0",
-                           {data.CompanyID(), employeeID, SqlDate(TDateTime::FromDays(fromDay)),
-                            SqlDate(TDateTime::FromDays(beforeDay))});
+    TQuery q = data.Select(
+        "SELECT date,businessKind,activeMinutes,work_overDay,work_overWeek FROM timecards\r\n"
+        "WHERE companyId=? AND employeeId=? AND date>=? AND date<? AND deleted=0",
+        {data.CompanyID(), employeeID, SqlDate(TDateTime::FromDays(fromDay)), SqlDate(TDateTime::FromDays(beforeDay))});
     for (; !q.Eof(); q.Next()) {
         THistoryRow r;
         r.day = q.AsDateTime("date").DayNumber();
@@ -96,7 +96,8 @@ void TAppData::ApplyTimeCardData(const TQuery& q, TTimeCard& card) {
 
 void TAppData::CompleteTimeCards(const std::vector<TTimeCard*>& cards) {
     std::map<int, std::vector<TTimeCard*>> byEmployee;
-    for (TTimeCard* c : cards) byEmployee[c->EmployeeID].push_back(c);
+    for (TTimeCard* c : cards)
+        byEmployee[c->EmployeeID].push_back(c);
     std::map<int, TBusinessKindMap> kindsByPeriod; // keyed by the period's first day
     for (auto& [employeeID, group] : byEmployee) {
         int first = group.front()->Date.DayNumber(), last = first, windowStart = first;
@@ -106,10 +107,10 @@ void TAppData::CompleteTimeCards(const std::vector<TTimeCard*>& cards) {
             windowStart = std::min(windowStart, WindowStartDay(c->Date, Setting()));
         }
         std::map<int, std::vector<TTimeRange>> breaks;
-        TQuery q = Select("SELECT * FROM timecard_details WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? "
-                          "AND deleted=0 ORDER BY date,timeId",
-                          {CompanyID(), employeeID, SqlDate(TDateTime::FromDays(first)),
-                           SqlDate(TDateTime::FromDays(last))});
+        TQuery q =
+            Select("SELECT * FROM timecard_details WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? "
+                   "AND deleted=0 ORDER BY date,timeId",
+                   {CompanyID(), employeeID, SqlDate(TDateTime::FromDays(first)), SqlDate(TDateTime::FromDays(last))});
         for (; !q.Eof(); q.Next()) {
             TTimeRange r(TTimeRangeKind(q.AsInteger("timeKind")), q.AsDateTime("startTime"), q.AsDateTime("endTime"));
             r.Memo = q.AsString("memo");
@@ -224,8 +225,10 @@ void TAppData::WriteTimeCard(TTimeCard& c) {
                  c.OverMinutes(),
                  c.LateComingMinutes,
                  c.LeaveEarlyMinutes};
-    for (int k = 0; k < BreakTimeKindCount; ++k) v.emplace_back(c.GetBreakDetail(k));
-    for (int k = 0; k < WorkTimeKindCount; ++k) v.emplace_back(c.GetWorkDetail(k));
+    for (int k = 0; k < BreakTimeKindCount; ++k)
+        v.emplace_back(c.GetBreakDetail(k));
+    for (int k = 0; k < WorkTimeKindCount; ++k)
+        v.emplace_back(c.GetWorkDetail(k));
     for (TSqlValue x : TSqlParams{c.AdjustBreakMinutes, c.AdjustWorkMinutes, c.WeekMinutes, c.MonthOverMinutes, s.ID,
                                   c.Memo, c.Deleted, created, updated, c.UpdateKey})
         v.push_back(std::move(x));
@@ -241,8 +244,8 @@ void TAppData::WriteTimeCard(TTimeCard& c) {
         const TTimeRange& b = c.Breaks[i];
         ExecSQL("REPLACE INTO timecard_details(companyId,employeeId,date,timeId,timeKind,startTime,endTime,minutes,"
                 "memo,deleted,created_at,updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                {CompanyID(), c.EmployeeID, date, int(i), int(b.Kind), SqlDateTime(b.StartTime),
-                 SqlDateTime(b.EndTime), b.Minutes(), b.Memo, c.Deleted, created, updated, c.UpdateKey});
+                {CompanyID(), c.EmployeeID, date, int(i), int(b.Kind), SqlDateTime(b.StartTime), SqlDateTime(b.EndTime),
+                 b.Minutes(), b.Memo, c.Deleted, created, updated, c.UpdateKey});
     }
 }
 
@@ -275,14 +278,14 @@ int TAppData::SaveTimeCardWithRelatives(TTimeCard& ATimeCard) {
 
 int TAppData::UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus) {
     // Restricted to the current company: another company's cards of the same employee number stay as they are.
-    return ExecSQL("UPDATE timecards SET status=?,updated_at=?,update_key=?\r\n"
-                   "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
-                   {AStatus, SqlDateTime(Now()), FUpdateKey, CompanyID(), AEmployeeID, SqlDate(AStartDate),
-                    SqlDate(AEndDate)});
+    return ExecSQL(
+        "UPDATE timecards SET status=?,updated_at=?,update_key=?\r\n"
+        "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
+        {AStatus, SqlDateTime(Now()), FUpdateKey, CompanyID(), AEmployeeID, SqlDate(AStartDate), SqlDate(AEndDate)});
 }
 
 double TAppData::GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen) {
-    return GetFloatValue("SELECT TOTAL(CASE WHEN businessKind=3 THEN DayRate ELSE 0 END) AS paidHolidays\r\n"
-                         "FROM timecards\r\nWHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
+    return GetFloatValue("SELECT TOTAL(DayRate) AS paidHolidays\r\nFROM timecards\r\n"
+                         "WHERE companyId=? AND employeeId=? AND businessKind=3 AND date BETWEEN ? AND ? AND deleted=0",
                          {CompanyID(), AEmployeeID, SqlDate(ABase), SqlDate(AThen)});
 }

@@ -43,8 +43,8 @@ protected:
     // The stored value and its SQLite type of one column of the first matching row.
     std::pair<std::string, std::string> Raw(const std::string& column, const std::string& table,
                                             const std::string& where = "1=1") {
-        TQuery q = Data.Select("SELECT typeof(" + column + ") AS t, " + column + " AS v FROM " + table + " WHERE " +
-                               where);
+        TQuery q =
+            Data.Select("SELECT typeof(" + column + ") AS t, " + column + " AS v FROM " + table + " WHERE " + where);
         if (q.Eof()) return {"", ""};
         return {q.AsString("t"), q.AsString("v")};
     }
@@ -56,5 +56,9 @@ protected:
     }
 };
 
-inline TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
-inline TDateTime DT(int y, int m, int d, int h, int n) { return EncodeDateTime(y, m, d, h, n); }
+inline TDateTime D(int y, int m, int d) {
+    return EncodeDate(y, m, d);
+}
+inline TDateTime DT(int y, int m, int d, int h, int n) {
+    return EncodeDateTime(y, m, d, h, n);
+}

@@ -115,5 +115,6 @@ TEST(StoreTexts, StoredFormsAndOtherTextsReadAlike) {
         {"1899-12-30", TDateTime()},
         {"abcd-ef-gh", TDateTime()},
     };
-    for (const auto& c : cases) EXPECT_EQ(get_datetime(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(get_datetime(c.text), c.expected) << c.text;
 }

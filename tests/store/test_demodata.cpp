@@ -10,7 +10,8 @@ std::string Dump(const std::string& file, const std::string& sql) {
     if (!data.Connect()) return "cannot open";
     std::string text;
     for (TQuery q = data.Select(sql); !q.Eof(); q.Next()) {
-        for (size_t i = 0; i < 6; ++i) text += q.Field(i).AsString() + "|";
+        for (size_t i = 0; i < 6; ++i)
+            text += q.Field(i).AsString() + "|";
         text += "\n";
     }
     return text;
@@ -58,8 +59,9 @@ TEST(DemoData, SameSeedSameFileAndConsistentRecords) {
     ASSERT_FALSE(list.empty());
     for (const auto& c : list) {
         EXPECT_EQ(c->Status, dsStored);
-        EXPECT_EQ(data.GetIntValue("SELECT work_overWeek FROM timecards WHERE employeeId=1 AND date=?", {SqlDate(c->Date)}),
-                  c->GetWorkDetail(wtkOverWeek));
+        EXPECT_EQ(
+            data.GetIntValue("SELECT work_overWeek FROM timecards WHERE employeeId=1 AND date=?", {SqlDate(c->Date)}),
+            c->GetWorkDetail(wtkOverWeek));
         EXPECT_EQ(data.GetIntValue("SELECT monthOverMinutes FROM timecards WHERE employeeId=1 AND date=?",
                                    {SqlDate(c->Date)}),
                   c->MonthOverMinutes);

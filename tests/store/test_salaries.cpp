@@ -51,7 +51,8 @@ protected:
 } // namespace
 
 TEST_F(SalaryTest, SaveAndLoadKeepLinesScoreAndCompanionDetail) {
-    for (int d = 2; d <= 6; ++d) StoreCard(D(2025, 6, d), bkNormal, 1, 600, 0, 120);
+    for (int d = 2; d <= 6; ++d)
+        StoreCard(D(2025, 6, d), bkNormal, 1, 600, 0, 120);
     auto s = Computed(2025, 6);
     ASSERT_EQ(s->Supplies.size(), 4u) << "three supplies and the commission's companion";
     s->Memo = "六月分'";
@@ -71,7 +72,8 @@ TEST_F(SalaryTest, SaveAndLoadKeepLinesScoreAndCompanionDetail) {
     EXPECT_EQ(Raw("startDate", "salary_scores", w), std::make_pair(std::string("text"), std::string("2025-06-01")));
     EXPECT_EQ(Raw("workDays", "salary_scores", w), std::make_pair(std::string("real"), std::string("5")));
     EXPECT_EQ(Raw("price", "salary_details", w + " AND salaryItemId=2008").second, FloatToStr(companion->Price));
-    EXPECT_NE(Raw("memo", "salary_details", w + " AND salaryItemId=1051").second.find("\r\n所得税額:"), std::string::npos);
+    EXPECT_NE(Raw("memo", "salary_details", w + " AND salaryItemId=1051").second.find("\r\n所得税額:"),
+              std::string::npos);
     EXPECT_EQ(Data.GetRecordCount("salary_details", "salaryItemId BETWEEN 1101 AND 1107"), 7);
     EXPECT_EQ(Data.GetIntValue("SELECT perHour FROM salary_employees WHERE y=2025 AND m=6"), 1500);
 
@@ -149,17 +151,16 @@ TEST_F(SalaryTest, ScorePeriodFollowsThePayPeriodOfTheAttendanceMonth) {
         int closingDay, y, m;
         TDateTime start, end;
     } cases[] = {
-        {true, 20, 2025, 5, D(2025, 3, 21), D(2025, 4, 20)},
-        {false, 30, 2025, 2, D(2025, 1, 31), D(2025, 2, 28)},
-        {false, 30, 2025, 3, D(2025, 3, 1), D(2025, 3, 30)},
-        {false, 31, 2024, 2, D(2024, 2, 1), D(2024, 2, 29)},
+        {true, 20, 2025, 5, D(2025, 3, 21), D(2025, 4, 20)}, {false, 30, 2025, 2, D(2025, 1, 31), D(2025, 2, 28)},
+        {false, 30, 2025, 3, D(2025, 3, 1), D(2025, 3, 30)}, {false, 31, 2024, 2, D(2024, 2, 1), D(2024, 2, 29)},
         {true, 0, 2025, 1, D(2024, 12, 1), D(2024, 12, 31)},
     };
     for (const auto& c : cases) {
         Setting.AdjustSalaryMonth = c.adjust;
         Setting.ClosingDay = c.closingDay;
         Data.ExecSQL("DELETE FROM timecards");
-        for (TDateTime d : {c.start.AddDays(-1), c.start, c.end, c.end.AddDays(1)}) StoreCard(d, bkNormal, 1);
+        for (TDateTime d : {c.start.AddDays(-1), c.start, c.end, c.end.AddDays(1)})
+            StoreCard(d, bkNormal, 1);
         TSalary s(1, c.y, c.m);
         s.Setting = &Setting;
         Data.BuildSalaryScore(s);
@@ -203,7 +204,8 @@ TEST_F(SalaryTest, PaidHolidayBalanceRunsFromTheLastGrant) {
     for (const auto& c : cases) {
         Data.ExecSQL("DELETE FROM timecards");
         StoreCard(D(2025, 3, 31), bkPaidHoliday, 1); // before the grant
-        for (int i = 0; i < c.taken; ++i) StoreCard(D(2025, 4, 2).AddDays(i * 4), bkPaidHoliday, 1);
+        for (int i = 0; i < c.taken; ++i)
+            StoreCard(D(2025, 4, 2).AddDays(i * 4), bkPaidHoliday, 1);
         TSalary s(1, 2025, 5);
         s.Setting = &Setting;
         Data.BuildSalaryScore(s);

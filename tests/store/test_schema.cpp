@@ -70,14 +70,16 @@ std::map<std::string, std::set<std::string>> Columns(TAppData& data) {
     std::map<std::string, std::set<std::string>> result;
     for (TQuery t = data.Select("SELECT name FROM sqlite_master WHERE type='table'"); !t.Eof(); t.Next()) {
         auto& set = result[t.AsString("name")];
-        for (TQuery c = data.Select("SELECT lower(name) AS n FROM pragma_table_info(?)", {t.AsString("name")}); !c.Eof();
-             c.Next())
+        for (TQuery c = data.Select("SELECT lower(name) AS n FROM pragma_table_info(?)", {t.AsString("name")});
+             !c.Eof(); c.Next())
             set.insert(c.AsString("n"));
     }
     return result;
 }
 
-int SchemaVersion(TAppData& data) { return data.GetIntValue("PRAGMA schema_version"); }
+int SchemaVersion(TAppData& data) {
+    return data.GetIntValue("PRAGMA schema_version");
+}
 
 } // namespace
 
@@ -131,10 +133,10 @@ TEST_F(StoreTest, SnapshotMigrationFollowsTheSalaryRowsOfTheCurrentCompany) {
     struct {
         int y, m, perHour, insurance, type, enabled;
     } cases[] = {
-        {2023, 10, 1100, 500, 0, 1},  // up to October 2023 always monthly
-        {2023, 11, 1100, 500, 2, 1},  // later with an hourly wage: hourly
-        {2023, 12, 0, 500, 0, 1},     // later without one: monthly
-        {2024, 1, 0, 0, 0, 0},        // no insurance deducted: not insured
+        {2023, 10, 1100, 500, 0, 1}, // up to October 2023 always monthly
+        {2023, 11, 1100, 500, 2, 1}, // later with an hourly wage: hourly
+        {2023, 12, 0, 500, 0, 1},    // later without one: monthly
+        {2024, 1, 0, 0, 0, 0},       // no insurance deducted: not insured
     };
     for (const auto& c : cases)
         Data.ExecSQL("INSERT INTO salaries(companyId,employeeId,y,m,perHour,baseSalary,employmentInsurance,"

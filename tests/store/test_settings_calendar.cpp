@@ -23,7 +23,9 @@ TEST_F(StoreTest, CalcSettingRoundTripWithBothTables) {
     s.BaseDeduction = 48000;
     s.IncludeHolidayToOverMinimum = true;
     s.IncomeTaxTable.clear();
-    for (int i = 0; i < 7; ++i) s.IncomeTaxTable[TIntRange(i * 1000, (i + 1) * 1000, true, false)] = TIncomeTaxCalc(ctRate, 0.05105 * (i + 1), i);
+    for (int i = 0; i < 7; ++i)
+        s.IncomeTaxTable[TIntRange(i * 1000, (i + 1) * 1000, true, false)] =
+            TIncomeTaxCalc(ctRate, 0.05105 * (i + 1), i);
     ASSERT_EQ(Data.SaveCalcSetting(s), 0);
 
     EXPECT_EQ(Raw("rate_overDay", "settings"), std::make_pair(std::string("real"), std::string("1.25")));
@@ -34,7 +36,8 @@ TEST_F(StoreTest, CalcSettingRoundTripWithBothTables) {
     EXPECT_EQ(Raw("rate", "setting_calcs", "tableKind=1 AND rangeId=6").second, "0.35735");
 
     // Seven ranges, then five: the two left over stay deleted.
-    while (s.IncomeTaxTable.size() > 5) s.IncomeTaxTable.erase(std::prev(s.IncomeTaxTable.end()));
+    while (s.IncomeTaxTable.size() > 5)
+        s.IncomeTaxTable.erase(std::prev(s.IncomeTaxTable.end()));
     ASSERT_EQ(Data.SaveCalcSetting(s), 0);
     TCalcSetting l;
     Data.LoadCalcSetting(l);
@@ -48,6 +51,18 @@ TEST_F(StoreTest, CalcSettingRoundTripWithBothTables) {
     EXPECT_EQ(l.StoredPayRate(wtkOverDay), 1.25);
     EXPECT_TRUE(l.IncludeHolidayToOverMinimum);
     EXPECT_EQ(l.BaseDeduction, 48000);
+}
+
+TEST_F(StoreTest, FailedCalcSettingSaveKeepsTheStoredSettingAndTables) {
+    TCalcSetting s;
+    s.ClosingDay = 20;
+    ASSERT_EQ(Data.SaveCalcSetting(s), 0);
+    const size_t rows = s.IncomeTaxTable.size() + s.IncomeTaxDeductionTable.size();
+    FailWritesTo("setting_calcs");
+    s.ClosingDay = 25;
+    EXPECT_EQ(Data.SaveCalcSetting(s), -1);
+    EXPECT_EQ(Data.GetIntValue("SELECT closingDay FROM settings"), 20);
+    EXPECT_EQ(size_t(Data.GetRecordCount("setting_calcs", "deleted=0")), rows);
 }
 
 TEST_F(StoreTest, CalcSettingWithoutStoredRowsKeepsItsDefaults) {
@@ -86,7 +101,8 @@ TEST_F(StoreTest, CalendarDaysAndTheirDefaults) {
         TDateTime date;
         TBusinessKind kind;
         int minutes;
-    } days[] = {{D(2025, 6, 4), bkScheduledHoliday, 0}, {D(2025, 6, 5), bkPaidHoliday, 0}, {D(2025, 6, 6), bkNormal, 300}};
+    } days[] = {
+        {D(2025, 6, 4), bkScheduledHoliday, 0}, {D(2025, 6, 5), bkPaidHoliday, 0}, {D(2025, 6, 6), bkNormal, 300}};
     for (const auto& d : days) {
         TCalendarItem item(d.date);
         item.BusinessKind = d.kind;

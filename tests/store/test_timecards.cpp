@@ -106,8 +106,8 @@ TEST_F(TimeCardTest, WeekMinutesCountWorkedDaysUpToTheStatutoryDay) {
     struct {
         TDateTime day;
         int week;
-    } cases[] = {{D(2025, 6, 1), 0}, {D(2025, 6, 2), 0}, {D(2025, 6, 3), 480}, {D(2025, 6, 5), 720},
-                 {D(2025, 6, 8), 0}};
+    } cases[] = {
+        {D(2025, 6, 1), 0}, {D(2025, 6, 2), 0}, {D(2025, 6, 3), 480}, {D(2025, 6, 5), 720}, {D(2025, 6, 8), 0}};
     for (const auto& c : cases) {
         int week = -1, month = -1;
         Data.LoadTimeCardTotals(1, c.day, week, month);
@@ -167,20 +167,37 @@ TEST_F(TimeCardTest, PeriodLoadEqualsLoadingEachCardAlone) {
         EXPECT_EQ(card->MonthOverMinutes, alone->MonthOverMinutes);
         EXPECT_EQ(card->MonthBusinessKinds, alone->MonthBusinessKinds);
         EXPECT_EQ(card->Breaks.size(), alone->Breaks.size());
-        for (int k = 0; k < WorkTimeKindCount; ++k) EXPECT_EQ(card->GetWorkDetail(k), alone->GetWorkDetail(k));
+        for (int k = 0; k < WorkTimeKindCount; ++k)
+            EXPECT_EQ(card->GetWorkDetail(k), alone->GetWorkDetail(k));
         // The stored results are those of the loaded card: every later card was brought up to date.
         EXPECT_EQ(Stored("week_minutes", card->Date), card->WeekMinutes);
         EXPECT_EQ(Stored("monthOverMinutes", card->Date), card->MonthOverMinutes);
         EXPECT_EQ(Stored("work_overWeek", card->Date), card->GetWorkDetail(wtkOverWeek));
     }
     EXPECT_GT(list.back()->MonthOverMinutes, 0);
+
+    // The day's cards of all employees, loaded together, equal each employee's card loaded alone.
+    for (int d = 19; d <= 24; ++d)
+        Put(Card(D(2025, 5, d), 7, 20, {{12, 13}}, bkNormal, 2));
     TTimeCardList day;
-    EXPECT_EQ(Data.LoadTimeCards(D(2025, 5, 16), day), 1);
+    ASSERT_EQ(Data.LoadTimeCards(D(2025, 5, 23), day), 2);
+    for (const auto& card : day) {
+        auto alone = Data.LoadTimeCard(card->EmployeeID, card->Date);
+        EXPECT_EQ(card->WeekMinutes, alone->WeekMinutes);
+        EXPECT_EQ(card->MonthOverMinutes, alone->MonthOverMinutes);
+        EXPECT_EQ(card->GetWorkDetail(wtkOverDay), alone->GetWorkDetail(wtkOverDay));
+    }
+    EXPECT_EQ(day[1]->EmployeeID, 2);
+    EXPECT_EQ(day[1]->WeekMinutes, 4 * 480) << "Monday to Thursday of employee 2 only";
+    int week = 0, month = 0;
+    EXPECT_EQ(Data.LoadTimeCardTotals(2, D(2025, 5, 23), week, month), 2);
+    EXPECT_EQ(Data.LoadTimeCardTotals(2, D(2025, 5, 19), week, month), 0);
 }
 
 TEST_F(TimeCardTest, RelativeUpdatesReachTheLaterOfWeekEndAndPeriodEnd) {
     // August 2025: weeks run Sunday to Saturday; the 20th is a Wednesday and the 23rd a Saturday.
-    for (int d = 17; d <= 30; ++d) Put(Card(D(2025, 8, d), 8, 18, {{12, 13}}, Data.DefaultBusinessKind(D(2025, 8, d))));
+    for (int d = 17; d <= 30; ++d)
+        Put(Card(D(2025, 8, d), 8, 18, {{12, 13}}, Data.DefaultBusinessKind(D(2025, 8, d))));
     struct {
         int closingDay;
         TDateTime changed;
@@ -210,7 +227,8 @@ TEST_F(TimeCardTest, RelativeUpdatesReachTheLaterOfWeekEndAndPeriodEnd) {
 
 TEST_F(TimeCardTest, SavingWithRelativesIsOneTransaction) {
     Setting.ClosingDay = 20;
-    for (int d = 18; d <= 23; ++d) Put(Card(D(2025, 8, d), 8, 18, {{12, 13}}));
+    for (int d = 18; d <= 23; ++d)
+        Put(Card(D(2025, 8, d), 8, 18, {{12, 13}}));
     TTimeCard monday = Card(D(2025, 8, 18), 6, 20, {{12, 13}});
     Data.LoadTimeCardTotals(monday);
     Data.LoadBusinessKinds(monday.Date, monday.MonthBusinessKinds, 3);

@@ -31,17 +31,19 @@ struct TProfile {
     int CommissionItem = 0;
 };
 
-const char* const FamilyNames[] = {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤",
-                                   "吉田", "山田", "佐々木", "山口", "松本", "井上", "木村", "林", "斎藤", "清水"};
-const char* const GivenNames[] = {"健太", "翔太", "大輔", "拓也", "直樹", "誠", "剛", "浩二", "美咲", "陽子",
-                                  "恵", "隆", "修", "勇気", "和也", "智子", "亮", "聡", "真一", "由美"};
+const char* const FamilyNames[] = {"佐藤", "鈴木", "高橋",   "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤",
+                                   "吉田", "山田", "佐々木", "山口", "松本", "井上", "木村", "林",   "斎藤", "清水"};
+const char* const GivenNames[] = {"健太", "翔太", "大輔", "拓也", "直樹", "誠",   "剛", "浩二", "美咲", "陽子",
+                                  "恵",   "隆",   "修",   "勇気", "和也", "智子", "亮", "聡",   "真一", "由美"};
 
 struct TItemIds {
     int Management = 1, Skill = 2, Commute = 3, Housing = 4, Health = 5, Care = 6, Pension = 7;
     int Commission = 0, Accident = 0, Family = 0, Meal = 0;
 };
 
-int Round100(int v) { return v / 100 * 100; }
+int Round100(int v) {
+    return v / 100 * 100;
+}
 
 class TGenerator {
 public:
@@ -258,17 +260,28 @@ private:
     static void Work(TTimeCard& c, int start, int end, std::vector<std::pair<int, int>> breaks) {
         c.WorkTime = TTimeRange(trkWork, c.Date.AddMinutes(start), c.Date.AddMinutes(end));
         c.Breaks.clear();
-        for (auto [s, e] : breaks) c.Breaks.emplace_back(trkBreak, c.Date.AddMinutes(s), c.Date.AddMinutes(e));
+        for (auto [s, e] : breaks)
+            c.Breaks.emplace_back(trkBreak, c.Date.AddMinutes(s), c.Date.AddMinutes(e));
     }
 
     void Shift(TTimeCard& c, const TProfile& p, int overtime, int late, int early) {
         const int h = 60;
         switch (p.Shift) {
-        case shDay: Work(c, 8 * h + late, 17 * h + overtime - early, {{12 * h, 13 * h}}); break;
-        case shNight: Work(c, 21 * h + late, 30 * h + overtime - early, {{25 * h, 26 * h}}); break;
-        case shEarly: Work(c, -h + late, 8 * h + overtime - early, {{3 * h, 3 * h + 30}, {5 * h, 5 * h + 30}}); break;
-        case shOffice: Work(c, 9 * h + late, 18 * h + overtime - early, {{12 * h, 13 * h}}); break;
-        case shPart: Work(c, 9 * h + late, 16 * h - early, {{12 * h, 13 * h}}); break;
+        case shDay:
+            Work(c, 8 * h + late, 17 * h + overtime - early, {{12 * h, 13 * h}});
+            break;
+        case shNight:
+            Work(c, 21 * h + late, 30 * h + overtime - early, {{25 * h, 26 * h}});
+            break;
+        case shEarly:
+            Work(c, -h + late, 8 * h + overtime - early, {{3 * h, 3 * h + 30}, {5 * h, 5 * h + 30}});
+            break;
+        case shOffice:
+            Work(c, 9 * h + late, 18 * h + overtime - early, {{12 * h, 13 * h}});
+            break;
+        case shPart:
+            Work(c, 9 * h + late, 16 * h - early, {{12 * h, 13 * h}});
+            break;
         }
         c.LateComingMinutes = late;
         c.LeaveEarlyMinutes = early;
@@ -308,7 +321,9 @@ private:
             } else {
                 const int late = FRng.Chance(0.03) ? 15 * FRng.Int(1, 4) : 0;
                 const int early = late == 0 && FRng.Chance(0.02) ? 30 * FRng.Int(1, 4) : 0;
-                const int overtime = early || p.Shift == shPart ? 0 : p.Driver ? 15 * FRng.Int(0, 8) : 15 * FRng.Int(0, 4);
+                const int overtime = early || p.Shift == shPart ? 0
+                                     : p.Driver                 ? 15 * FRng.Int(0, 8)
+                                                                : 15 * FRng.Int(0, 4);
                 Shift(c, p, overtime, late, early);
             }
             return true;
@@ -322,10 +337,10 @@ private:
     }
 
     void WriteTimeCards() {
+        Say("タイムカード");
         std::map<int, TBusinessKindMap> kinds; // by the first day of each pay period
         for (size_t i = 0; i < FEmployees.size(); ++i) {
             const TEmployee& e = *FEmployees[i];
-            Say("タイムカード " + e.Code);
             int substitutes = 0;
             for (TDateTime d = FStart; d <= FUntil; d = d.AddDays(1)) {
                 if (!Active(e, d)) continue;
@@ -341,13 +356,15 @@ private:
                 }
                 c.MonthBusinessKinds = k->second;
                 c.Calc();
-                if (FData.SaveTimeCard(c) != 1) throw std::runtime_error("タイムカードを保存できません: " + FData.LastError());
+                if (FData.SaveTimeCard(c) != 1)
+                    throw std::runtime_error("タイムカードを保存できません: " + FData.LastError());
                 ++FResult.TimeCards;
             }
         }
     }
 
     void WriteSalaries() {
+        Say("給与");
         // Every salary month whose pay period is over; all but the last are confirmed with their cards.
         std::vector<std::pair<int, int>> months;
         for (TDateTime d = FStart; FSetting.PeriodOf(d).End < FUntil; d = FSetting.PeriodOf(d).End.AddDays(1)) {
@@ -357,7 +374,6 @@ private:
         }
         for (size_t mi = 0; mi < months.size(); ++mi) {
             const auto [y, m] = months[mi];
-            Say("給与 " + std::to_string(y) + "/" + std::to_string(m));
             const TPeriod period = FSetting.PeriodOfMonth(y, m);
             const bool confirmed = mi + 1 < months.size();
             for (size_t i = 0; i < FEmployees.size(); ++i) {
@@ -369,7 +385,8 @@ private:
                 s.ApplyEmployee(&e);
                 FData.BuildSalaryScore(s);
                 s.ApplyScore();
-                if (TSalaryItem* commission = FProfiles[i].CommissionItem ? s.FindItem(FProfiles[i].CommissionItem) : nullptr) {
+                if (TSalaryItem* commission =
+                        FProfiles[i].CommissionItem ? s.FindItem(FProfiles[i].CommissionItem) : nullptr) {
                     commission->Price = 1000 * FRng.Int(30, 120);
                     s.Calc();
                 }
@@ -384,4 +401,6 @@ private:
 
 } // namespace
 
-TDemoResult WriteDemoData(const TDemoOptions& options) { return TGenerator(options).Run(); }
+TDemoResult WriteDemoData(const TDemoOptions& options) {
+    return TGenerator(options).Run();
+}

@@ -8,7 +8,8 @@
 namespace {
 TDateTime NthMonday(int year, int month, int n) {
     TDateTime d = EncodeDate(year, month, 1);
-    while (DayOfWeek(d) != 2) d = d.AddDays(1);
+    while (DayOfWeek(d) != 2)
+        d = d.AddDays(1);
     return d.AddDays(7 * (n - 1));
 }
 int VernalEquinoxDay(int year) {
@@ -49,7 +50,8 @@ std::map<int, std::string> JapanesePublicHolidays(int year) {
     for (const auto& [day, name] : h) {
         if (DayOfWeek(TDateTime::FromDays(day)) != 1) continue;
         int next = day + 1;
-        while (h.count(next)) ++next;
+        while (h.count(next))
+            ++next;
         extra[next] = "振替休日";
     }
     h.insert(extra.begin(), extra.end());

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
         auto number = [&](int& target) {
-            if (!TryStrToInt(value, target) || target < 1) throw std::invalid_argument(arg + " needs a positive number");
+            if (!TryStrToInt(value, target) || target < 1)
+                throw std::invalid_argument(arg + " needs a positive number");
             ++i;
         };
         try {
@@ -45,15 +46,14 @@ int main(int argc, char** argv) {
         std::cerr << "usage: orvane-demodata --out FILE [--seed N] [--employees N] [--months N] [--until yyyy-MM-dd]\n";
         return 2;
     }
-    o.Progress = [](const std::string& text) { std::cerr << "\r" << text << "          " << std::flush; };
+    o.Progress = [](const std::string& text) { std::cerr << text << "\n"; };
     try {
         TDemoResult r = WriteDemoData(o);
-        std::cerr << "\n";
-        std::cout << o.FileName << ": " << r.Employees << " employees, " << r.TimeCards << " time cards, "
-                  << r.Salaries << " salaries, " << r.CalendarDays << " calendar days\n";
+        std::cout << o.FileName << ": " << r.Employees << " employees, " << r.TimeCards << " time cards, " << r.Salaries
+                  << " salaries, " << r.CalendarDays << " calendar days\n";
         return 0;
     } catch (const std::exception& e) {
-        std::cerr << "\n" << e.what() << "\n";
+        std::cerr << e.what() << "\n";
         return 1;
     }
 }

@@ -3,27 +3,12 @@
 // works on a draft copy, recalculates it on every change and shows the day's minutes by category beside the
 // inputs; on OK the caller's card receives the draft and the caller saves it.
 
-#include <memory>
-#include <vector>
-
 #include "app/customeditor.h"
 #include "domain/records.h"
 #include "domain/timecard.h"
-#include "screens/timecards/timetext.h"
+#include "screens/timecards/timecardinput.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QScrollArea;
-class QVBoxLayout;
 class TExGrid;
-class TTimeRangeEdit;
-class TVTImageButton;
-
-// The kinds on which work is recorded, and the leave kinds that may be taken as half a day.
-bool IsWorkDayKind(TBusinessKind kind);
-bool IsLeaveDayKind(TBusinessKind kind);
 
 class TTimeCardEditor : public TCustomEditor {
     Q_OBJECT
@@ -42,48 +27,23 @@ protected:
     bool Validate() override;
     void ApplyData() override;
     void UpdateControls() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     TTimeCard FDraft;
     TTimeCard* FTimeCard = nullptr;
     TEmployee FEmployee;
-    std::vector<TDateListEntry> FDateList;
+    TCalendarItem FCalendarItem; // Deleted when the day has no calendar entry
+    TTimeCardInput* FInput = nullptr;
     TExGrid* FSummaryGrid = nullptr;
-    TCalendarItem FCalendarItem;
-    std::vector<TTimeRangeEdit*> FBreakControlList;
-    int FBreakID = 0;
 
-    QComboBox* ComboBusinessKind = nullptr;
-    QCheckBox* CBoxWorkDay = nullptr;
-    QCheckBox* CBoxHalfDay = nullptr;
-    QComboBox* ComboStartDate = nullptr;
-    QComboBox* ComboEndDate = nullptr;
-    QLineEdit* EBoxStartTime = nullptr;
-    QLineEdit* EBoxEndTime = nullptr;
-    QLineEdit* EBoxLateComing = nullptr;
-    QLineEdit* EBoxLeaveEarly = nullptr;
-    QGroupBox* GroupBreak = nullptr;
-    QScrollArea* SCBoxBreak = nullptr;
-    QWidget* FBreakHost = nullptr;
-    QVBoxLayout* FBreakLayout = nullptr;
-    TVTImageButton* ButtonAddBreak = nullptr;
-    bool FShowing = false;
-
-    void BuildControls();
-    void ClearBreakRows();
-    void AddBreakRow(TTimeRange* range);
-    void DeleteBreakRow(TTimeRangeEdit* row);
-    void ResetBreakControls();
-    void UpdateVisibility();
     void UpdateSummary();
-    void SelectDay(QComboBox* combo, TDateTime t);
-    void ApplyDay(int tag);
-    void ApplyStartText();
-    void ApplyEndText();
-    void SelectOther(TTimeRangeEdit* row, bool forward);
 };
 
 // The process-wide editor, created on first use with the main window as parent.
 TTimeCardEditor* TimeCardEditor();
+
+// The calendar's scheduled minutes of a day, or the rule set's when the day has no entry.
+int ScheduledMinutes(const TCalendarItem* item, const TTimeCard& card);
+// The local setting TimeCard/DateRange: how many days after the card's date the day selectors list.
+int DateRangeSetting();

@@ -1,0 +1,60 @@
+#pragma once
+// TGeneralTimeCardEditor: the fast data-entry dialog. The user picks a day and an employee, types the day's
+// times and saves, moving on to the next day or the next employee, without going through a list. It saves each
+// card itself and stays open until the input ends.
+
+#include <QLabel>
+#include <map>
+#include <memory>
+
+#include "app/customeditor.h"
+#include "domain/timecard.h"
+#include "screens/timecards/timecardinput.h"
+#include "store/appdata.h"
+
+class QComboBox;
+
+class TGeneralTimeCardEditor : public TCustomEditor {
+    Q_OBJECT
+public:
+    explicit TGeneralTimeCardEditor(QWidget* parent = nullptr);
+
+    TDateTime Date() const { return FDate; }
+    // Another calendar day rebuilds the day selectors and the list of the pay period's days.
+    void SetDate(TDateTime date);
+    const TTimeCard& Draft() const { return FDraft; }
+
+    QPushButton* ButtonNextEmployee = nullptr;
+    QPushButton* ButtonPriorMonth = nullptr;
+    QPushButton* ButtonNextMonth = nullptr;
+    QComboBox* ComboDate = nullptr;
+    QComboBox* ComboEmployee = nullptr;
+    QLabel* LabelDataStatus = nullptr;
+
+protected:
+    void InitEditor() override;
+    void RefreshData() override;
+    bool Validate() override;
+    void ApplyData() override;
+    void AcceptEditor() override;
+    void UpdateControls() override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TTimeCard FDraft;
+    TEmployeeList FEmployees;
+    TCalendarItemMap FCalendar;
+    TDateTime FDate;
+    bool FDateSet = false;
+    TTimeCardInput* FInput = nullptr;
+
+    void ShowSelectedCard();
+    void ShowStatus(bool saved);
+    // Validates, applies and saves the card; false (with the message shown) when a check failed.
+    bool SaveCard();
+};
+
+// The process-wide data-entry editor, created on first use with the main window as parent.
+TGeneralTimeCardEditor* GeneralTimeCardEditor();

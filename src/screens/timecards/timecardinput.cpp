@@ -1,0 +1,412 @@
+#include "screens/timecards/timecardinput.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "app/appglobals.h"
+#include "app/resourcemodule.h"
+#include "controls/imagebutton.h"
+#include "screens/timecards/timerangeedit.h"
+
+namespace {
+
+const char* const ClockHint = "時刻を入力してください\r\n例)9時半→9:30\r\n「930」と入力することも可能です";
+const char* const DurationHint = "時間を入力してください\r\n例)1時間半(90分)→1:30\r\n「130」と入力することも可能です";
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The next (or previous) control in tab order, as the Tab key would move.
+void MoveFocus(QWidget* from, bool forward) {
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                  forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(from, &tab);
+}
+
+} // namespace
+
+bool IsWorkDayKind(TBusinessKind kind) {
+    return kind == bkNormal || kind == bkLegalHoliday || kind == bkScheduledHoliday;
+}
+
+bool IsLeaveDayKind(TBusinessKind kind) {
+    return kind == bkPaidHoliday || kind == bkSpecialHoliday || kind == bkSubstituteHoliday;
+}
+
+TTimeCardInput::TTimeCardInput(TTimeCard& draft, QWidget* parent) : QWidget(parent), FDraft(draft) {
+    setObjectName("PanelMain");
+    auto* mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    FormLayout = new QGridLayout;
+    FormLayout->setHorizontalSpacing(8);
+    FormLayout->setVerticalSpacing(8);
+
+    auto label = [this](const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    ComboBusinessKind = new QComboBox(this);
+    ComboBusinessKind->setObjectName("ComboBusinessKind");
+    for (int k = BusinessKindFirst; k <= BusinessKindLast; ++k)
+        ComboBusinessKind->addItem(Q(BusinessKindText(k)));
+    CBoxWorkDay = new QCheckBox("出勤", this);
+    CBoxWorkDay->setObjectName("CBoxWorkDay");
+    CBoxHalfDay = new QCheckBox("半日", this);
+    CBoxHalfDay->setObjectName("CBoxHalfDay");
+    CBoxHalfDay->hide();
+    ComboStartDate = new QComboBox(this);
+    ComboStartDate->setObjectName("ComboStartDate");
+    ComboEndDate = new QComboBox(this);
+    ComboEndDate->setObjectName("ComboEndDate");
+    auto edit = [this](const char* name, const char* hint) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setToolTip(hint);
+        InstallTimeKeyFilter(e);
+        return e;
+    };
+    EBoxStartTime = edit("EBoxStartTime", ClockHint);
+    EBoxEndTime = edit("EBoxEndTime", ClockHint);
+    EBoxLateComing = edit("EBoxLateComing", DurationHint);
+    EBoxLeaveEarly = edit("EBoxLeaveEarly", DurationHint);
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboBusinessKind, ComboStartDate, ComboEndDate, EBoxStartTime,
+                                                      EBoxEndTime, EBoxLateComing, EBoxLeaveEarly})
+        w->setFixedSize(110, 28);
+
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(CBoxWorkDay);
+    checks->addWidget(CBoxHalfDay);
+    checks->addStretch();
+    FormLayout->addWidget(label("種別"), 0, 0);
+    FormLayout->addWidget(ComboBusinessKind, 0, 1);
+    FormLayout->addLayout(checks, 0, 2, 1, 2);
+    FWorkLabels = {label("始業日"),      label("終業日"), label("始業時刻"),
+                   label("～ 終業時刻"), label("遅刻"),   label("早退")};
+    QWidget* grid[3][2] = {
+        {ComboStartDate, ComboEndDate}, {EBoxStartTime, EBoxEndTime}, {EBoxLateComing, EBoxLeaveEarly}};
+    for (int r = 0; r < 3; ++r) {
+        FormLayout->addWidget(FWorkLabels[size_t(2 * r)], r + 1, 0);
+        FormLayout->addWidget(grid[r][0], r + 1, 1);
+        FormLayout->addWidget(FWorkLabels[size_t(2 * r + 1)], r + 1, 2);
+        FormLayout->addWidget(grid[r][1], r + 1, 3);
+    }
+    FormLayout->setColumnStretch(4, 1);
+    mainLayout->addLayout(FormLayout);
+
+    GroupBreak = new QGroupBox(" 休憩 ", this);
+    GroupBreak->setObjectName("GroupBreak");
+    GroupBreak->setMinimumHeight(240);
+    auto* breakLayout = new QHBoxLayout(GroupBreak);
+    SCBoxBreak = new QScrollArea(GroupBreak);
+    SCBoxBreak->setObjectName("SCBoxBreak");
+    SCBoxBreak->setFrameShape(QFrame::NoFrame);
+    SCBoxBreak->setWidgetResizable(true);
+    FBreakHost = new QWidget(SCBoxBreak);
+    FBreakLayout = new QVBoxLayout(FBreakHost);
+    FBreakLayout->setContentsMargins(0, 0, 0, 0);
+    FBreakLayout->setSpacing(0);
+    FBreakLayout->addStretch(1);
+    SCBoxBreak->setWidget(FBreakHost);
+    breakLayout->addWidget(SCBoxBreak, 1);
+    auto* strip = new QVBoxLayout;
+    strip->addStretch(1);
+    ButtonAddBreak = new TVTImageButton(GroupBreak);
+    ButtonAddBreak->setObjectName("ButtonAddBreak");
+    ButtonAddBreak->setToolTip("休憩時間を追加します");
+    ButtonAddBreak->SetShowCaption(false);
+    ButtonAddBreak->setFixedSize(32, 32);
+    ButtonAddBreak->setFocusPolicy(Qt::StrongFocus);
+    if (TResourceModule* resources = ResourceModule())
+        ButtonAddBreak->SetPicture(isLeft, resources->ImageListButtons.Pixmap(iiAdd));
+    strip->addWidget(ButtonAddBreak);
+    breakLayout->addLayout(strip);
+    mainLayout->addWidget(GroupBreak, 1);
+
+    QWidget* order[] = {ComboBusinessKind, CBoxWorkDay, CBoxHalfDay,    ComboStartDate, ComboEndDate,
+                        EBoxStartTime,     EBoxEndTime, EBoxLateComing, EBoxLeaveEarly};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (QWidget* w : order)
+        w->installEventFilter(this);
+
+    connect(ComboBusinessKind, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0) return;
+        FDraft.BusinessKind = TBusinessKind(index);
+        UpdateVisibility();
+        Changed();
+    });
+    connect(ComboStartDate, &QComboBox::currentIndexChanged, this, [this] { ApplyDay(0); });
+    connect(ComboEndDate, &QComboBox::currentIndexChanged, this, [this] { ApplyDay(1); });
+    connect(EBoxStartTime, &QLineEdit::textChanged, this, [this] { ApplyStartText(); });
+    connect(EBoxEndTime, &QLineEdit::textChanged, this, [this] { ApplyEndText(); });
+    connect(CBoxWorkDay, &QCheckBox::toggled, this, [this] { UpdateVisibility(); });
+    connect(CBoxHalfDay, &QCheckBox::toggled, this, [this] { UpdateVisibility(); });
+    ButtonAddBreak->OnClick = [this] {
+        const TDateTime day = FDraft.Date.DateOnly();
+        FDraft.Breaks.emplace_back(trkBreak, day, day);
+        AddBreakRow();
+    };
+}
+
+void TTimeCardInput::Changed() {
+    if (!FShowing && OnDraftChange) OnDraftChange();
+}
+
+// --- showing
+
+void TTimeCardInput::SetDateList(const std::vector<TDateListEntry>& list) {
+    FDateList = list;
+    FillDaySelector(ComboStartDate, FDateList);
+    FillDaySelector(ComboEndDate, FDateList);
+    SelectDay(ComboStartDate, FDraft.WorkTime.StartTime);
+    SelectDay(ComboEndDate, FDraft.WorkTime.EndTime);
+    for (TTimeRangeEdit* row : FBreakControlList)
+        row->SetDateList(FDateList);
+}
+
+void TTimeCardInput::ShowDraft(bool setWorkedTick) {
+    FShowing = true;
+    {
+        QSignalBlocker b(ComboBusinessKind);
+        ComboBusinessKind->setCurrentIndex(FDraft.BusinessKind);
+    }
+    SelectDay(ComboStartDate, FDraft.WorkTime.StartTime);
+    SelectDay(ComboEndDate, FDraft.WorkTime.EndTime);
+    for (QLineEdit* box : {EBoxStartTime, EBoxEndTime, EBoxLateComing, EBoxLeaveEarly})
+        box->blockSignals(true);
+    EBoxStartTime->setText(ClockText(FDraft.WorkTime.StartTime));
+    EBoxEndTime->setText(ClockText(FDraft.WorkTime.EndTime));
+    EBoxLateComing->setText(Q(MinutesToDurationText(FDraft.LateComingMinutes, false)));
+    EBoxLeaveEarly->setText(Q(MinutesToDurationText(FDraft.LeaveEarlyMinutes, false)));
+    for (QLineEdit* box : {EBoxStartTime, EBoxEndTime, EBoxLateComing, EBoxLeaveEarly})
+        box->blockSignals(false);
+    ClearBreakRows();
+    for (size_t i = 0; i < FDraft.Breaks.size(); ++i)
+        AddBreakRow();
+    {
+        QSignalBlocker b1(CBoxHalfDay), b2(CBoxWorkDay);
+        CBoxHalfDay->setChecked(FDraft.DayRate < 1);
+        if (setWorkedTick) CBoxWorkDay->setChecked(FDraft.WorkTime.Minutes() > 0);
+    }
+    FShowing = false;
+    UpdateVisibility();
+}
+
+bool TTimeCardInput::HalfDayShown() const {
+    return IsLeaveDayKind(FDraft.BusinessKind) || FDraft.BusinessKind == bkAbsence;
+}
+
+bool TTimeCardInput::WorkedShown() const {
+    return FDraft.BusinessKind == bkLegalHoliday || FDraft.BusinessKind == bkScheduledHoliday;
+}
+
+// A working day always shows the work inputs; a holiday only when ticked as worked; leave or absence only when
+// ticked as half a day.
+bool TTimeCardInput::WorkInputsVisible() const {
+    return !((HalfDayShown() && !CBoxHalfDay->isChecked()) || (WorkedShown() && !CBoxWorkDay->isChecked()));
+}
+
+void TTimeCardInput::UpdateVisibility() {
+    CBoxHalfDay->setVisible(HalfDayShown());
+    CBoxWorkDay->setVisible(WorkedShown());
+    const bool show = WorkInputsVisible();
+    for (QWidget* w : std::initializer_list<QWidget*>{EBoxStartTime, EBoxEndTime, ComboStartDate, ComboEndDate,
+                                                      GroupBreak, EBoxLateComing, EBoxLeaveEarly})
+        w->setVisible(show);
+    for (QLabel* l : FWorkLabels)
+        l->setVisible(show);
+}
+
+void TTimeCardInput::SetInputsEnabled(bool enabled) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ComboBusinessKind, ComboStartDate, ComboEndDate, CBoxHalfDay, EBoxStartTime,
+                                         EBoxEndTime, EBoxLateComing, EBoxLeaveEarly, ButtonAddBreak, GroupBreak})
+        w->setEnabled(enabled);
+    for (TTimeRangeEdit* row : FBreakControlList)
+        row->ApplyEnabled(enabled);
+}
+
+void TTimeCardInput::FocusFirst() {
+    if (EBoxStartTime->isVisible())
+        EBoxStartTime->setFocus();
+    else
+        ComboBusinessKind->setFocus();
+}
+
+// --- breaks
+
+void TTimeCardInput::ClearBreakRows() {
+    for (auto it = FBreakControlList.rbegin(); it != FBreakControlList.rend(); ++it)
+        delete *it;
+    FBreakControlList.clear();
+    FBreakID = 0;
+}
+
+// The rows stand in the order of the draft's breaks. The ranges live in the draft's list, so every row is
+// pointed at its range again whenever the list changes.
+void TTimeCardInput::RebindBreakRows() {
+    for (size_t i = 0; i < FBreakControlList.size() && i < FDraft.Breaks.size(); ++i)
+        FBreakControlList[i]->RebindTimeRange(&FDraft.Breaks[i]);
+}
+
+void TTimeCardInput::AddBreakRow() {
+    ++FBreakID;
+    auto* row = new TTimeRangeEdit(FBreakHost);
+    row->setObjectName(QString("RangeEdit_%1").arg(FBreakID));
+    row->SetDateList(FDateList);
+    FBreakLayout->insertWidget(FBreakLayout->count() - 1, row);
+    row->show();
+    FBreakControlList.push_back(row);
+    RebindBreakRows();
+    row->SetTimeRange(&FDraft.Breaks[FBreakControlList.size() - 1]);
+    row->ApplyEnabled(ComboBusinessKind->isEnabled());
+    row->OnDeleteClick = [this](TTimeRangeEdit* r) { DeleteBreakRow(r); };
+    row->OnTimeChange = [this](TTimeRangeEdit*) { Changed(); };
+    row->OnSelectOther = [this](TTimeRangeEdit* r, bool forward) { SelectOther(r, forward); };
+    QWidget* previous = FBreakControlList.size() > 1 ? FBreakControlList[FBreakControlList.size() - 2]->EBoxEndTime
+                                                     : static_cast<QWidget*>(EBoxLeaveEarly);
+    setTabOrder(previous, row->ComboStartDate);
+    setTabOrder(row->EBoxEndTime, ButtonAddBreak);
+}
+
+void TTimeCardInput::DeleteBreakRow(TTimeRangeEdit* row) {
+    auto it = std::find(FBreakControlList.begin(), FBreakControlList.end(), row);
+    if (it == FBreakControlList.end()) return;
+    FDraft.Breaks.erase(FDraft.Breaks.begin() + (it - FBreakControlList.begin()));
+    FBreakControlList.erase(it);
+    row->hide();
+    row->deleteLater();
+    RebindBreakRows();
+    Changed();
+}
+
+void TTimeCardInput::SelectOther(TTimeRangeEdit* row, bool forward) {
+    auto it = std::find(FBreakControlList.begin(), FBreakControlList.end(), row);
+    if (it == FBreakControlList.end()) return;
+    if (forward) {
+        if (it + 1 != FBreakControlList.end())
+            (*(it + 1))->ComboStartDate->setFocus(Qt::TabFocusReason);
+        else if (ExitForward)
+            ExitForward->setFocus(Qt::TabFocusReason);
+    } else if (it != FBreakControlList.begin()) {
+        (*(it - 1))->EBoxEndTime->setFocus(Qt::BacktabFocusReason);
+    } else {
+        EBoxLeaveEarly->setFocus(Qt::BacktabFocusReason);
+    }
+}
+
+// --- typed changes
+
+void TTimeCardInput::ApplyDay(int tag) {
+    QComboBox* combo = tag == 0 ? ComboStartDate : ComboEndDate;
+    if (combo->currentIndex() < 0) return;
+    TDateTime& t = tag == 0 ? FDraft.WorkTime.StartTime : FDraft.WorkTime.EndTime;
+    t = WithDay(t, combo->currentData().toInt());
+    Changed();
+}
+
+void TTimeCardInput::ApplyStartText() {
+    int h, m;
+    if (ParseTimeText(EBoxStartTime->text().toStdString(), h, m))
+        FDraft.WorkTime.StartTime = WithTypedTime(FDraft.WorkTime.StartTime, h, m);
+    Changed();
+}
+
+// An end of 24 hours or more lies on a later day: "2530" is 1:30 on the next day.
+void TTimeCardInput::ApplyEndText() {
+    int h, m;
+    if (ParseTimeText(EBoxEndTime->text().toStdString(), h, m)) {
+        TDateTime& end = FDraft.WorkTime.EndTime;
+        if (h >= 24) {
+            const TDateTime day = FDraft.Date.DateOnly().AddDays(h / 24);
+            h %= 24;
+            SelectDay(ComboEndDate, day);
+            {
+                QSignalBlocker b(EBoxEndTime);
+                EBoxEndTime->setText(Q(THMTime(h, m).ToString()));
+            }
+            end = WithDay(end, day.DayNumber());
+        }
+        end = WithTypedTime(end, h, m);
+    }
+    Changed();
+}
+
+// --- OK
+
+void TTimeCardInput::Validate() const {
+    const bool workDay = IsWorkDayKind(FDraft.BusinessKind);
+    if (FDraft.BusinessKind != bkNormal &&
+        !((workDay && CBoxWorkDay->isChecked()) || (HalfDayShown() && CBoxHalfDay->isChecked())))
+        return;
+    const TTimeRange& work = FDraft.WorkTime;
+    if (!(work.EndTime > work.StartTime)) throw std::runtime_error("出勤/退勤時刻の入力を確認してください");
+    for (size_t i = 0; i < FDraft.Breaks.size(); ++i) {
+        const TTimeRange& b = FDraft.Breaks[i];
+        if (!b.IsValid(true)) throw std::runtime_error("休憩時間の入力を確認してください");
+        if (b.StartTime < work.StartTime || b.EndTime > work.EndTime) throw std::runtime_error("休憩時間が範囲外です");
+        for (size_t j = 0; j < FDraft.Breaks.size(); ++j)
+            if (j != i && b.IsOverlap(FDraft.Breaks[j])) throw std::runtime_error("休憩時間に重複があります");
+    }
+}
+
+void TTimeCardInput::ClearWork() {
+    const TDateTime day = FDraft.WorkTime.StartTime.DateOnly();
+    FDraft.WorkTime.StartTime = day;
+    FDraft.WorkTime.EndTime = day;
+    FDraft.RegularMinutes = 0;
+    FDraft.Breaks.clear();
+    FDraft.LateComingMinutes = 0;
+    FDraft.LeaveEarlyMinutes = 0;
+}
+
+void TTimeCardInput::ApplyInputs(const std::function<int()>& regularMinutes) {
+    FDraft.LateComingMinutes = DurationTextToMinutes(EBoxLateComing->text().toStdString());
+    FDraft.LeaveEarlyMinutes = DurationTextToMinutes(EBoxLeaveEarly->text().toStdString());
+    auto fillRegular = [&] {
+        if (FDraft.RegularMinutes <= 0) FDraft.RegularMinutes = regularMinutes();
+    };
+    if (IsWorkDayKind(FDraft.BusinessKind)) {
+        if (!WorkedShown() || CBoxWorkDay->isChecked())
+            fillRegular();
+        else
+            ClearWork();
+    } else if (HalfDayShown() && CBoxHalfDay->isChecked()) {
+        FDraft.DayRate = 0.5;
+        fillRegular();
+    } else {
+        FDraft.DayRate = 1;
+        ClearWork();
+    }
+}
+
+// --- keyboard
+
+bool TTimeCardInput::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        for (QLineEdit* box : {EBoxStartTime, EBoxEndTime, EBoxLateComing, EBoxLeaveEarly})
+            if (watched == box && !box->text().isEmpty()) box->setText(Q(NormalizeTimeText(box->text().toStdString())));
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const bool shift = key->modifiers() & Qt::ShiftModifier;
+            if (!shift && watched == EBoxLeaveEarly && !FBreakControlList.empty())
+                FBreakControlList.front()->ComboStartDate->setFocus(Qt::TabFocusReason);
+            else
+                MoveFocus(static_cast<QWidget*>(watched), !shift);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
