@@ -4,7 +4,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test build setup configure bench sanitize format clean
+.PHONY: run demo test build setup configure bench sanitize format clean
+
+# The program beside its settings file and default data file; the demo has its own settings and data file.
+PROGRAM = $(BUILD_DIR)/src/orvane
+DATA_FILE = $(BUILD_DIR)/src/orvane.sqlite3
+SETTINGS_FILE = $(BUILD_DIR)/src/orvane.ini
+DEMO_FILE = $(BUILD_DIR)/src/orvane-demo.sqlite3
+DEMO_SETTINGS = $(BUILD_DIR)/src/orvane-demo.ini
 
 setup:
 	@scripts/setup
@@ -15,12 +22,17 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# As an installer would: a first start gets an empty data file and lands in the company registration.
 run: build
-	@if [ -x $(BUILD_DIR)/src/orvane ]; then \
-		$(BUILD_DIR)/src/orvane; \
-	else \
-		echo "Built the calculation engine and its tests; the program itself comes with the application shell."; \
+	@if [ ! -f $(DATA_FILE) ] && ! grep -qis '^[[:space:]]*FileName[[:space:]]*=' $(SETTINGS_FILE); then \
+		$(PROGRAM) --create-data-file $(DATA_FILE); \
 	fi
+	@$(PROGRAM)
+
+# The program on demo data (made once by the demo tool); the real settings and data file stay untouched.
+demo: build
+	@[ -f $(DEMO_FILE) ] || $(BUILD_DIR)/tools/demodata/orvane-demodata --out $(DEMO_FILE)
+	@$(PROGRAM) --settings $(DEMO_SETTINGS) --data-file $(DEMO_FILE)
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

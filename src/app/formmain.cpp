@@ -1,0 +1,355 @@
+// The main window's creation (the start-up sequence), exit and restart, the busy panel and the first screen.
+
+#include "app/formmain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+#include <exception>
+
+#include "app/activityindicator.h"
+#include "app/appglobals.h"
+#include "app/customchild.h"
+#include "app/errorreport.h"
+#include "app/formblank.h"
+#include "app/localsetting.h"
+#include "app/registdialog.h"
+#include "app/resourcemodule.h"
+#include "app/restart.h"
+#include "app/styles.h"
+#include "domain/calcsetting.h"
+#include "domain/salary.h"
+#include "store/appdata.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+const char* const kMissingDataFile = "データファイルが見つかりませんでした。\r\nデータファイルを指定してください。\r\n"
+                                     "「いいえ」を選ぶとアプリケーションを終了します。";
+const char* const kLockedDataFile =
+    "データファイルは他のプログラムで使用中です。\r\n別のデータファイルを指定してください。\r\n"
+    "「いいえ」を選ぶとアプリケーションを終了します。";
+const char* const kDataFileFilter = "データファイル|*.sqlite3|その他の形式|*.db;*.sqlite;*.data|すべてのファイル|*.*";
+const char* const kStartupFailed = "アプリケーションの起動に失敗しました";
+const char* const kConfirmExit = "アプリケーションを終了します。\r\nよろしいですか？";
+
+// Message boxes show CR LF line breaks as single ones.
+QString Shown(const QString& text) {
+    QString s = text;
+    return s.replace("\r\n", "\n");
+}
+
+// "name|pattern;pattern|name|pattern" as the file dialog's "name (pattern pattern);;name (pattern)".
+QString DialogFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        entries << parts[i] + " (" + patterns.replace(';', ' ') + ")";
+    }
+    return entries.join(";;");
+}
+
+bool AskMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+                   QMessageBox::StandardButton yes) {
+    QMessageBox box(icon, QApplication::applicationDisplayName(), Shown(text), buttons, parent);
+    box.setObjectName("QuestionBox");
+    // The texts name the buttons in Japanese ("「いいえ」を選ぶと..."), so the buttons read so too.
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+        {QMessageBox::Yes, "はい"}, {QMessageBox::No, "いいえ"}, {QMessageBox::Cancel, "キャンセル"}};
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* b = box.button(button)) b->setText(caption);
+    return box.exec() == yes;
+}
+
+} // namespace
+
+TFormMain::TFormMain(const TStartupPaths& paths, QWidget* parent) : QMainWindow(parent), FPaths(paths) {
+    setObjectName("FormMain");
+    setMinimumSize(840, 700);
+    Dialogs.AskError = [this](const QString& text) {
+        return AskMessageBox(this, QMessageBox::Critical, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    };
+    Dialogs.AskConfirm = [this](const QString& text) {
+        return AskMessageBox(this, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::Cancel,
+                             QMessageBox::Yes);
+    };
+    Dialogs.OpenFile = [this](const QString& fileName, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, QString(), fileName, DialogFilter(filter));
+    };
+    Dialogs.ShowError = [this](const QString& text) { ShowErrorMessage(this, Shown(text)); };
+    Dialogs.ShowInformation = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), Shown(text), QMessageBox::Ok,
+                        this);
+        box.exec();
+    };
+    Dialogs.Regist = [](TRegistDialog& dialog) { return dialog.Execute(); };
+    Dialogs.Restart = [this] {
+#ifdef Q_OS_WIN
+        // A batch file beside the program waits for this process to end and starts it again.
+        const QFileInfo program(FPaths.ProgramPath);
+        const QString batch =
+            WriteRestartBatch(program.absolutePath(), program.fileName(),
+                              CommandLineText(QCoreApplication::arguments()), QDateTime::currentDateTime());
+        if (batch.isEmpty()) return;
+        QProcess process;
+        process.setProgram("cmd.exe");
+        process.setArguments({"/c", batch});
+        process.setCreateProcessArgumentsModifier(
+            [](QProcess::CreateProcessArguments* args) { args->flags |= CREATE_NO_WINDOW; });
+        process.startDetached();
+#endif
+        // Elsewhere the program entry starts the program again once this window has closed (RestartRequested).
+    };
+    CreateControls();
+    CreateActions();
+    SetMainWindowLink(this);
+}
+
+TFormMain::~TFormMain() {
+    // Screens first: they may still refer to the main window and the shared instances.
+    delete FFormBlank;
+    FFormBlank = nullptr;
+    if (MainWindowLink() == this) SetMainWindowLink(nullptr);
+    if (AppData() == FAppData.get()) SetAppData(nullptr);
+    if (ResourceModule() == FResourceModule.get()) SetResourceModule(nullptr);
+    if (KestDriverStyle() == FStyle.get()) SetKestDriverStyle(nullptr);
+    if (LocalSetting() == FLocalSetting.get()) SetLocalSetting(nullptr);
+    // The calendar, the colour style, the local settings, then the data module with the company and the file.
+    FCalendar.Items.clear();
+    FStyle.reset();
+    FLocalSetting.reset();
+    FAppData.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+bool TFormMain::FormCreate() {
+    FRestartApplication = false;
+    setWindowTitle("Orvane Ver " + ReadProductVersion(FPaths.ProgramPath, "ProductVersion"));
+    FSettingFileName = FPaths.SettingFileName;
+    FLocalSetting = std::make_unique<TLocalSetting>(FSettingFileName.toStdString());
+    SetLocalSetting(FLocalSetting.get());
+    SalaryCaptions().OverMinimumName = FLocalSetting->Read(LocalKeys::Salary::OverMinimumName);
+    SalaryCaptions().DefaultCommissionOverSuffix = FLocalSetting->Read(LocalKeys::Salary::DefaultCommissionOverSuffix);
+    FStyle = std::make_unique<TKestDriverStyle>(FSettingFileName.toStdString());
+    SetKestDriverStyle(FStyle.get());
+    FResourceModule = std::make_unique<TResourceModule>();
+    SetResourceModule(FResourceModule.get());
+    FCalendar.Items.clear();
+    BuildMainMenu();
+
+    // The data module; the company record it holds is the process-wide company.
+    FAppData = std::make_unique<TAppData>();
+    SetAppData(FAppData.get());
+    const std::string dataFile =
+        !FPaths.DataFileOverride.isEmpty()
+            ? FPaths.DataFileOverride.toStdString()
+            : FLocalSetting->ReadString(LocalKeys::Database::FileName.Section, LocalKeys::Database::FileName.Ident,
+                                        FPaths.DefaultDataFileName.toStdString());
+    FAppData->SetFileName(dataFile);
+    if (!OpenDataFile()) {
+        ShowStartupFailure({});
+        return false;
+    }
+    try {
+        const bool hadSnapshots = FAppData->ExistsTable("salary_employees");
+        FAppData->Maintenance();
+        TCompany& company = FAppData->Company();
+        if (FAppData->LoadCompany(company) == 0 && FAppData->GetRecordCount("companies", "deleted=0") == 0 &&
+            !RegisterCompany())
+            return false;
+        // The rule set starts from its defaults; the stored values replace them.
+        CurrentCalcSetting() = TCalcSetting();
+        FAppData->LoadCalcSetting(CurrentCalcSetting());
+        FAppData->SetCalcSetting(&CurrentCalcSetting());
+        if (!hadSnapshots) FAppData->SetDefaultDataToSalaryEmployees();
+    } catch (const std::exception& e) {
+        ShowStartupFailure(ErrorText(e));
+        return false;
+    }
+    FStarted = true;
+    UpdateActions();
+    return true;
+}
+
+void TFormMain::ShowStartupFailure(const QString& detail) {
+    Dialogs.ShowError(detail.isEmpty() ? QString(kStartupFailed) : QString(kStartupFailed) + "\r\n" + detail);
+}
+
+bool TFormMain::OpenDataFile() {
+    int picked = 0;
+    bool locked = false;
+    bool opened = TakeDataFile(locked);
+    while (!opened) {
+        if (!Dialogs.AskError(locked ? kLockedDataFile : kMissingDataFile)) break;
+        const QString file = Dialogs.OpenFile(QString::fromStdString(FAppData->FileName()), kDataFileFilter);
+        if (file.isEmpty()) break;
+        FAppData->SetFileName(file.toStdString());
+        ++picked;
+        opened = TakeDataFile(locked);
+    }
+    if (!opened) return false;
+    if (picked > 0) FLocalSetting->Write(LocalKeys::Database::FileName, FAppData->FileName());
+    return true;
+}
+
+bool TFormMain::TakeDataFile(bool& locked) {
+    locked = false;
+    if (FAppData->Connect()) {
+        // Reading leaves other readers in; taking the write lock once keeps every other process out until exit.
+        try {
+            FAppData->ExecSQL("BEGIN EXCLUSIVE;COMMIT;");
+            return true;
+        } catch (const std::exception& e) {
+            locked = QString::fromUtf8(e.what()).contains("locked");
+            FAppData->Disconnect();
+            return false;
+        }
+    }
+    locked = QFileInfo::exists(QString::fromStdString(FAppData->FileName())) &&
+             QString::fromStdString(FAppData->LastError()).contains("locked");
+    return false;
+}
+
+bool TFormMain::RegisterCompany() {
+    TCompany& company = FAppData->Company();
+    company.ID = FLocalSetting->Read(LocalKeys::Install::Id);
+    TRegistDialog dialog(this);
+    if (!Dialogs.Regist(dialog)) return false;
+    company.Name = dialog.CompanyName().toStdString();
+    if (FAppData->SaveCompany(company) < 0) throw std::runtime_error(FAppData->LastError());
+    FAppData->AddDefaultSalaryItems();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exit and restart
+
+bool TFormMain::FormCloseQuery() {
+    if (FRestartApplication) {
+        FClosedForRestart = true;
+        try {
+            if (Dialogs.Restart) Dialogs.Restart();
+        } catch (...) {
+            // The program closes even when the new start could not be arranged.
+        }
+        return true;
+    }
+    if (FStarted && FLocalSetting && FLocalSetting->Read(LocalKeys::General::ConfirmExit))
+        return Dialogs.AskConfirm(kConfirmExit);
+    return true;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFormMain::RestartApplication() {
+    FRestartApplication = true;
+    close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Busy panel
+
+void TFormMain::BeginUpdate() {
+    if (FUpdateCount++ > 0) return;
+    PlaceProgressPanel();
+    FActivityIndicator->SetAnimate(true);
+    FPanelProgress->show();
+    FPanelProgress->raise();
+}
+
+// Over the area right of the main menu, the window's full client height, the indicator in its centre.
+void TFormMain::PlaceProgressPanel() {
+    QWidget* area = centralWidget();
+    const int left = FAppMenu->geometry().right() + 1;
+    FPanelProgress->setGeometry(left, 0, std::max(0, area->width() - left), area->height());
+    FActivityIndicator->move((FPanelProgress->width() - FActivityIndicator->width()) / 2,
+                             (FPanelProgress->height() - FActivityIndicator->height()) / 2);
+}
+
+void TFormMain::EndUpdate() {
+    if (FUpdateCount == 0 || --FUpdateCount > 0) return;
+    FActivityIndicator->SetAnimate(false);
+    FPanelProgress->hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The first screen
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (FHomeShown || !FStarted) return;
+    FHomeShown = true;
+    UpdateActions();
+    // Once the window is up, so that the first screen is laid out in its final size.
+    QTimer::singleShot(0, this, [this] { GoHome(); });
+}
+
+void TFormMain::GoHome() {
+    const TDateTime today = Today();
+    const TDateTime thisMonth = EncodeDate(YearOf(today), MonthOf(today), 1);
+    switch (FLocalSetting ? FLocalSetting->Read(LocalKeys::General::HomeType) : 0) {
+    case 1:
+        RunShow(OnShowTimeCardsByDate ? [&] { OnShowTimeCardsByDate(today); } : std::function<void()>());
+        break;
+    case 2:
+        RunShow(OnShowTimeCardsByDate ? [&] { OnShowTimeCardsByDate(today.AddDays(-1)); } : std::function<void()>());
+        break;
+    case 3:
+        RunShow(OnShowTimeCardsByMonth ? [&] { OnShowTimeCardsByMonth(thisMonth); } : std::function<void()>());
+        break;
+    case 4:
+        RunShow(OnShowTimeCardsByMonth ? [&] { OnShowTimeCardsByMonth(IncMonth(thisMonth, -1)); }
+                                       : std::function<void()>());
+        break;
+    case 5:
+        RunShow(OnShowCalendar ? [&] { OnShowCalendar(false); } : std::function<void()>());
+        break;
+    case 6:
+        RunShow(OnShowCalendar ? [&] { OnShowCalendar(true); } : std::function<void()>());
+        break;
+    case 7:
+        RunShow(OnShowCompany);
+        break;
+    default:
+        RunShow(OnShowHome);
+        break;
+    }
+}
+
+// Runs a screen's opener, or shows the blank screen while that screen does not exist; failures are reported.
+void TFormMain::RunShow(const std::function<void()>& show) {
+    try {
+        if (show)
+            show();
+        else
+            ShowBlank();
+    } catch (const std::exception& e) {
+        ShowErrorMessage(this, ErrorText(e));
+    }
+}
+
+TFormBlank* TFormMain::FormBlank() {
+    if (!FFormBlank) FFormBlank = CreateForm<TFormBlank>();
+    return FFormBlank;
+}
+
+void TFormMain::ShowBlank() {
+    FormBlank()->ShowTo(FPanelMain);
+}

@@ -1,0 +1,89 @@
+// orvane: the attendance and payroll program.
+//   orvane                          start with the settings file and data file beside the program
+//   orvane --settings FILE          use FILE as the settings file
+//   orvane --data-file FILE         use FILE as the data file of this run
+//   orvane --create-data-file FILE  write a new empty data file and end (what an installer does)
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTranslator>
+#include <iostream>
+#include <memory>
+
+#include "app/formmain.h"
+#include "store/appdata.h"
+
+namespace {
+
+// The program's path with another extension: the settings file and the default data file lie beside it.
+QString BesideProgram(const QString& program, const QString& extension) {
+    const QFileInfo info(program);
+    return info.absolutePath() + "/" + info.completeBaseName() + extension;
+}
+
+int CreateEmptyDataFile(const QString& path) {
+    try {
+        CreateDataFile(path.toStdString());
+        std::cout << "created " << path.toStdString() << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Making a data file needs no window system.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--create-data-file")
+            return CreateEmptyDataFile(QString::fromLocal8Bit(argv[i + 1]));
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Orvane");
+    QApplication::setApplicationDisplayName("Orvane");
+    // The toolkit's own dialogs (file choice, message buttons) in Japanese, when its translations are installed.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
+    // A light look whatever the desktop's theme.
+    if (QStyle* style = QStyleFactory::create("Fusion")) QApplication::setStyle(style);
+    QApplication::setPalette(QApplication::style()->standardPalette());
+
+    const QString program = QApplication::applicationFilePath();
+    TStartupPaths paths{program, BesideProgram(program, ".ini"), BesideProgram(program, ".sqlite3"), {}};
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString value = i + 1 < args.size() ? args[i + 1] : QString();
+        if (args[i] == "--settings" && !value.isEmpty()) {
+            paths.SettingFileName = QFileInfo(value).absoluteFilePath();
+            ++i;
+        } else if (args[i] == "--data-file" && !value.isEmpty()) {
+            paths.DataFileOverride = QFileInfo(value).absoluteFilePath();
+            ++i;
+        } else {
+            std::cerr << "usage: orvane [--settings FILE] [--data-file FILE] | --create-data-file FILE\n";
+            return 2;
+        }
+    }
+
+    bool restart = false;
+    {
+        auto form = std::make_unique<TFormMain>(paths);
+        if (!form->FormCreate()) return 1;
+        form->showMaximized();
+        app.exec();
+        restart = form->RestartRequested();
+    } // the data file is closed here, before a new start opens it
+#ifndef Q_OS_WIN
+    if (restart) QProcess::startDetached(program, args.mid(1));
+#else
+    (void)restart; // the restart batch file starts the program again
+#endif
+    return 0;
+}
