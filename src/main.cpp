@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "app/formmain.h"
+#include "screens/timecards/timecardscreens.h"
 #include "store/appdata.h"
 
 namespace {
@@ -75,7 +77,10 @@ int main(int argc, char** argv) {
     bool restart = false;
     {
         auto form = std::make_unique<TFormMain>(paths);
+        ConnectTimeCardScreens(*form);
         if (!form->FormCreate()) return 1;
+        // Maximised; where no window manager maximises (a bare X server), the screen's size all the same.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) form->setGeometry(screen->availableGeometry());
         form->showMaximized();
         app.exec();
         restart = form->RestartRequested();
