@@ -38,6 +38,13 @@ protected:
     }
     void TearDown() override { SetAppData(nullptr); }
 
+    // Waits until the dialog is the active window, so that focus moves and focus-out rewrites happen as they do
+    // for a user (under load a modal window can take a moment to become active).
+    static void Activate(QWidget* dialog) {
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    }
+
     // Replaces the text of a box as typing would: cleared, then typed key by key.
     static void Type(QWidget* box, const QString& text) {
         auto* edit = qobject_cast<QLineEdit*>(box);

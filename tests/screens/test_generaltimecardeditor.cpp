@@ -47,6 +47,7 @@ protected:
 TEST_F(GeneralTimeCardEditorTest, OpensOnYesterdaysCardOfTheFirstEmployee) {
     QString title, status, start;
     TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
         title = Child<QLabel>(dlg, "LabelTitle")->text();
         status = Status();
         start = Child<QLineEdit>(dlg, "EBoxStartTime")->text();
@@ -65,6 +66,7 @@ TEST_F(GeneralTimeCardEditorTest, SavesAndMovesOnByDayAndByEmployee) {
     int afterDay = 0, periodDays = 0, afterEmployee = 0, wrapped = 0;
     QString statusAfterSave, statusBack;
     TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
         Type(Child<QLineEdit>(dlg, "EBoxStartTime"), "1000");
         Shot(dlg, "generaltimecardeditor");
         Child<QPushButton>(dlg, "ButtonOK")->click(); // save and go to the next day
@@ -98,6 +100,7 @@ TEST_F(GeneralTimeCardEditorTest, ACardEnteredBeforeStoredOnesUpdatesTheirRunnin
     // Tuesday 15 April is stored first, then Monday 14 April of the same week is entered.
     Editor->SetDate(EncodeDate(2025, 4, 15));
     TModalSteps first({[&](QWidget* dlg) {
+        Activate(dlg);
         Child<QPushButton>(dlg, "ButtonOK")->click();
         Editor->ComboDate->setCurrentIndex(Editor->ComboDate->findData(EncodeDate(2025, 4, 14).DayNumber()));
         Child<QPushButton>(dlg, "ButtonOK")->click();
@@ -119,6 +122,7 @@ TEST_F(GeneralTimeCardEditorTest, AConfirmedPeriodOpensReadOnlyAsNewData) {
     bool ok = true, next = true;
     QString status;
     TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
         ok = Child<QPushButton>(dlg, "ButtonOK")->isEnabled();
         next = Editor->ButtonNextEmployee->isEnabled();
         status = Status();

@@ -51,6 +51,7 @@ TEST_F(TimeCardEditorTest, TypingRecalculatesAndOKHandsBackTheCard) {
     Editor->SetTimeCard(&card);
     QString title, worked, activeBefore;
     TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
         title = Child<QLabel>(dlg, "LabelTitle")->text();
         Type(Child<QLineEdit>(dlg, "EBoxStartTime"), "930");
         QTest::keyClick(Child<QLineEdit>(dlg, "EBoxStartTime"), Qt::Key_Tab);
@@ -85,6 +86,7 @@ TEST_F(TimeCardEditorTest, BoxesAreRewrittenWhenLeftAndLateEndsMoveToTheNextDay)
     Editor->SetTimeCard(&card);
     QString startShown, endShown, endDay, lettersKept;
     TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
         auto* start = Child<QLineEdit>(dlg, "EBoxStartTime");
         Type(start, "8a ");
         QKeyEvent fullWidth(QEvent::KeyPress, 0, Qt::NoModifier, "０");
@@ -115,6 +117,7 @@ TEST_F(TimeCardEditorTest, HalfDayLeaveAndUnworkedHoliday) {
     bool hiddenWhole = false, shownHalf = false;
     QString dash;
     TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
         auto* kind = Child<QComboBox>(dlg, "ComboBusinessKind");
         kind->setCurrentIndex(bkPaidHoliday);
         hiddenWhole = !Child<QLineEdit>(dlg, "EBoxStartTime")->isVisible();
@@ -139,6 +142,7 @@ TEST_F(TimeCardEditorTest, HalfDayLeaveAndUnworkedHoliday) {
     holiday.RegularMinutes = 480;
     Editor->SetTimeCard(&holiday);
     TModalSteps steps2({[&](QWidget* dlg) {
+        Activate(dlg);
         Child<QComboBox>(dlg, "ComboBusinessKind")->setCurrentIndex(bkLegalHoliday);
         Child<QCheckBox>(dlg, "CBoxWorkDay")->setChecked(false);
         Child<QPushButton>(dlg, "ButtonOK")->click();
@@ -170,10 +174,14 @@ TEST_F(TimeCardEditorTest, ChecksKeepTheEditorOpenWithTheInput) {
             card.Breaks.emplace_back(trkBreak, Day.AddMinutes(s), Day.AddMinutes(e));
         Editor->SetTimeCard(&card);
         QString message, stillOpenText;
-        std::vector<TModalSteps::TStep> actions = {[&](QWidget* dlg) { Child<QPushButton>(dlg, "ButtonOK")->click(); }};
+        std::vector<TModalSteps::TStep> actions = {[&](QWidget* dlg) {
+            Activate(dlg);
+            Child<QPushButton>(dlg, "ButtonOK")->click();
+        }};
         if (c.message) {
             actions.push_back([&](QWidget* box) { message = TakeMessage(box); });
             actions.push_back([&](QWidget* dlg) {
+                Activate(dlg);
                 stillOpenText = Child<QLineEdit>(dlg, "EBoxStartTime")->text();
                 Child<QPushButton>(dlg, "ButtonCancel")->click();
             });
@@ -194,6 +202,7 @@ TEST_F(TimeCardEditorTest, ConfirmedCardsOpenReadOnly) {
     bool okEnabled = true, kindEnabled = true, labelShown = false;
     QString focused;
     TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
         QTest::qWait(50);
         okEnabled = Child<QPushButton>(dlg, "ButtonOK")->isEnabled();
         kindEnabled = Child<QComboBox>(dlg, "ComboBusinessKind")->isEnabled();
@@ -218,6 +227,7 @@ TEST_F(TimeCardEditorTest, SummaryRowsFollowTheMonthPremium) {
         int rows = 0;
         QString week;
         TModalSteps steps({[&](QWidget* dlg) {
+            Activate(dlg);
             rows = dlg->findChild<TExGrid*>("FSummaryGrid")->RowCount();
             week = Summary(dlg, "週の労働時間");
             Child<QPushButton>(dlg, "ButtonCancel")->click();
@@ -235,6 +245,7 @@ TEST_F(TimeCardEditorTest, EnterWalksTheInputsAndTheBreakRows) {
     Editor->SetTimeCard(&card);
     QStringList path;
     TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
         auto focused = [&] {
             QWidget* f = QApplication::focusWidget();
             QString name = f ? f->objectName() : "-";
