@@ -206,17 +206,7 @@ bool TFormMain::OpenDataFile() {
 
 bool TFormMain::TakeDataFile(bool& locked) {
     locked = false;
-    if (FAppData->Connect()) {
-        // Reading leaves other readers in; taking the write lock once keeps every other process out until exit.
-        try {
-            FAppData->ExecSQL("BEGIN EXCLUSIVE;COMMIT;");
-            return true;
-        } catch (const std::exception& e) {
-            locked = QString::fromUtf8(e.what()).contains("locked");
-            FAppData->Disconnect();
-            return false;
-        }
-    }
+    if (FAppData->Connect()) return true;
     locked = QFileInfo::exists(QString::fromStdString(FAppData->FileName())) &&
              QString::fromStdString(FAppData->LastError()).contains("locked");
     return false;

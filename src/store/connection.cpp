@@ -30,8 +30,10 @@ bool TAppData::Connect() {
         db->exec("PRAGMA locking_mode=EXCLUSIVE");
         db->exec("PRAGMA journal_mode=DELETE");
         db->exec("PRAGMA synchronous=FULL");
-        // Reading the schema proves the file is a database and takes the lock.
+        // Reading the schema proves the file is a database. A read alone takes only a shared lock, which lets a
+        // second copy of the program in; the write lock, once taken, is kept until the file is closed.
         db->execAndGet("SELECT COUNT(*) FROM sqlite_master");
+        db->exec("BEGIN EXCLUSIVE; COMMIT;");
         FDatabase = std::move(db);
         FLastError.clear();
         return true;

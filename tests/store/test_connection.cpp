@@ -40,6 +40,21 @@ TEST_F(StoreTest, ConnectionIsExclusiveWithAFullySyncedRollbackJournal) {
     EXPECT_EQ(other.execAndGet("SELECT name FROM companies").getString(), "書き込み");
 }
 
+// A second copy of the program is kept out from the moment the first has opened the file, before any write.
+TEST(StoreConnection, ASecondConnectionIsRefusedAsLocked) {
+    TTempFolder folder;
+    const std::string file = folder.File("data.db");
+    CreateDataFile(file);
+    TAppData first, second;
+    first.SetFileName(file);
+    second.SetFileName(file);
+    ASSERT_TRUE(first.Connect()) << first.LastError();
+    EXPECT_FALSE(second.Connect());
+    EXPECT_NE(second.LastError().find("locked"), std::string::npos) << second.LastError();
+    first.Disconnect();
+    EXPECT_TRUE(second.Connect()) << second.LastError();
+}
+
 TEST_F(StoreTest, SelectOpensQueriesAndExecutesCommands) {
     TQuery q = Data.Select("   select id, name from companies");
     ASSERT_TRUE(q.Active());
