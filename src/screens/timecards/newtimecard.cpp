@@ -16,10 +16,11 @@ TTimeCard NewTimeCard(TAppData& data, int employeeID, TDateTime date) {
                                  : THMTime::FromInt(LocalKeys::TimeCard::DefaultEndTime.Default);
     card.WorkTime =
         TTimeRange(trkWork, WithTypedTime(day, start.Hour, start.Minutes), WithTypedTime(day, end.Hour, end.Minutes));
-    if (settings)
-        for (const THMTimeRange& b : settings->ReadDefaultBreaks())
-            card.Breaks.emplace_back(trkBreak, WithTypedTime(day, b.StartTime.Hour, b.StartTime.Minutes),
-                                     WithTypedTime(day, b.EndTime.Hour, b.EndTime.Minutes));
+    const std::vector<THMTimeRange> breaks =
+        settings ? settings->ReadDefaultBreaks() : std::vector<THMTimeRange>{THMTimeRange::Create("1200-1300")};
+    for (const THMTimeRange& b : breaks)
+        card.Breaks.emplace_back(trkBreak, WithTypedTime(day, b.StartTime.Hour, b.StartTime.Minutes),
+                                 WithTypedTime(day, b.EndTime.Hour, b.EndTime.Minutes));
     TCalendarItem item;
     if (data.LoadCalendarItem(day, item)) {
         card.ApplyCalendar(item);

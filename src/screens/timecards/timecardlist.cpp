@@ -1,5 +1,7 @@
 #include "screens/timecards/timecardlist.h"
 
+#include "screens/timecards/newtimecard.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -456,34 +458,10 @@ std::unique_ptr<TTimeCard> TFormTimeCardList::CreateTimeCard(int AEmployeeID, TD
     const TDateTime date = ADate.DateOnly();
     const int status = data.GetSalaryStatus(AEmployeeID, date);
     if (status == dsStored || status == dsLocked) throw std::runtime_error(ConfirmedPeriodMessage);
-    const TCalcSetting& s = data.Setting();
-    auto card = std::make_unique<TTimeCard>(AEmployeeID, date);
-    card->Setting = &s;
-    const TLocalSetting* local = LocalSetting();
-    namespace K = LocalKeys::TimeCard;
-    const THMTime start = local ? local->Read(K::DefaultStartTime) : THMTime::FromInt(K::DefaultStartTime.Default);
-    const THMTime end = local ? local->Read(K::DefaultEndTime) : THMTime::FromInt(K::DefaultEndTime.Default);
-    // A default time is a time of the card's own day: whole days are dropped.
-    card->WorkTime =
-        TTimeRange(trkWork, date.AddMinutes(start.GetAsMinutes() % 1440), date.AddMinutes(end.GetAsMinutes() % 1440));
-    const std::vector<THMTimeRange> breaks =
-        local ? local->ReadDefaultBreaks() : std::vector<THMTimeRange>{THMTimeRange::Create("1200-1300")};
-    for (const THMTimeRange& b : breaks)
-        card->Breaks.emplace_back(trkBreak, date.AddMinutes(b.StartTime.GetAsMinutes()),
-                                  date.AddMinutes(b.EndTime.GetAsMinutes()));
-    TCalendarItem item(date);
-    if (data.LoadCalendarItem(date, item)) {
-        card->ApplyCalendar(item);
-    } else {
-        card->DayKind = dkNormal;
-        card->BusinessKind = DayOfWeek(date) == s.LegalHoliday ? bkLegalHoliday : bkNormal;
-        card->RegularMinutes = s.RegularMinutes;
-    }
-    data.LoadTimeCardTotals(*card);
+    auto card = std::make_unique<TTimeCard>(NewTimeCard(data, AEmployeeID, date));
     TEmployee employee;
     if (data.LoadEmployee(AEmployeeID, employee) && employee.RegularMinutes > 0)
         card->RegularMinutes = employee.RegularMinutes;
-    data.LoadBusinessKinds(date, card->MonthBusinessKinds, 3);
     card->Calc();
     return card;
 }
