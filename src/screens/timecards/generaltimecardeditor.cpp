@@ -42,6 +42,8 @@ TGeneralTimeCardEditor::TGeneralTimeCardEditor(QWidget* parent) : TCustomEditor(
 
 void TGeneralTimeCardEditor::InitEditor() {
     SetIconPicture("MAIN_TIME");
+    // The dialog keeps its size when the work inputs hide for a day off.
+    setMinimumSize(640, 660);
     ButtonOK()->setText("保存して翌日");
     ButtonCancel()->setText("入力終了");
     ButtonNextEmployee = new QPushButton("保存して次の従業員", ButtonOK()->parentWidget());
@@ -99,7 +101,8 @@ void TGeneralTimeCardEditor::InitEditor() {
     FInput = new TTimeCardInput(FDraft, area);
     FInput->setMinimumWidth(455);
     FInput->ExitForward = ButtonOK();
-    layout->addWidget(FInput, 1);
+    layout->addWidget(FInput);
+    layout->addStretch(1);
     setTabOrder(ComboDate, ComboEmployee);
     setTabOrder(ComboEmployee, FInput->ComboBusinessKind);
     ComboDate->installEventFilter(this);

@@ -46,6 +46,8 @@ void TTimeCardEditor::SetTimeCard(TTimeCard* card) {
 
 void TTimeCardEditor::InitEditor() {
     SetIconPicture("MAIN_TIME");
+    // The dialog keeps its size when the work inputs hide for a day off.
+    setMinimumSize(840, 560);
     auto* area = EditorArea();
     auto* body = new QHBoxLayout(area);
     body->setContentsMargins(0, 8, 0, 0);
