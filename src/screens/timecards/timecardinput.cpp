@@ -166,6 +166,8 @@ void TTimeCardInput::Changed() {
 // --- showing
 
 void TTimeCardInput::SetDateList(const std::vector<TDateListEntry>& list) {
+    // The draft may have been replaced since the rows were made: they must not show ranges that are gone.
+    RebindBreakRows();
     FDateList = list;
     FillDaySelector(ComboStartDate, FDateList);
     FillDaySelector(ComboEndDate, FDateList);
@@ -256,8 +258,8 @@ void TTimeCardInput::ClearBreakRows() {
 // The rows stand in the order of the draft's breaks. The ranges live in the draft's list, so every row is
 // pointed at its range again whenever the list changes.
 void TTimeCardInput::RebindBreakRows() {
-    for (size_t i = 0; i < FBreakControlList.size() && i < FDraft.Breaks.size(); ++i)
-        FBreakControlList[i]->RebindTimeRange(&FDraft.Breaks[i]);
+    for (size_t i = 0; i < FBreakControlList.size(); ++i)
+        FBreakControlList[i]->RebindTimeRange(i < FDraft.Breaks.size() ? &FDraft.Breaks[i] : nullptr);
 }
 
 void TTimeCardInput::AddBreakRow() {
