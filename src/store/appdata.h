@@ -154,6 +154,9 @@ public:
     int SaveTimeCardWithRelatives(TTimeCard& ATimeCard);
     int UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus);
     double GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen);
+    // Totals of the stored cards of a period: of one employee, and grouped by employee (the time card lists).
+    TQuery SelectTimeCardTotals(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate);
+    TQuery SelectTimeCardTotalsByEmployee(TDateTime AStartDate, TDateTime AEndDate);
 
     // ---- salaries ----
     std::unique_ptr<TSalary> LoadSalary(int AEmployeeID, int AYear, int AMonth);

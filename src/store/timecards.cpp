@@ -289,3 +289,46 @@ double TAppData::GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime 
                          "WHERE companyId=? AND employeeId=? AND businessKind=3 AND date BETWEEN ? AND ? AND deleted=0",
                          {CompanyID(), AEmployeeID, SqlDate(ABase), SqlDate(AThen)});
 }
+
+// The totals row of one employee's pay period. A half day of leave or absence counts towards the days at work.
+TQuery TAppData::SelectTimeCardTotals(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate) {
+    return Select("SELECT TOTAL(break_normal) AS break_normal,TOTAL(break_afterMidnight) AS "
+                  "break_afterMidnight,TOTAL(break_Midnight1) AS break_midnight1,TOTAL(break_Midnight2) AS "
+                  "break_midnight2,TOTAL(activeMinutes) AS activeMinutes,TOTAL(regularMinutes) AS "
+                  "regularMinutes,TOTAL(work_normal) AS work_normal,TOTAL(work_overInLegal) AS "
+                  "work_overInLegal,TOTAL(work_overDay) AS work_overDay,TOTAL(work_overWeek) AS "
+                  "work_overWeek,TOTAL(work_overMonth) AS work_overMonth,TOTAL(work_legalHoliday) AS "
+                  "work_legalHoliday,TOTAL(work_midnight) AS work_midnight,TOTAL(work_holidayMidnight) AS "
+                  "work_holidayMidnight,TOTAL(lateComingMinutes) AS lateComingMinutes,TOTAL(leaveEarlyMinutes) AS "
+                  "leaveEarlyMinutes,TOTAL(CASE WHEN businessKind=3 THEN DayRate ELSE 0 END) AS "
+                  "paidHoliday,TOTAL(CASE WHEN businessKind=4 THEN DayRate ELSE 0 END) AS "
+                  "specialHoliday,TOTAL(CASE WHEN businessKind=5 THEN DayRate ELSE 0 END) AS "
+                  "substituteHoliday,TOTAL(CASE WHEN businessKind=6 THEN DayRate ELSE 0 END) AS "
+                  "absence,TOTAL(CASE WHEN businessKind IN (0,1,2) THEN DayRate ELSE 0 END) + TOTAL(CASE WHEN "
+                  "businessKind in (3,4,5,6) AND DayRate<1 THEN DayRate ELSE 0 END) AS workDays\r\n"
+                  "FROM timecards\r\n"
+                  "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
+                  {CompanyID(), AEmployeeID, SqlDate(AStartDate), SqlDate(AEndDate)});
+}
+
+// One row of pay-period totals per employee (a half-day absence does not count towards the days at work here).
+TQuery TAppData::SelectTimeCardTotalsByEmployee(TDateTime AStartDate, TDateTime AEndDate) {
+    return Select("SELECT employeeId,TOTAL(break_normal) AS break_normal,TOTAL(break_afterMidnight) AS "
+                  "break_afterMidnight,TOTAL(break_Midnight1) AS break_midnight1,TOTAL(break_Midnight2) AS "
+                  "break_midnight2,TOTAL(activeMinutes) AS activeMinutes,TOTAL(regularMinutes) AS "
+                  "regularMinutes,TOTAL(lateComingMinutes) AS lateComingMinutes, TOTAL(leaveEarlyMinutes) AS "
+                  "leaveEarlyMinutes,TOTAL(work_normal) AS work_normal,TOTAL(work_overInLegal) AS "
+                  "work_overInLegal,TOTAL(work_overDay) AS work_overDay,TOTAL(work_overWeek) AS "
+                  "work_overWeek,TOTAL(work_overMonth) AS work_overMonth,TOTAL(work_legalHoliday) AS "
+                  "work_legalHoliday,TOTAL(work_midnight) AS work_midnight,TOTAL(work_holidayMidnight) AS "
+                  "work_holidayMidnight,TOTAL(CASE WHEN businessKind=3 THEN DayRate ELSE 0 END) AS "
+                  "paidHoliday,TOTAL(CASE WHEN businessKind=4 THEN DayRate ELSE 0 END) AS "
+                  "specialHoliday,TOTAL(CASE WHEN businessKind=5 THEN DayRate ELSE 0 END) AS "
+                  "substituteHoliday,TOTAL(CASE WHEN businessKind=6 THEN DayRate ELSE 0 END) AS "
+                  "absence,TOTAL(CASE WHEN businessKind IN (0,1,2) THEN DayRate ELSE 0 END) + TOTAL(CASE WHEN "
+                  "businessKind in (3,4,5) AND DayRate<1 THEN DayRate ELSE 0 END) AS workDays\r\n"
+                  "FROM timecards\r\n"
+                  "WHERE companyId=? AND date BETWEEN ? AND ? AND deleted=0\r\n"
+                  "GROUP BY employeeId",
+                  {CompanyID(), SqlDate(AStartDate), SqlDate(AEndDate)});
+}

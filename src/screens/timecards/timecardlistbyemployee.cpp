@@ -192,24 +192,7 @@ void TFormTimeCardListByEmployee::ShowTotals() {
     TAppData* data = AppData();
     if (!data) return;
     const int row = FGrid->RowCount() - 1;
-    const TQuery totals =
-        data->Select("SELECT TOTAL(break_normal) AS break_normal,TOTAL(break_afterMidnight) AS "
-                     "break_afterMidnight,TOTAL(break_Midnight1) AS break_midnight1,TOTAL(break_Midnight2) AS "
-                     "break_midnight2,TOTAL(activeMinutes) AS activeMinutes,TOTAL(regularMinutes) AS "
-                     "regularMinutes,TOTAL(work_normal) AS work_normal,TOTAL(work_overInLegal) AS "
-                     "work_overInLegal,TOTAL(work_overDay) AS work_overDay,TOTAL(work_overWeek) AS "
-                     "work_overWeek,TOTAL(work_overMonth) AS work_overMonth,TOTAL(work_legalHoliday) AS "
-                     "work_legalHoliday,TOTAL(work_midnight) AS work_midnight,TOTAL(work_holidayMidnight) AS "
-                     "work_holidayMidnight,TOTAL(lateComingMinutes) AS lateComingMinutes,TOTAL(leaveEarlyMinutes) AS "
-                     "leaveEarlyMinutes,TOTAL(CASE WHEN businessKind=3 THEN DayRate ELSE 0 END) AS "
-                     "paidHoliday,TOTAL(CASE WHEN businessKind=4 THEN DayRate ELSE 0 END) AS "
-                     "specialHoliday,TOTAL(CASE WHEN businessKind=5 THEN DayRate ELSE 0 END) AS "
-                     "substituteHoliday,TOTAL(CASE WHEN businessKind=6 THEN DayRate ELSE 0 END) AS "
-                     "absence,TOTAL(CASE WHEN businessKind IN (0,1,2) THEN DayRate ELSE 0 END) + TOTAL(CASE WHEN "
-                     "businessKind in (3,4,5,6) AND DayRate<1 THEN DayRate ELSE 0 END) AS workDays\r\n"
-                     "FROM timecards\r\n"
-                     "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
-                     {data->CompanyID(), FEmployeeID, SqlDate(FPeriod.Start), SqlDate(FPeriod.End)});
+    const TQuery totals = data->SelectTimeCardTotals(FEmployeeID, FPeriod.Start, FPeriod.End);
     if (totals.Eof()) return;
     auto days = [&](const char* field) { return Q(FormatFloat("0.#", totals.AsFloat(field))); };
     FGrid->SetCells(3, row, Q(FormatFloat("出0.#", totals.AsFloat("workDays"))));
