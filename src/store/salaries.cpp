@@ -165,6 +165,25 @@ int TAppData::LoadSalaryDetails(TSalary& s) {
     return rows;
 }
 
+// The day counts and minute totals of a score, from a stored score row or from the totals of the cards (both
+// name their columns alike).
+static void ReadScoreTotals(const TQuery& q, TTimeCardTotal& t) {
+    t.WorkDays = q.AsFloat("workDays");
+    t.PaidHolidays = q.AsFloat("paidHolidays");
+    t.SpecialHolidays = q.AsFloat("specialHolidays");
+    t.SubstituteHolidays = q.AsFloat("substituteHolidays");
+    t.AbsenceDays = q.AsFloat("absenceDays");
+    t.LateComingDays = q.AsFloat("lateComingDays");
+    t.LeaveEarlyDays = q.AsFloat("leaveEarlyDays");
+    t.ActiveMinutes = q.AsInteger("activeMinutes");
+    t.BreakMinutes = q.AsInteger("breakMinutes");
+    t.OverMinutes = q.AsInteger("overMinutes");
+    t.LateComingMinutes = q.AsInteger("lateComingMinutes");
+    t.LeaveEarlyMinutes = q.AsInteger("leaveEarlyMinutes");
+    for (int k = 0; k < WorkTimeKindCount; ++k)
+        t.SetWorkMinutes(k, q.AsInteger(WorkColumns[k]));
+}
+
 bool TAppData::LoadSalaryScores(TSalary& s) {
     TTimeCardTotal& t = s.Score;
     t.Clear();
@@ -173,23 +192,10 @@ bool TAppData::LoadSalaryScores(TSalary& s) {
     if (q.Eof()) return false;
     t.StartDate = q.AsDateTime("startDate");
     t.EndDate = q.AsDateTime("endDate");
-    t.WorkDays = q.AsFloat("workDays");
-    t.PaidHolidays = q.AsFloat("paidHolidays");
+    ReadScoreTotals(q, t);
     t.AfterPaidHolidays = q.AsFloat("afterPaidHolidays");
     t.MaxPaidHoliday = q.AsFloat("maxPaidHoliday");
     t.MaxPaidHolidayAt = q.AsDateTime("maxPaidHolidayAt");
-    t.SpecialHolidays = q.AsFloat("specialHolidays");
-    t.SubstituteHolidays = q.AsFloat("substituteHolidays");
-    t.AbsenceDays = q.AsFloat("absenceDays");
-    t.ActiveMinutes = q.AsInteger("activeMinutes");
-    t.BreakMinutes = q.AsInteger("breakMinutes");
-    t.OverMinutes = q.AsInteger("overMinutes");
-    t.LateComingMinutes = q.AsInteger("lateComingMinutes");
-    t.LeaveEarlyMinutes = q.AsInteger("leaveEarlyMinutes");
-    t.LateComingDays = q.AsFloat("lateComingDays");
-    t.LeaveEarlyDays = q.AsFloat("leaveEarlyDays");
-    for (int k = 0; k < WorkTimeKindCount; ++k)
-        t.SetWorkMinutes(k, q.AsInteger(WorkColumns[k]));
     t.Memo = q.AsString("memo");
     return true;
 }
@@ -264,20 +270,7 @@ int TAppData::BuildSalaryScore(TSalary& s) {
         "DayRate ELSE 0 END) AS leaveEarlyDays\r\nFROM timecards\r\n"
         "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
         {CompanyID(), s.EmployeeID, SqlDate(period.Start), SqlDate(period.End)});
-    t.WorkDays = q.AsFloat("workDays");
-    t.PaidHolidays = q.AsFloat("paidHolidays");
-    t.SpecialHolidays = q.AsFloat("specialHolidays");
-    t.SubstituteHolidays = q.AsFloat("substituteHolidays");
-    t.AbsenceDays = q.AsFloat("absenceDays");
-    t.LateComingDays = q.AsFloat("lateComingDays");
-    t.LeaveEarlyDays = q.AsFloat("leaveEarlyDays");
-    t.ActiveMinutes = q.AsInteger("activeMinutes");
-    t.BreakMinutes = q.AsInteger("breakMinutes");
-    t.OverMinutes = q.AsInteger("overMinutes");
-    t.LateComingMinutes = q.AsInteger("lateComingMinutes");
-    t.LeaveEarlyMinutes = q.AsInteger("leaveEarlyMinutes");
-    for (int k = 0; k < WorkTimeKindCount; ++k)
-        t.SetWorkMinutes(k, q.AsInteger(WorkColumns[k]));
+    ReadScoreTotals(q, t);
 
     // The paid holiday balance: the last grant less the paid leave taken from its date through the period's end.
     // The grant is read from the employee even when no card follows it.
