@@ -16,16 +16,13 @@
 #include "app/errorreport.h"
 #include "app/localsetting.h"
 #include "app/mainwindowlink.h"
+#include "app/qtext.h"
 #include "app/styles.h"
 #include "screens/timecards/newtimecard.h"
 #include "screens/timecards/timecardeditor.h"
 #include "screens/timecards/timerangeedit.h"
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The day texts of the day list: the month is shown on the selected day, the first day and where it changes.
 QString DayText(TDateTime day, bool withMonth) {

@@ -14,15 +14,10 @@
 #include "app/appglobals.h"
 #include "app/localsetting.h"
 #include "app/mainwindowlink.h"
+#include "app/qtext.h"
 #include "app/resourcemodule.h"
 #include "controls/exgrid.h"
 #include "store/appdata.h"
-
-namespace {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-} // namespace
 
 int DateRangeSetting() {
     TLocalSetting* settings = LocalSetting();

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "app/appglobals.h"
+#include "app/qtext.h"
 #include "app/resourcemodule.h"
 #include "controls/imagebutton.h"
 #include "screens/timecards/timerangeedit.h"
@@ -21,10 +22,6 @@ namespace {
 
 const char* const ClockHint = "時刻を入力してください\r\n例)9時半→9:30\r\n「930」と入力することも可能です";
 const char* const DurationHint = "時間を入力してください\r\n例)1時間半(90分)→1:30\r\n「130」と入力することも可能です";
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The next (or previous) control in tab order, as the Tab key would move.
 void MoveFocus(QWidget* from, bool forward) {

@@ -17,6 +17,7 @@
 #include "app/errorreport.h"
 #include "app/formcreate.h"
 #include "app/localsetting.h"
+#include "app/qtext.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
@@ -29,10 +30,6 @@ const char* const ConfirmedPeriodMessage = "この期間は既に確定済みに
 namespace {
 
 const char* const InvalidRowMessage = "選択された従業員、または日付が不正です";
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 const TCalcSetting& ActiveSetting() {
     return AppData() ? AppData()->Setting() : CurrentCalcSetting();

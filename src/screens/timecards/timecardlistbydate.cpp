@@ -1,15 +1,8 @@
 #include "screens/timecards/timecardlistbydate.h"
 
 #include "app/appglobals.h"
+#include "app/qtext.h"
 #include "controls/exgrid.h"
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 TFormTimeCardListByDate::TFormTimeCardListByDate(QWidget* parent) : TFormTimeCardList(parent) {
     FNameColumn = true;

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/appglobals.h"
+#include "app/qtext.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
@@ -15,10 +16,6 @@
 namespace {
 
 QPointer<TFormTimeCardListByEmployee> GByEmployee;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 

@@ -5,16 +5,9 @@
 #include <unordered_map>
 
 #include "app/appglobals.h"
+#include "app/qtext.h"
 #include "controls/exgrid.h"
 #include "domain/numfmt.h"
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 TFormTimeCardListByMonth::TFormTimeCardListByMonth(QWidget* parent) : TFormTimeCardList(parent) {
     FNameColumn = true;
