@@ -4,6 +4,7 @@
 // failure rules say (no picture, default settings).
 
 class TAppData;
+class TCalcSetting;
 class TFormCustomChild;
 class TKestDriverStyle;
 class TLocalSetting;
@@ -21,3 +22,6 @@ void SetMainWindowLink(TMainWindowLink* link);
 // The data module: the data file connection and every load and save.
 TAppData* AppData();
 void SetAppData(TAppData* data);
+// The active rule set: the data module's (loaded at start-up), or the built-in defaults without one. Every
+// screen reads the rules here; the calculations below are handed the rule set explicitly.
+const TCalcSetting& ActiveCalcSetting();

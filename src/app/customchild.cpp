@@ -1,5 +1,7 @@
 #include "app/customchild.h"
 
+#include "app/printjob.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -51,15 +53,7 @@ qreal ScreenDpi() {
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
 
-// Ends the print job however the printing ends.
-struct TPrintJob {
-    QPainter Painter;
-    ~TPrintJob() {
-        if (Painter.isActive()) Painter.end();
-    }
-};
-
-}  // namespace
+} // namespace
 
 TFormCustomChild::TFormCustomChild(QWidget* parent) : QWidget(parent), FPopupGridTool(new QMenu(this)) {
     FPanelChildMain = new QWidget(this);
@@ -156,11 +150,16 @@ void TFormCustomChild::FormCreate() {
     FHideOnEdit = true;
     InitChild();
     BuildToolBar();
+    InitToolBar();
 }
 
-void TFormCustomChild::SetTitle(const QString& title) { FLabelTitle->setText(title); }
+void TFormCustomChild::SetTitle(const QString& title) {
+    FLabelTitle->setText(title);
+}
 
-QString TFormCustomChild::GetTitle() const { return FLabelTitle->text(); }
+QString TFormCustomChild::GetTitle() const {
+    return FLabelTitle->text();
+}
 
 void TFormCustomChild::SetTitleImage(const QString& name) {
     FTitleImage = name;
@@ -181,7 +180,8 @@ QAction* TFormCustomChild::AddToolAction(const QString& name, const QString& cap
     action->setToolTip(hint);
     action->setStatusTip(hint);
     action->setProperty("ImageIndex", imageIndex);
-    if (const TResourceModule* module = ResourceModule()) action->setIcon(module->ImageListAppMenuLight.Icon(imageIndex));
+    if (const TResourceModule* module = ResourceModule())
+        action->setIcon(module->ImageListAppMenuLight.Icon(imageIndex));
     if (onExecute) connect(action, &QAction::triggered, this, std::move(onExecute));
     FActionListToolBar.append(action);
     return action;
@@ -201,8 +201,8 @@ void TFormCustomChild::BuildToolBar() {
         button->SetByIndex(isRight, -1);
         button->SetFocusColor(HotButtonColor);
         const QMargins captionMargins = button->CaptionLabel()->contentsMargins();
-        button->resize(button->CaptionLabel()->fontMetrics().horizontalAdvance(action->text()) +
-                           captionMargins.left() + captionMargins.right() + FToolBar->height(),
+        button->resize(button->CaptionLabel()->fontMetrics().horizontalAdvance(action->text()) + captionMargins.left() +
+                           captionMargins.right() + FToolBar->height(),
                        FToolBar->height());
         FToolBar->Add(button);
         FToolButtons.append(button);
@@ -271,7 +271,8 @@ void TFormCustomChild::AttachGridMenu(TExGrid* grid) {
     grid->SetPopupMenu(FPopupGridTool);
     // The menu acts on the grid it was opened on: note the grid when any of its parts asks for a menu.
     grid->installEventFilter(this);
-    for (QWidget* part : grid->findChildren<QWidget*>()) part->installEventFilter(this);
+    for (QWidget* part : grid->findChildren<QWidget*>())
+        part->installEventFilter(this);
 }
 
 bool TFormCustomChild::eventFilter(QObject* watched, QEvent* event) {
@@ -289,10 +290,17 @@ void TFormCustomChild::popCopyCellClick(int tag) {
     if (!FPopupGrid) return;
     try {
         switch (tag) {
-            case 1: FPopupGrid->CopyCellToClipboard(); break;
-            case 2: FPopupGrid->CopyToClipboard(false); break;
-            case 3: FPopupGrid->CopyToClipboard(true); break;
-            default: break;
+        case 1:
+            FPopupGrid->CopyCellToClipboard();
+            break;
+        case 2:
+            FPopupGrid->CopyToClipboard(false);
+            break;
+        case 3:
+            FPopupGrid->CopyToClipboard(true);
+            break;
+        default:
+            break;
         }
     } catch (...) {
         // Copying is a convenience; a failure leaves the clipboard as it was.
@@ -332,16 +340,14 @@ void TFormCustomChild::Print() {
 }
 
 void TFormCustomChild::PrintTo(QPrinter& printer) {
-    printer.setDocName(GetTitle());
-    TPrintJob job;
-    if (!job.Painter.begin(&printer)) throw std::runtime_error("印刷を開始できませんでした");
+    TPrintJob job(printer, GetTitle());
     FPrinting = &printer;
     struct TReset {
         QPrinter*& Printing;
         ~TReset() { Printing = nullptr; }
     } reset{FPrinting};
 
-    const QRect page(QPoint(0, 0), printer.pageRect(QPrinter::DevicePixel).size().toSize());
+    const QRect page = job.PageRect();
     // The page picture is drawn in screen pixels and stretched onto the printer's page.
     const int pictureWidth = int(std::lround(page.width() * ScreenDpi() / printer.resolution()));
     const int pictureHeight = int(std::lround(double(page.height()) / page.width() * pictureWidth));
@@ -355,16 +361,16 @@ void TFormCustomChild::PrintTo(QPrinter& printer) {
         const bool last = PrintPage(canvas, index);
         canvas.end();
         const QRect target = GetPrintRect(page);
-        job.Painter.save();
-        job.Painter.translate(target.topLeft());
+        job.Painter().save();
+        job.Painter().translate(target.topLeft());
         // Playing a picture on a device scales it by the device's resolution over the picture's; that is
         // taken back out so the page fills exactly the target rectangle.
-        job.Painter.scale(double(target.width()) / pictureWidth * picture.logicalDpiX() / printer.logicalDpiX(),
-                          double(target.height()) / pictureHeight * picture.logicalDpiY() / printer.logicalDpiY());
-        job.Painter.drawPicture(0, 0, picture);
-        job.Painter.restore();
+        job.Painter().scale(double(target.width()) / pictureWidth * picture.logicalDpiX() / printer.logicalDpiX(),
+                            double(target.height()) / pictureHeight * picture.logicalDpiY() / printer.logicalDpiY());
+        job.Painter().drawPicture(0, 0, picture);
+        job.Painter().restore();
         if (last) break;
-        printer.newPage();
+        job.NewPage();
     }
 }
 
@@ -374,7 +380,9 @@ int TFormCustomChild::PrintTitle(QPainter& canvas) {
     return bounds.height();
 }
 
-bool TFormCustomChild::PrintPage(QPainter&, int) { return true; }
+bool TFormCustomChild::PrintPage(QPainter&, int) {
+    return true;
+}
 
 void TFormCustomChild::PreparePage(QPicture&) {}
 
@@ -394,13 +402,12 @@ QRect TFormCustomChild::GetPrintRect(const QRect& pageRect) {
 QRect TFormCustomChild::PrintRect(const QRect& pageRect, int dpiX, int dpiY, int marginLeft, int marginTop,
                                   int marginRight, int marginBottom) {
     if (pageRect.width() <= 0 || pageRect.height() <= 0) return pageRect;
-    const double dotsX = dpiX / 25.4, dotsY = dpiY / 25.4;
     auto round = [](double v) { return int(std::nearbyint(v)); };
     // Edges as left, top, right, bottom coordinates (right and bottom exclusive).
-    int left = pageRect.left() + round(marginLeft * dotsX);
-    int top = pageRect.top() + round(marginTop * dotsY);
-    int right = pageRect.left() + pageRect.width() - round(marginRight * dotsX);
-    int bottom = pageRect.top() + pageRect.height() - round(marginBottom * dotsY);
+    int left = pageRect.left() + MmToDevice(marginLeft, dpiX);
+    int top = pageRect.top() + MmToDevice(marginTop, dpiY);
+    int right = pageRect.left() + pageRect.width() - MmToDevice(marginRight, dpiX);
+    int bottom = pageRect.top() + pageRect.height() - MmToDevice(marginBottom, dpiY);
     const int width = right - left, height = bottom - top;
     const double r = width > 0 ? double(height) / width : 0.0;
     const double p = double(pageRect.height()) / pageRect.width();

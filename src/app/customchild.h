@@ -34,8 +34,8 @@ public:
     explicit TFormCustomChild(QWidget* parent = nullptr);
     ~TFormCustomChild() override;
 
-    // The creation steps (title from the caption, flags, tool bar, InitChild, BuildToolBar). Run once;
-    // CreateForm runs it.
+    // The creation steps (title from the caption, flags, tool bar, InitChild, BuildToolBar, InitToolBar). Run
+    // once; CreateForm runs it.
     void FormCreate();
 
     std::function<void(TFormCustomChild*)> FOnDataChange;
@@ -92,12 +92,14 @@ public:
 
     // The page rectangle less the print margins (millimetres, setting section Print), fitted to the page's
     // proportions; sizes in printer pixels at the printer's resolution dpi.
-    static QRect PrintRect(const QRect& pageRect, int dpiX, int dpiY, int marginLeft, int marginTop,
-                           int marginRight, int marginBottom);
+    static QRect PrintRect(const QRect& pageRect, int dpiX, int dpiY, int marginLeft, int marginTop, int marginRight,
+                           int marginBottom);
 
 protected:
     // Hook run during creation, before the tool bar is built.
     virtual void InitChild() {}
+    // Hook run at the end of creation, after the tool bar's action buttons: a screen's own tool bar items.
+    virtual void InitToolBar() {}
     // Draws the title at the canvas origin; returns its height.
     virtual int PrintTitle(QPainter& canvas);
     // Draws page pageIndex onto the page picture; true when it was the last page.
@@ -116,14 +118,14 @@ protected:
 
 private:
     bool FCreated = false;
-    QPointer<QWidget> FPanelGuard;  // the content panel, which the work area may have deleted already
+    QPointer<QWidget> FPanelGuard; // the content panel, which the work area may have deleted already
     QString FTitleImage;
     QList<QAction*> FActionListToolBar;
-    QList<TVTImageButton*> FToolButtons;  // the buttons BuildToolBar made (the bar does not own them)
+    QList<TVTImageButton*> FToolButtons; // the buttons BuildToolBar made (the bar does not own them)
     QMenu* FPopupGridTool;
-    QPointer<TExGrid> FPopupGrid;  // the grid the copy menu was opened on
+    QPointer<TExGrid> FPopupGrid; // the grid the copy menu was opened on
     std::unique_ptr<QPrinter> FPrinter;
-    QPrinter* FPrinting = nullptr;  // the printer of the running print job
+    QPrinter* FPrinting = nullptr; // the printer of the running print job
 
     void CreateCopyMenu();
     bool eventFilter(QObject* watched, QEvent* event) override;

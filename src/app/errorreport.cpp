@@ -1,12 +1,11 @@
 #include "app/errorreport.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "app/questions.h"
 
 void ShowErrorMessage(QWidget* parent, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message, QMessageBox::Ok, parent);
-    box.setObjectName("ErrorMessageBox");
-    box.exec();
+    Inform(parent, message, TQuestionKind::Error);
 }
 
-QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+QString ErrorText(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}

@@ -2,13 +2,11 @@
 
 #include "app/formmain.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
 #include <exception>
@@ -19,6 +17,7 @@
 #include "app/errorreport.h"
 #include "app/formblank.h"
 #include "app/localsetting.h"
+#include "app/questions.h"
 #include "app/registdialog.h"
 #include "app/resourcemodule.h"
 #include "app/restart.h"
@@ -42,12 +41,6 @@ const char* const kDataFileFilter = "データファイル|*.sqlite3|その他�
 const char* const kStartupFailed = "アプリケーションの起動に失敗しました";
 const char* const kConfirmExit = "アプリケーションを終了します。\r\nよろしいですか？";
 
-// Message boxes show CR LF line breaks as single ones.
-QString Shown(const QString& text) {
-    QString s = text;
-    return s.replace("\r\n", "\n");
-}
-
 // "name|pattern;pattern|name|pattern" as the file dialog's "name (pattern pattern);;name (pattern)".
 QString DialogFilter(const QString& filter) {
     const QStringList parts = filter.split('|');
@@ -59,39 +52,18 @@ QString DialogFilter(const QString& filter) {
     return entries.join(";;");
 }
 
-bool AskMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
-                   QMessageBox::StandardButton yes) {
-    QMessageBox box(icon, QApplication::applicationDisplayName(), Shown(text), buttons, parent);
-    box.setObjectName("QuestionBox");
-    // The texts name the buttons in Japanese ("「いいえ」を選ぶと..."), so the buttons read so too.
-    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
-        {QMessageBox::Yes, "はい"}, {QMessageBox::No, "いいえ"}, {QMessageBox::Cancel, "キャンセル"}};
-    for (const auto& [button, caption] : captions)
-        if (QAbstractButton* b = box.button(button)) b->setText(caption);
-    return box.exec() == yes;
-}
-
 } // namespace
 
 TFormMain::TFormMain(const TStartupPaths& paths, QWidget* parent) : QMainWindow(parent), FPaths(paths) {
     setObjectName("FormMain");
     setMinimumSize(840, 700);
-    Dialogs.AskError = [this](const QString& text) {
-        return AskMessageBox(this, QMessageBox::Critical, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    };
-    Dialogs.AskConfirm = [this](const QString& text) {
-        return AskMessageBox(this, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::Cancel,
-                             QMessageBox::Yes);
-    };
+    Dialogs.AskError = [this](const QString& text) { return AskYesNo(this, text, TQuestionKind::Error); };
+    Dialogs.AskConfirm = [this](const QString& text) { return Ask(this, text); };
     Dialogs.OpenFile = [this](const QString& fileName, const QString& filter) {
         return QFileDialog::getOpenFileName(this, QString(), fileName, DialogFilter(filter));
     };
-    Dialogs.ShowError = [this](const QString& text) { ShowErrorMessage(this, Shown(text)); };
-    Dialogs.ShowInformation = [this](const QString& text) {
-        QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), Shown(text), QMessageBox::Ok,
-                        this);
-        box.exec();
-    };
+    Dialogs.ShowError = [this](const QString& text) { Inform(this, text, TQuestionKind::Error); };
+    Dialogs.ShowInformation = [this](const QString& text) { Inform(this, text); };
     Dialogs.Regist = [](TRegistDialog& dialog) { return dialog.Execute(); };
     Dialogs.Restart = [this] {
 #ifdef Q_OS_WIN
@@ -113,12 +85,16 @@ TFormMain::TFormMain(const TStartupPaths& paths, QWidget* parent) : QMainWindow(
     CreateControls();
     CreateActions();
     SetMainWindowLink(this);
+    SetNavigation(this);
+    FScreens = std::make_unique<TScreenRegistry>(this);
+    SetScreens(FScreens.get());
 }
 
 TFormMain::~TFormMain() {
     // Screens first: they may still refer to the main window and the shared instances.
-    delete FFormBlank;
-    FFormBlank = nullptr;
+    FScreens->Clear();
+    if (&Screens() == FScreens.get()) SetScreens(nullptr);
+    if (&Navigation() == static_cast<TNavigation*>(this)) SetNavigation(nullptr);
     if (MainWindowLink() == this) SetMainWindowLink(nullptr);
     if (AppData() == FAppData.get()) SetAppData(nullptr);
     if (ResourceModule() == FResourceModule.get()) SetResourceModule(nullptr);
@@ -166,13 +142,11 @@ bool TFormMain::FormCreate() {
         const bool hadSnapshots = FAppData->ExistsTable("salary_employees");
         FAppData->Maintenance();
         TCompany& company = FAppData->Company();
-        if (FAppData->LoadCompany(company) == 0 && FAppData->GetRecordCount("companies", "deleted=0") == 0 &&
-            !RegisterCompany())
-            return false;
+        if (FAppData->LoadCompany(company) == 0 && FAppData->GetCompanyCount() == 0 && !RegisterCompany()) return false;
         // The rule set starts from its defaults; the stored values replace them.
-        CurrentCalcSetting() = TCalcSetting();
-        FAppData->LoadCalcSetting(CurrentCalcSetting());
-        FAppData->SetCalcSetting(&CurrentCalcSetting());
+        TCalcSetting setting;
+        FAppData->LoadCalcSetting(setting);
+        FAppData->ReplaceCalcSetting(setting);
         if (!hadSnapshots) FAppData->SetDefaultDataToSalaryEmployees();
     } catch (const std::exception& e) {
         ShowStartupFailure(ErrorText(e));
@@ -336,8 +310,7 @@ void TFormMain::RunShow(const std::function<void()>& show) {
 }
 
 TFormBlank* TFormMain::FormBlank() {
-    if (!FFormBlank) FFormBlank = CreateForm<TFormBlank>();
-    return FFormBlank;
+    return FScreens->Get<TFormBlank>();
 }
 
 void TFormMain::ShowBlank() {

@@ -12,6 +12,8 @@
 
 #include "app/customchild.h"
 #include "app/mainwindowlink.h"
+#include "app/navigation.h"
+#include "app/screenregistry.h"
 #include "domain/datetime.h"
 #include "domain/records.h"
 
@@ -57,7 +59,7 @@ struct TFormMainDialogs {
 
 enum TActionCategory { acMain, acSystem, acMaster };
 
-class TFormMain : public QMainWindow, public TMainWindowLink {
+class TFormMain : public QMainWindow, public TMainWindowLink, public TNavigation {
     Q_OBJECT
 public:
     static constexpr int kMenuOpenWidth = 200;
@@ -69,22 +71,10 @@ public:
 
     TFormMainDialogs Dialogs;
 
-    // Screens of other parts of the program, opened from the menus. An action or choice that needs one is
-    // enabled only while it is set; the window applies them when it is first shown, or call UpdateActions.
-    // A screen opened here shows itself in the work area (ShowTo(PanelMain())).
-    std::function<void(int employeeID, int year, int month)> OnShowTimeCardsByEmployee;
-    std::function<void(TDateTime day)> OnShowTimeCardsByDate;
-    std::function<void(TDateTime monthDate)> OnShowTimeCardsByMonth;
-    std::function<void()> OnDataEntry;
-    std::function<void()> OnShowHome;
-    std::function<void(bool yearView)> OnShowCalendar;
-    std::function<void()> OnShowSetting;
-    std::function<void(int employeeID)> OnShowSalaryListByEmployee;
-    std::function<void(TDateTime monthDate)> OnShowSalaryListByMonth;
-    std::function<void()> OnShowCompany;
-    std::function<void()> OnShowDepartments;
-    std::function<void()> OnShowEmployees;
-    std::function<void()> OnShowSalaryItems;
+    // The navigation hooks (TNavigation) are the window's own: the screens of the other parts of the program,
+    // opened from the menus and from other screens. An action or choice that needs one is enabled only while it
+    // is set; the window applies them when it is first shown, or call UpdateActions. A screen opened here shows
+    // itself in the work area (ShowTo(PanelMain())).
 
     // The start-up sequence. False when the program cannot start (no data file, registration cancelled, a
     // failure); the reason has been shown and the program should end.
@@ -153,10 +143,11 @@ private:
     std::unique_ptr<TKestDriverStyle> FStyle;
     std::unique_ptr<TResourceModule> FResourceModule;
     std::unique_ptr<TAppData> FAppData;
+    // The screens and editors; destroyed first, while everything they use is still there.
+    std::unique_ptr<TScreenRegistry> FScreens;
 
     std::vector<QAction*> FActionListMain;
     QPointer<TFormCustomChild> FActiveChildForm;
-    TFormBlank* FFormBlank = nullptr;
     std::function<void()> FMainButtonClicks[3];
 
     // Controls.

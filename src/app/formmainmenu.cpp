@@ -17,6 +17,7 @@
 #include "app/customchild.h"
 #include "app/formmain.h"
 #include "app/localsetting.h"
+#include "app/periodselector.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/imagebutton.h"
@@ -243,10 +244,7 @@ void TFormMain::CreateActions() {
         const TDateTime today = Today();
         ShowDayList(YearOf(today), MonthOf(today));
     });
-    const auto businessYear = [] {
-        const TDateTime today = Today();
-        return MonthOf(today) >= CurrentCalcSetting().BeginningOfPeriod ? YearOf(today) : YearOf(today) - 1;
-    };
+    const auto businessYear = [] { return BusinessYearOf(Today()); };
     on("ActionMonth", [this, businessYear] { ShowMonthList(businessYear(), "TIMECARD"); });
     on("ActionMonthSalaryList", [this, businessYear] { ShowMonthList(businessYear(), "SALARYLIST"); });
     on("ActionData", [this] { ShowMasterMenu(); });

@@ -15,6 +15,7 @@
 #include "app/formblank.h"
 #include "app/formmain.h"
 #include "app/localsetting.h"
+#include "app/periodselector.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/imagebutton.h"
@@ -129,7 +130,7 @@ void TFormMain::HideSubMenuIf(bool hide) {
 void TFormMain::ShowDayList(int year, int month) {
     BeginSubMenu();
     try {
-        const TCalcSetting& setting = CurrentCalcSetting();
+        const TCalcSetting& setting = ActiveCalcSetting();
         const TPeriod period = setting.PeriodOfMonth(year, month);
         FCalendar.Items.clear();
         if (AppData() && AppData()->GetConnected())
@@ -177,7 +178,7 @@ void TFormMain::ShowMonthList(int year, const QString& key) {
     BeginSubMenu();
     try {
         const bool salary = key == "SALARYLIST";
-        const TDateTime first = EncodeDate(year, CurrentCalcSetting().BeginningOfPeriod, 1);
+        const TDateTime first = EncodeDate(year, ActiveCalcSetting().BeginningOfPeriod, 1);
         FMonthListKey = key;
         FMonthListFirst = first;
         for (int i = 0; i < 12; ++i) {
@@ -228,7 +229,7 @@ void TFormMain::ShowEmployeeList(const QString& key) {
                         RunShow([this, id] { OnShowSalaryListByEmployee(id); });
                     } else {
                         int year = 0, month = 0;
-                        GetSalaryMonth(Today(), year, month, &CurrentCalcSetting());
+                        SalaryMonthOf(Today(), year, month);
                         RunShow([this, id, year, month] { OnShowTimeCardsByEmployee(id, year, month); });
                     }
                     HideSubMenuIf(FLocalSetting && FLocalSetting->Read(LocalKeys::General::CloseEmployeeList));
@@ -305,7 +306,7 @@ void TFormMain::RunDataEntry() {
             return;
         }
         QPointer<TFormCustomChild> current = FActiveChildForm;
-        const bool hide = current && current->FHideOnEdit && current.data() != FFormBlank;
+        const bool hide = current && current->FHideOnEdit && current.data() != FScreens->Find<TFormBlank>();
         if (hide) ShowBlank();
         OnDataEntry();
         // The screen comes back with what the editor saved.

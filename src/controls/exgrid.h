@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include <QMenu>
@@ -48,7 +49,7 @@ private:
     bool Valid(int ACol, int ARow) const { return ACol >= 0 && ARow >= 0 && ACol < FCols && ARow < FRows; }
     int FCols = 0;
     int FRows = 0;
-    std::vector<std::vector<TCell>> FCells;  // by row
+    std::vector<std::vector<TCell>> FCells; // by row
 };
 
 class TExGrid : public QTableView {
@@ -89,22 +90,20 @@ public:
     QVariant Objects(int ACol, int ARow) const;
     void SetObjects(int ACol, int ARow, const QVariant& AValue);
     // A pointer kept as a cell's object (not owned by the grid); nullptr when the cell holds none.
-    template <class T>
-    T* ObjectPtr(int ACol, int ARow) const {
+    template <class T> T* ObjectPtr(int ACol, int ARow) const {
         return static_cast<T*>(Objects(ACol, ARow).template value<void*>());
     }
-    template <class T>
-    void SetObjectPtr(int ACol, int ARow, T* APointer) {
+    template <class T> void SetObjectPtr(int ACol, int ARow, T* APointer) {
         SetObjects(ACol, ARow, QVariant::fromValue(static_cast<void*>(const_cast<std::remove_const_t<T>*>(APointer))));
     }
     int ColWidths(int ACol) const;
-    void SetColWidths(int ACol, int AWidth);  // 0 or less hides the column
+    void SetColWidths(int ACol, int AWidth); // 0 or less hides the column
     int RowHeights(int ARow) const;
-    void SetRowHeights(int ARow, int AHeight);  // 0 or less hides the row
+    void SetRowHeights(int ARow, int AHeight); // 0 or less hides the row
     int DefaultColWidth() const { return FDefaultColWidth; }
-    void SetDefaultColWidth(int AWidth);  // applies to every column
+    void SetDefaultColWidth(int AWidth); // applies to every column
     int DefaultRowHeight() const { return FDefaultRowHeight; }
-    void SetDefaultRowHeight(int AHeight);  // applies to every row
+    void SetDefaultRowHeight(int AHeight); // applies to every row
     int GridLineWidth() const { return FGridLineWidth; }
     void SetGridLineWidth(int AWidth);
 
@@ -123,7 +122,7 @@ public:
     bool ColSizing() const { return FColSizing; }
     void SetColSizing(bool AValue) { FColSizing = AValue; }
     bool RowSelect() const { return FShowSelectedRow; }
-    void SetRowSelect(bool AValue);  // whole-row selection, the current row painted
+    void SetRowSelect(bool AValue); // whole-row selection, the current row painted
     bool ShowSelectedCol() const { return FShowSelectedCol; }
     void SetShowSelectedCol(bool AValue);
     bool ShowSelected() const { return FShowSelected; }
@@ -151,21 +150,28 @@ public:
     TExDirectionOfEnterPressed EnterWrapDirection() const { return FEnterWrapDirection; }
     void SetEnterWrapDirection(TExDirectionOfEnterPressed AValue) { FEnterWrapDirection = AValue; }
     const TImageList* Images() const { return FImages; }
-    void SetImages(const TImageList* AImages);  // not owned
-    bool MultiSelect = false;                   // kept for the owner
+    void SetImages(const TImageList* AImages); // not owned
+    bool MultiSelect = false;                  // kept for the owner
     // Repaints the cells and the fixed parts.
     void Invalidate();
 
     // ---- cell description, drawing and printing ----
     virtual void GetCellParam(int ACol, int ARow, int ABaseTop, int ABaseLeft, TCellParam& AParam) const;
     TCellParam CellParam(int ACol, int ARow) const;
+    // The description of a cell as printed: without the selection's colours.
+    TCellParam PrintCellParam(int ACol, int ARow) const;
     void DrawCellByParam(QPainter* APainter, TCellParam& AParam) const;
     // Draws the whole grid with its top-left corner at (AX, AY); returns the rectangle used.
     QRect Draw(QPainter* APainter, int AX, int AY) const;
 
     // ---- export ----
-    bool SaveToCSV(QStringList* SL, bool AIncludeFixedRow) const;
-    bool SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow) const;
+    // The rows and columns an export leaves out besides the hidden ones.
+    struct TCsvSkip {
+        std::set<int> Rows;
+        std::set<int> Cols;
+    };
+    bool SaveToCSV(QStringList* SL, bool AIncludeFixedRow, const TCsvSkip& ASkip = {}) const;
+    bool SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow, const TCsvSkip& ASkip = {}) const;
     // The grid as CSV text on the clipboard (lines ended by CR LF); the current cell's text.
     void CopyToClipboard(bool AIncludeFixedRow) const;
     void CopyCellToClipboard() const;
@@ -183,7 +189,7 @@ public:
 
     // ---- column chooser and copy menu ----
     void ShowColumnSelector();
-    void ShowColumnSelector(int AX, int AY);  // screen point
+    void ShowColumnSelector(int AX, int AY); // screen point
     TExGridColumnSelector* ColumnSelector();
     QMenu* PopupMenu() const { return FPopup; }
     void BuildPopupMenus();
@@ -228,7 +234,7 @@ private:
 
     TExGridModel* FModel;
     TExGridDelegate* FDelegate;
-    TExGridDelegate* FFixedDelegate;  // paints the fixed views
+    TExGridDelegate* FFixedDelegate; // paints the fixed views
     TExFixedView* FTopView = nullptr;
     TExFixedView* FLeftView = nullptr;
     TExFixedView* FCornerView = nullptr;
@@ -247,7 +253,7 @@ private:
     int FGridLineWidth = 1;
     bool FReadOnly = true;
     bool FColSizing = false;
-    mutable bool FDrawing = false;  // selection painting is off while printing
+    mutable bool FDrawing = false; // selection painting is off while printing
     bool FHasFocus = false;
 
     TExBackgroundStyle FFixedColStyle = bsNormal;

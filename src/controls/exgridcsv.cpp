@@ -37,7 +37,7 @@ QString CommaText(const QStringList& AFields) {
     return out.join(QLatin1Char(','));
 }
 
-}  // namespace
+} // namespace
 
 QString TExGrid::CSVField(int ACol, int ARow) const {
     QString s = CellParam(ACol, ARow).Text;
@@ -46,24 +46,25 @@ QString TExGrid::CSVField(int ACol, int ARow) const {
     return ReduceToAnsi(s);
 }
 
-bool TExGrid::SaveToCSV(QStringList* SL, bool AIncludeFixedRow) const {
+bool TExGrid::SaveToCSV(QStringList* SL, bool AIncludeFixedRow, const TCsvSkip& ASkip) const {
     if (!SL) return false;
     SL->clear();
     for (int r = AIncludeFixedRow ? 0 : FFixedRows; r < RowCount(); ++r) {
-        if (RowHeights(r) <= 0) continue;
+        if (RowHeights(r) <= 0 || ASkip.Rows.count(r)) continue;
         QStringList fields;
         for (int c = 0; c < ColCount(); ++c)
-            if (ColWidths(c) > 0) fields << CSVField(c, r);
+            if (ColWidths(c) > 0 && !ASkip.Cols.count(c)) fields << CSVField(c, r);
         *SL << CommaText(fields);
     }
     return true;
 }
 
-bool TExGrid::SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow) const {
+bool TExGrid::SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow, const TCsvSkip& ASkip) const {
     QStringList lines;
-    SaveToCSV(&lines, AIncludeFixedRow);
+    SaveToCSV(&lines, AIncludeFixedRow, ASkip);
     QString text;
-    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
     const QByteArray utf8 = text.toUtf8();
     const std::string bytes = Utf8ToAnsi(std::string_view(utf8.constData(), size_t(utf8.size())));
     QFile file(AFileName);

@@ -23,8 +23,8 @@ void TCellParam::Init(const TExGrid* AGrid) {
     TextColor = BorderColor = pal.color(QPalette::Text);
     TextSize = font.pointSize() > 0 ? font.pointSize() : 9;
     FontName = font.family();
-    TextStyle = (font.bold() ? fsBold : 0u) | (font.italic() ? fsItalic : 0u) |
-                (font.underline() ? fsUnderline : 0u) | (font.strikeOut() ? fsStrikeOut : 0u);
+    TextStyle = (font.bold() ? fsBold : 0u) | (font.italic() ? fsItalic : 0u) | (font.underline() ? fsUnderline : 0u) |
+                (font.strikeOut() ? fsStrikeOut : 0u);
     GridLineWidth = AGrid->GridLineWidth();
     EnterDirection = AGrid->EnterDirection();
     EnterWrapDirection = AGrid->EnterWrapDirection();
@@ -37,10 +37,18 @@ void TCellParam::ExpandRect(int ALeft, int ATop, int ARight, int ABottom) {
 void TCellParam::ExpandRect(std::initializer_list<TExExpandDirection> ADirections) {
     for (TExExpandDirection d : ADirections) {
         switch (d) {
-            case edLeft: ExpandRect(GridLineWidth, 0, 0, 0); break;
-            case edTop: ExpandRect(0, GridLineWidth, 0, 0); break;
-            case edRight: ExpandRect(0, 0, GridLineWidth, 0); break;
-            case edBottom: ExpandRect(0, 0, 0, GridLineWidth); break;
+        case edLeft:
+            ExpandRect(GridLineWidth, 0, 0, 0);
+            break;
+        case edTop:
+            ExpandRect(0, GridLineWidth, 0, 0);
+            break;
+        case edRight:
+            ExpandRect(0, 0, GridLineWidth, 0);
+            break;
+        case edBottom:
+            ExpandRect(0, 0, 0, GridLineWidth);
+            break;
         }
     }
 }
@@ -90,8 +98,8 @@ void TExGrid::GetCellParam(int ACol, int ARow, int ABaseTop, int ABaseLeft, TCel
     AParam.Enabled = RowHeights(ARow) > 0 && ColWidths(ACol) > 0;
     if (AParam.Enabled) {
         UpdatePositions();
-        AParam.CellRect = QRect(FColLefts[size_t(ACol)] + ABaseLeft, FRowTops[size_t(ARow)] + ABaseTop,
-                                ColWidths(ACol), RowHeights(ARow));
+        AParam.CellRect = QRect(FColLefts[size_t(ACol)] + ABaseLeft, FRowTops[size_t(ARow)] + ABaseTop, ColWidths(ACol),
+                                RowHeights(ARow));
     }
     AParam.Rect = AParam.CellRect;
 
@@ -143,6 +151,14 @@ TCellParam TExGrid::CellParam(int ACol, int ARow) const {
     return p;
 }
 
+TCellParam TExGrid::PrintCellParam(int ACol, int ARow) const {
+    const bool drawing = FDrawing;
+    FDrawing = true;
+    TCellParam p = CellParam(ACol, ARow);
+    FDrawing = drawing;
+    return p;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing one cell
 
@@ -189,7 +205,7 @@ void DrawFlatCheckBox(QPainter* APainter, const QRect& ABox, bool AChecked, cons
     APainter->restore();
 }
 
-}  // namespace
+} // namespace
 
 void TExGrid::DrawCellByParam(QPainter* APainter, TCellParam& p) const {
     if (!p.Enabled) return;
@@ -220,40 +236,44 @@ void TExGrid::DrawCellByParam(QPainter* APainter, TCellParam& p) const {
     }
 
     switch (p.DrawStyle) {
-        case cdsNormal: DrawCellText(APainter, p, area, p.Text); break;
-        case cdsNameValue: DrawCellText(APainter, p, area, p.ShownText()); break;
-        case cdsCheck: {
-            QRect box = r;
-            if (r.height() > FDefaultRowHeight) {
-                box = QRect(r.left(), r.top() + (r.height() - FDefaultRowHeight) / 2, r.width(), FDefaultRowHeight);
-                const int pad = 4 * p.GridLineWidth;
-                box.adjust(pad, pad, -pad, -pad);
-            }
-            const bool checked = TCellParam::IsCheckedText(p.Text);
-            const QString& value = p.CheckValues[checked ? 1 : 0];
-            if (p.CheckStyle == ccsText) {
-                APainter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, value);
-            } else if (p.CheckStyle == ccsImage) {
-                if (FImages)
-                    FImages->Draw(APainter, box.left() + (box.width() - FImages->Width()) / 2,
-                                  box.top() + (box.height() - FImages->Height()) / 2, value.toInt());
-            } else {
-                DrawFlatCheckBox(APainter, box, checked, p.TextColor);
-            }
-            break;
+    case cdsNormal:
+        DrawCellText(APainter, p, area, p.Text);
+        break;
+    case cdsNameValue:
+        DrawCellText(APainter, p, area, p.ShownText());
+        break;
+    case cdsCheck: {
+        QRect box = r;
+        if (r.height() > FDefaultRowHeight) {
+            box = QRect(r.left(), r.top() + (r.height() - FDefaultRowHeight) / 2, r.width(), FDefaultRowHeight);
+            const int pad = 4 * p.GridLineWidth;
+            box.adjust(pad, pad, -pad, -pad);
         }
-        case cdsImage: {
-            if (!FImages) break;
-            int x = area.left();
-            for (const QString& part : p.Text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                bool ok = false;
-                const int index = part.trimmed().toInt(&ok);
-                if (!ok || !FImages->IsValidIndex(index)) continue;
-                FImages->Draw(APainter, x, r.top() + (r.height() - FImages->Height()) / 2, index);
-                x += FImages->Width() + 2;
-            }
-            break;
+        const bool checked = TCellParam::IsCheckedText(p.Text);
+        const QString& value = p.CheckValues[checked ? 1 : 0];
+        if (p.CheckStyle == ccsText) {
+            APainter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, value);
+        } else if (p.CheckStyle == ccsImage) {
+            if (FImages)
+                FImages->Draw(APainter, box.left() + (box.width() - FImages->Width()) / 2,
+                              box.top() + (box.height() - FImages->Height()) / 2, value.toInt());
+        } else {
+            DrawFlatCheckBox(APainter, box, checked, p.TextColor);
         }
+        break;
+    }
+    case cdsImage: {
+        if (!FImages) break;
+        int x = area.left();
+        for (const QString& part : p.Text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int index = part.trimmed().toInt(&ok);
+            if (!ok || !FImages->IsValidIndex(index)) continue;
+            FImages->Draw(APainter, x, r.top() + (r.height() - FImages->Height()) / 2, index);
+            x += FImages->Width() + 2;
+        }
+        break;
+    }
     }
 
     const QColor border = p.BorderColor.isValid() ? p.BorderColor : p.TextColor;
@@ -265,7 +285,8 @@ void TExGrid::DrawCellByParam(QPainter* APainter, TCellParam& p) const {
         APainter->fillRect(QRect(c.left(), c.top(), w, c.height()), border);
         APainter->fillRect(QRect(c.right() + 1 - w, c.top(), w, c.height()), border);
     }
-    if (p.TopLine) APainter->fillRect(QRect(p.CellRect.left(), p.CellRect.top(), p.CellRect.width(), p.GridLineWidth), border);
+    if (p.TopLine)
+        APainter->fillRect(QRect(p.CellRect.left(), p.CellRect.top(), p.CellRect.width(), p.GridLineWidth), border);
     APainter->restore();
 }
 
@@ -274,7 +295,7 @@ void TExGrid::DrawCellByParam(QPainter* APainter, TCellParam& p) const {
 
 QRect TExGrid::Draw(QPainter* APainter, int AX, int AY) const {
     const int lw = FGridLineWidth;
-    std::vector<int> xs{AX}, ys{AY};  // line positions: before every visible column / row and after the last
+    std::vector<int> xs{AX}, ys{AY}; // line positions: before every visible column / row and after the last
     for (int c = 0; c < ColCount(); ++c)
         if (ColWidths(c) > 0) xs.push_back(xs.back() + ColWidths(c) + lw);
     for (int r = 0; r < RowCount(); ++r)
@@ -284,8 +305,10 @@ QRect TExGrid::Draw(QPainter* APainter, int AX, int AY) const {
     APainter->save();
     APainter->fillRect(used, Qt::white);
     if (lw > 0) {
-        for (int x : xs) APainter->fillRect(QRect(x, AY, lw, used.height()), Qt::black);
-        for (int y : ys) APainter->fillRect(QRect(AX, y, used.width(), lw), Qt::black);
+        for (int x : xs)
+            APainter->fillRect(QRect(x, AY, lw, used.height()), Qt::black);
+        for (int y : ys)
+            APainter->fillRect(QRect(AX, y, used.width(), lw), Qt::black);
     }
     FDrawing = true;
     for (int r = 0; r < RowCount(); ++r) {

@@ -9,9 +9,9 @@ TCalcSetting::TCalcSetting() {
     BuildDefaultCalcTable(ctkIncomeTax, IncomeTaxTable);
 }
 
-TCalcSetting& CurrentCalcSetting() {
-    static TCalcSetting current;
-    return current;
+const TCalcSetting& DefaultCalcSetting() {
+    static const TCalcSetting defaults;
+    return defaults;
 }
 
 int TCalcSetting::GetByIndex(int index) const {

@@ -162,10 +162,11 @@ private:
     std::array<double, WorkTimeKindCount> FPayRates{1.0, 1.0, 1.25, 1.25, 0.25, 1.35, 0.25, 0.25};
 };
 
-// The process-wide current setting (ID 0, "標準設定"); functions taking a setting use it when given none.
-TCalcSetting& CurrentCalcSetting();
+// The built-in rule set (ID 0, "標準設定", every default). It never changes: the company's own rule set is
+// loaded by the program and handed to the calculations; functions given none use these defaults.
+const TCalcSetting& DefaultCalcSetting();
 inline const TCalcSetting& SettingOr(const TCalcSetting* setting) {
-    return setting ? *setting : CurrentCalcSetting();
+    return setting ? *setting : DefaultCalcSetting();
 }
 
 // Pay period of a month: (start, end) and the closing day of the month, which is returned.

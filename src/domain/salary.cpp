@@ -49,7 +49,7 @@ TSalaryCaptions& SalaryCaptions() {
     return captions;
 }
 
-TSalary::TSalary() : Setting(&CurrentCalcSetting()) {
+TSalary::TSalary() {
     EmploymentInsuranceRate = S().EmploymentInsuranceRate;
     InitLines();
 }

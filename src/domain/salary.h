@@ -23,7 +23,7 @@ public:
     int Year = 0;
     int Month = 0;
     TDataStatus Status = dsEditing;
-    const TCalcSetting* Setting; // not owned
+    const TCalcSetting* Setting = nullptr; // not owned; none: the built-in defaults
     int PerHour = 0;
     TSalaryItem BaseSalary;
     TBaseSalaryType BaseSalaryType = bstBase;

@@ -41,7 +41,7 @@ int TakeMinutes(int amount, std::initializer_list<int*> order) {
 
 } // namespace
 
-TTimeCard::TTimeCard() : Setting(&CurrentCalcSetting()) {
+TTimeCard::TTimeCard() {
     RegularMinutes = S().RegularMinutes;
     WorkTime.EndTime = WorkTime.StartTime;
 }

@@ -38,7 +38,7 @@ public:
     // Overtime already worked in this pay period before this day (input).
     int MonthOverMinutes = 0;
     // The rule set used; not owned.
-    const TCalcSetting* Setting;
+    const TCalcSetting* Setting = nullptr; // not owned; none: the built-in defaults
 
     TTimeCard();
     TTimeCard(int employeeID, TDateTime date);

@@ -3,6 +3,7 @@
 // the connection and statement helpers, schema upkeep, masters, calculation settings, calendar, time cards
 // and salaries. Every value enters a statement as a bound parameter; each save is one transaction.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +42,42 @@ using TTimeCardList = std::vector<std::unique_ptr<TTimeCard>>;
 using TCalendarItemMap = std::map<int, std::unique_ptr<TCalendarItem>>;
 using TBusinessKindMap = std::map<int, TBusinessKind>;
 
+// Who LoadEmployees lists. Recorded: the enrolled employees and everyone else (retired, suspended or deleted
+// included) who has a card in Period or a salary of SalaryYear/SalaryMonth, so that a month's figures never
+// lose a person.
+struct TEmployeeFilter {
+    enum TKind { All, NotDeleted, Enrolled, Recorded } Kind = All;
+    TPeriod Period;
+    int SalaryYear = 0;
+    int SalaryMonth = 0;
+
+    TEmployeeFilter() = default;
+    TEmployeeFilter(TKind kind) : Kind(kind) {}
+    static TEmployeeFilter RecordedIn(TPeriod period, int salaryYear, int salaryMonth) {
+        TEmployeeFilter f(Recorded);
+        f.Period = period;
+        f.SalaryYear = salaryYear;
+        f.SalaryMonth = salaryMonth;
+        return f;
+    }
+};
+
+// The totals of one employee's stored cards over a period (the time card lists' totals rows).
+struct TPeriodTotals {
+    int EmployeeID = 0;
+    double WorkDays = 0;
+    double PaidHolidays = 0;
+    double SpecialHolidays = 0;
+    double SubstituteHolidays = 0;
+    double AbsenceDays = 0;
+    int LateComingMinutes = 0;
+    int LeaveEarlyMinutes = 0;
+    int ActiveMinutes = 0;
+    int RegularMinutes = 0;
+    std::array<int, BreakTimeKindCount> BreakMinutes{};
+    std::array<int, WorkTimeKindCount> WorkMinutes{};
+};
+
 class TAppData {
 public:
     TAppData();
@@ -58,27 +95,18 @@ public:
     // The last message of a failed Connect or saver.
     const std::string& LastError() const { return FLastError; }
 
-    // The current company (its ID filters every statement) and the active rule set.
+    // The current company (its ID filters every statement) and the active rule set: the data module's own
+    // copy (ReplaceCalcSetting), or one the caller keeps (SetCalcSetting), or else the built-in defaults.
+    // Records calculated with it point at it, so the object stays the same while the data module lives.
     TCompany& Company() { return FCompany; }
     int CompanyID() const { return FCompany.ID; }
     const TCalcSetting& Setting() const { return SettingOr(FSetting); }
     void SetCalcSetting(const TCalcSetting* setting) { FSetting = setting; }
+    void ReplaceCalcSetting(const TCalcSetting& setting) {
+        FOwnSetting.Assign(setting);
+        FSetting = &FOwnSetting;
+    }
 
-    // ---- statements ----
-    // Runs one statement with bound values; returns the rows changed.
-    int ExecSQL(const std::string& sql, const TSqlParams& params);
-    // Runs a text of fixed statements separated by ";" (no values); returns the rows changed.
-    int ExecSQL(const std::string& sql);
-    // A text beginning with SELECT or SHOW is opened as a result; any other is executed as a command.
-    TQuery Select(const std::string& sql, const TSqlParams& params = {});
-    TSqlValue GetValue(const std::string& sql, const TSqlParams& params = {});
-    int GetIntValue(const std::string& sql, const TSqlParams& params = {}) { return GetValue(sql, params).AsInteger(); }
-    double GetFloatValue(const std::string& sql, const TSqlParams& params = {}) {
-        return GetValue(sql, params).AsFloat();
-    }
-    std::string GetStringValue(const std::string& sql, const TSqlParams& params = {}) {
-        return GetValue(sql, params).AsString();
-    }
     // Runs the work as one transaction (nested calls join the outer one as a savepoint).
     void InTransaction(const std::function<void()>& work);
 
@@ -86,13 +114,10 @@ public:
     int GetNewID(const std::string& table, const std::string& idColumn);
     int GetNewDepartmentID() { return GetNewID("departments", "id"); }
     int GetNewSalaryItemID() { return GetNewID("salary_items", "id"); }
-    // The condition is program text with "?" for each value.
-    int GetRecordCount(const std::string& table, const std::string& condition = {}, const TSqlParams& params = {});
     bool ExistsTable(const std::string& name);
     bool ExistsField(const std::string& table, const std::string& column);
-    bool CheckAddField(const std::string& table, const std::string& column, TFieldType dataType,
-                       const std::string& initialValue);
-    int ClearTable(const std::string& table, const std::string& condition, const TSqlParams& params = {});
+    // The companies that are not deleted.
+    int GetCompanyCount();
     // Sets column := value for each id of the map, restricted to the current company; -1 when it failed.
     int UpdateSortIndex(const std::map<int, int>& sortList, const std::string& table, const std::string& column);
 
@@ -109,7 +134,8 @@ public:
     int SaveDepartment(TDepartment& department);
     bool LoadEmployee(int id, TEmployee& employee);
     std::unique_ptr<TEmployee> LoadEmployee(int id);
-    int LoadEmployees(TEmployeeList& list);
+    // The employees the filter admits, in list order (sort index, code, ID).
+    int LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter = {});
     int LoadEmployeeSalaryItems(TEmployee& employee);
     int SaveEmployee(TEmployee& employee);
     int GetEmployeeCount();
@@ -154,9 +180,10 @@ public:
     int SaveTimeCardWithRelatives(TTimeCard& ATimeCard);
     int UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus);
     double GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen);
-    // Totals of the stored cards of a period: of one employee, and grouped by employee (the time card lists).
-    TQuery SelectTimeCardTotals(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate);
-    TQuery SelectTimeCardTotalsByEmployee(TDateTime AStartDate, TDateTime AEndDate);
+    // Totals of the stored cards of a period: of one employee (zero without cards), and of every employee with
+    // cards, by employee ID (the time card lists).
+    TPeriodTotals LoadPeriodTotals(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate);
+    std::map<int, TPeriodTotals> LoadPeriodTotalsByEmployee(TDateTime AStartDate, TDateTime AEndDate);
 
     // ---- salaries ----
     std::unique_ptr<TSalary> LoadSalary(int AEmployeeID, int AYear, int AMonth);
@@ -171,11 +198,39 @@ public:
     int GetSalaryStatus(int AEmployeeID, TDateTime ATimeCardDate);
 
 private:
+    // The raw statements stay inside the data module: callers get records and typed rows. (The store's tests
+    // reach them through TAppDataSql.)
+    friend struct TAppDataSql;
+
+    // Runs one statement with bound values; returns the rows changed.
+    int ExecSQL(const std::string& sql, const TSqlParams& params);
+    // Runs a text of fixed statements separated by ";" (no values); returns the rows changed.
+    int ExecSQL(const std::string& sql);
+    // A text beginning with SELECT or SHOW is opened as a result; any other is executed as a command.
+    TQuery Select(const std::string& sql, const TSqlParams& params = {});
+    TSqlValue GetValue(const std::string& sql, const TSqlParams& params = {});
+    int GetIntValue(const std::string& sql, const TSqlParams& params = {}) { return GetValue(sql, params).AsInteger(); }
+    double GetFloatValue(const std::string& sql, const TSqlParams& params = {}) {
+        return GetValue(sql, params).AsFloat();
+    }
+    std::string GetStringValue(const std::string& sql, const TSqlParams& params = {}) {
+        return GetValue(sql, params).AsString();
+    }
+    // The condition is program text with "?" for each value.
+    int GetRecordCount(const std::string& table, const std::string& condition = {}, const TSqlParams& params = {});
+    bool CheckAddField(const std::string& table, const std::string& column, TFieldType dataType,
+                       const std::string& initialValue);
+    int ClearTable(const std::string& table, const std::string& condition, const TSqlParams& params = {});
+    TQuery SelectTimeCardTotals(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate);
+    TQuery SelectTimeCardTotalsByEmployee(TDateTime AStartDate, TDateTime AEndDate);
+    static TPeriodTotals PeriodTotalsOf(const TQuery& q);
+
     std::string FFileName;
     std::string FUpdateKey = "APP";
     std::string FLastError;
     TCompany FCompany;
     const TCalcSetting* FSetting = nullptr;
+    TCalcSetting FOwnSetting;
     std::unique_ptr<SQLite::Database> FDatabase;
     std::map<std::string, std::unique_ptr<SQLite::Statement>> FStatements;
     int FTransactionDepth = 0;

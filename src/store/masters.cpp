@@ -124,9 +124,36 @@ std::unique_ptr<TEmployee> TAppData::LoadEmployee(int id) {
     return e;
 }
 
-int TAppData::LoadEmployees(TEmployeeList& list) {
+int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter) {
     list.clear();
-    for (TQuery q = Select("SELECT * FROM employees WHERE companyId=? ORDER BY sortIndex, code, id", {CompanyID()});
+    std::string condition;
+    TSqlParams params{CompanyID()};
+    switch (filter.Kind) {
+    case TEmployeeFilter::All:
+        break;
+    case TEmployeeFilter::NotDeleted:
+        condition = " AND deleted=0";
+        break;
+    case TEmployeeFilter::Enrolled:
+        condition = " AND deleted=0 AND state=?";
+        params.emplace_back(int(esEnrollment));
+        break;
+    case TEmployeeFilter::Recorded:
+        condition = " AND ((deleted=0 AND state=?)"
+                    " OR id IN (SELECT employeeId FROM timecards WHERE companyId=? AND date BETWEEN ? AND ?"
+                    " AND deleted=0)"
+                    " OR id IN (SELECT employeeId FROM salaries WHERE companyId=? AND y=? AND m=? AND deleted=0))";
+        params.emplace_back(int(esEnrollment));
+        params.emplace_back(CompanyID());
+        params.emplace_back(SqlDate(filter.Period.Start));
+        params.emplace_back(SqlDate(filter.Period.End));
+        params.emplace_back(CompanyID());
+        params.emplace_back(filter.SalaryYear);
+        params.emplace_back(filter.SalaryMonth);
+        break;
+    }
+    for (TQuery q =
+             Select("SELECT * FROM employees WHERE companyId=?" + condition + " ORDER BY sortIndex, code, id", params);
          !q.Eof(); q.Next()) {
         if (q.IsNull("id")) continue;
         auto e = std::make_unique<TEmployee>();
@@ -305,4 +332,8 @@ void TAppData::SaveListOrders(const std::string& table, const std::vector<const 
         for (size_t i = 0; i < items.size(); ++i)
             ExecSQL(sql, {int(i), CompanyID(), items[i]->ID});
     });
+}
+
+int TAppData::GetCompanyCount() {
+    return GetRecordCount("companies", "deleted=0");
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "store/appdata.h"
+#include "store/appdatasql.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TDateTime WeekStartOf(TDateTime date, const TCalcSetting& s) {
 
 std::vector<THistoryRow> LoadHistory(TAppData& data, int employeeID, int fromDay, int beforeDay) {
     std::vector<THistoryRow> rows;
-    TQuery q = data.Select(
+    TQuery q = Sql(data).Select(
         "SELECT date,businessKind,activeMinutes,work_overDay,work_overWeek FROM timecards\r\n"
         "WHERE companyId=? AND employeeId=? AND date>=? AND date<? AND deleted=0",
         {data.CompanyID(), employeeID, SqlDate(TDateTime::FromDays(fromDay)), SqlDate(TDateTime::FromDays(beforeDay))});
@@ -331,4 +332,42 @@ TQuery TAppData::SelectTimeCardTotalsByEmployee(TDateTime AStartDate, TDateTime 
                   "WHERE companyId=? AND date BETWEEN ? AND ? AND deleted=0\r\n"
                   "GROUP BY employeeId",
                   {CompanyID(), SqlDate(AStartDate), SqlDate(AEndDate)});
+}
+
+TPeriodTotals TAppData::PeriodTotalsOf(const TQuery& q) {
+    TPeriodTotals t;
+    if (q.HasField("employeeId")) t.EmployeeID = q.AsInteger("employeeId");
+    t.WorkDays = q.AsFloat("workDays");
+    t.PaidHolidays = q.AsFloat("paidHoliday");
+    t.SpecialHolidays = q.AsFloat("specialHoliday");
+    t.SubstituteHolidays = q.AsFloat("substituteHoliday");
+    t.AbsenceDays = q.AsFloat("absence");
+    t.LateComingMinutes = int(q.AsFloat("lateComingMinutes"));
+    t.LeaveEarlyMinutes = int(q.AsFloat("leaveEarlyMinutes"));
+    t.ActiveMinutes = int(q.AsFloat("activeMinutes"));
+    t.RegularMinutes = int(q.AsFloat("regularMinutes"));
+    static const char* const breaks[BreakTimeKindCount] = {"break_normal", "break_afterMidnight", "break_midnight1",
+                                                           "break_midnight2"};
+    for (int k = 0; k < BreakTimeKindCount; ++k)
+        t.BreakMinutes[size_t(k)] = int(q.AsFloat(breaks[k]));
+    static const char* const work[WorkTimeKindCount] = {"work_normal",   "work_overInLegal",    "work_overDay",
+                                                        "work_overWeek", "work_overMonth",      "work_legalHoliday",
+                                                        "work_midnight", "work_holidayMidnight"};
+    for (int k = 0; k < WorkTimeKindCount; ++k)
+        t.WorkMinutes[size_t(k)] = int(q.AsFloat(work[k]));
+    return t;
+}
+
+TPeriodTotals TAppData::LoadPeriodTotals(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate) {
+    const TQuery q = SelectTimeCardTotals(AEmployeeID, AStartDate, AEndDate);
+    TPeriodTotals totals = q.Eof() ? TPeriodTotals() : PeriodTotalsOf(q);
+    totals.EmployeeID = AEmployeeID;
+    return totals;
+}
+
+std::map<int, TPeriodTotals> TAppData::LoadPeriodTotalsByEmployee(TDateTime AStartDate, TDateTime AEndDate) {
+    std::map<int, TPeriodTotals> totals;
+    for (TQuery q = SelectTimeCardTotalsByEmployee(AStartDate, AEndDate); !q.Eof(); q.Next())
+        totals[q.AsInteger("employeeId")] = PeriodTotalsOf(q);
+    return totals;
 }

@@ -1,5 +1,6 @@
 // Start-up of the main window: the data file choice, the first-run registration, exit and restart.
 
+#include "store/appdatasql.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -79,7 +80,7 @@ TEST_F(FormMainFixture, ADatabaseWithoutTheProgramsTablesFailsWithTheReason) {
         TTempDir::WriteFile(Data, "");
         empty.SetFileName(Data.string());
         ASSERT_TRUE(empty.Connect());
-        empty.ExecSQL("CREATE TABLE other(x INTEGER)");
+        Sql(empty).ExecSQL("CREATE TABLE other(x INTEGER)");
     }
     EXPECT_FALSE(Make().FormCreate());
     ASSERT_EQ(Errors.size(), 1u);
@@ -92,7 +93,7 @@ TEST_F(FormMainFixture, AFileLockedByAnotherCopySaysSo) {
     TAppData other;
     other.SetFileName(Data.string());
     ASSERT_TRUE(other.Connect());
-    other.ExecSQL("BEGIN EXCLUSIVE;COMMIT;");
+    Sql(other).ExecSQL("BEGIN EXCLUSIVE;COMMIT;");
     EXPECT_FALSE(Make().FormCreate());
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_TRUE(Questions[0].startsWith("データファイルは他のプログラムで使用中です")) << Questions[0].toStdString();
@@ -147,7 +148,7 @@ TEST_F(FormMainFixture, CancellingTheRegistrationEndsAndTheNextStartAsksAgain) {
     CompanyName.clear();
     EXPECT_FALSE(Make().FormCreate());
     EXPECT_EQ(Registrations, 1);
-    EXPECT_EQ(AppData()->GetRecordCount("companies"), 0);
+    EXPECT_EQ(Sql(*AppData()).GetRecordCount("companies"), 0);
     Form.reset();
     CompanyName = "二度目株式会社";
     ASSERT_TRUE(Make().FormCreate());

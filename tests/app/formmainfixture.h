@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "app/formmain.h"
 #include "app/localsetting.h"
 #include "app/registdialog.h"
@@ -84,4 +85,12 @@ protected:
     }
 
     TLocalSetting Settings() const { return TLocalSetting(Ini); }
+
+    // Changes the started program's rule set as a change of the rules does.
+    static void ChangeRules(const std::function<void(TCalcSetting&)>& change) {
+        TCalcSetting rules;
+        rules.Assign(AppData()->Setting());
+        change(rules);
+        AppData()->ReplaceCalcSetting(rules);
+    }
 };

@@ -16,10 +16,7 @@ namespace {
 
 class MainWindowRender : public FormMainFixture {
 protected:
-    void TearDown() override {
-        Form.reset();
-        CurrentCalcSetting() = TCalcSetting();
-    }
+    void TearDown() override { Form.reset(); }
 
     TFormMain& Prepared() {
         TFormMain& form = Started();
@@ -39,8 +36,8 @@ protected:
             ++code;
             AppData()->SaveEmployee(e);
         }
-        CurrentCalcSetting().ClosingDay = 20;
-        CurrentCalcSetting().BeginningOfPeriod = 4;
+        ChangeRules([](TCalcSetting& s) { s.ClosingDay = 20; });
+        ChangeRules([](TCalcSetting& s) { s.BeginningOfPeriod = 4; });
         form.OnShowTimeCardsByDate = [](TDateTime) {};
         form.OnShowTimeCardsByEmployee = [](int, int, int) {};
         form.OnShowTimeCardsByMonth = [](TDateTime) {};

@@ -32,10 +32,7 @@ QString LabelText(TFormMain& form, const char* name) {
 
 class NavigationTest : public FormMainFixture {
 protected:
-    void TearDown() override {
-        Form.reset();
-        CurrentCalcSetting() = TCalcSetting();
-    }
+    void TearDown() override { Form.reset(); }
 
     // Started and shown at a size with room for the whole menu.
     TFormMain& StartedAndShown() {
@@ -159,8 +156,8 @@ TEST_F(NavigationTest, ActionsOfMissingScreensStayDisabledUntilTheirHookIsSet) {
 
 TEST_F(NavigationTest, DayListTilesThePayPeriodOfTheClosingDay) {
     TFormMain& form = Started();
-    CurrentCalcSetting().ClosingDay = 20;
-    CurrentCalcSetting().LegalHoliday = 1;
+    ChangeRules([](TCalcSetting& s) { s.ClosingDay = 20; });
+    ChangeRules([](TCalcSetting& s) { s.LegalHoliday = 1; });
     TCalendarItem paid(EncodeDate(2025, 3, 24));
     paid.BusinessKind = bkPaidHoliday;
     ASSERT_EQ(AppData()->SaveCalendarItem(paid), 1);
@@ -179,7 +176,7 @@ TEST_F(NavigationTest, DayListTilesThePayPeriodOfTheClosingDay) {
     EXPECT_TRUE(form.findChild<QWidget*>("AppSubMenu")->isVisibleTo(&form));
 
     // The period of February with closing day 30 is 31 January to 28 February.
-    CurrentCalcSetting().ClosingDay = 30;
+    ChangeRules([](TCalcSetting& s) { s.ClosingDay = 30; });
     form.ShowDayList(2025, 2);
     ASSERT_EQ(form.SubMenuButtons().size(), 29u);
     EXPECT_EQ(form.SubMenuButtons().front()->Caption(), "   1月31(金)");
@@ -192,7 +189,7 @@ TEST_F(NavigationTest, DayListTilesThePayPeriodOfTheClosingDay) {
 
 TEST_F(NavigationTest, DayListOfTheCalendarMonthHasNoClosingLine) {
     TFormMain& form = Started();
-    CurrentCalcSetting().ClosingDay = 0;
+    ChangeRules([](TCalcSetting& s) { s.ClosingDay = 0; });
     form.ShowDayList(2024, 2);
     EXPECT_EQ(form.SubMenuButtons().size(), 29u);
     EXPECT_EQ(LabelText(form, "LabelDayListTool"), "2024年 2月");
@@ -222,7 +219,7 @@ TEST_F(NavigationTest, ChoosingADayOpensTheTimeCardsOfThatDay) {
 
 TEST_F(NavigationTest, MonthListRunsTwelveMonthsFromTheFirstMonthOfThePeriod) {
     TFormMain& form = Started();
-    CurrentCalcSetting().BeginningOfPeriod = 4;
+    ChangeRules([](TCalcSetting& s) { s.BeginningOfPeriod = 4; });
     std::vector<TDateTime> salaryMonths;
     form.OnShowSalaryListByMonth = [&](TDateTime month) { salaryMonths.push_back(month); };
     form.ShowMonthList(2024, "SALARYLIST");

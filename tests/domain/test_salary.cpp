@@ -159,7 +159,7 @@ TEST(Salary, TaxInsuranceAndTotals) {
     EXPECT_FALSE(HasLine(lines, "-親睦会費:1,000"));
     EXPECT_TRUE(HasLine(lines, "配偶者:有り 扶養家族:1人"));
     int tax = june.IncomeTax.Price;
-    EXPECT_EQ(tax, CurrentCalcSetting().GetIncomeTax(284070, true, 1));
+    EXPECT_EQ(tax, DefaultCalcSetting().GetIncomeTax(284070, true, 1));
     EXPECT_EQ(june.TotalDeduction.Price, 930 + 8500 + 15000 + 1000 + tax);
     TSalary may(5, 2025, 5);
     may.ApplyEmployee(&e);

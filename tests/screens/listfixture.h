@@ -12,9 +12,11 @@
 #include "app/appglobals.h"
 #include "app/formcreate.h"
 #include "app/localsetting.h"
+#include "app/questions.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
+#include "screens/timecards/timecardactions.h"
 #include "screens/timecards/timecardlist.h"
 #include "store/appdata.h"
 #include "store/storefixture.h"
@@ -48,6 +50,7 @@ protected:
     std::unique_ptr<TListGlobals> Globals;
     TLocalSetting* Local = nullptr;
     std::vector<QString> Questions; // every question asked, in order
+    std::vector<QString> Messages;  // every message and error shown, in order
     bool Answer = true;
 
     void SetUp() override {
@@ -63,14 +66,18 @@ protected:
         Data.SetCalcSetting(&Setting);
         Globals = std::make_unique<TListGlobals>(Folder.Path, Data);
         Local = &Globals->Local;
-        TimeCardListQuestion() = [this](QWidget*, const QString& text) {
-            Questions.push_back(text);
-            return Answer;
-        };
+        SetQuestionHandler([this](const TQuestion& q) {
+            if (q.Buttons == TButtons::OK) {
+                Messages.push_back(q.Text);
+                return TReply{TAnswer::OK, {}};
+            }
+            Questions.push_back(q.Text);
+            return TReply{Answer ? TAnswer::Yes : TAnswer::Cancel, {}};
+        });
     }
 
     void TearDown() override {
-        TimeCardListQuestion() = nullptr;
+        SetQuestionHandler(nullptr);
         Globals.reset();
     }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/modalsteps.h"
+#include "app/screenregistry.h"
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"
 #include "screenfixture.h"
@@ -42,7 +43,7 @@ protected:
     TTimeCardEditor* Editor = nullptr;
     void SetUp() override {
         ScreenTest::SetUp();
-        Editor = TimeCardEditor();
+        Editor = Screens().Get<TTimeCardEditor>();
     }
 };
 

@@ -13,6 +13,8 @@
 #include "app/mainwindowlink.h"
 #include "app/modalsteps.h"
 
+#include "app/navigation.h"
+#include "app/screenregistry.h"
 #include "controls/ansicodepage.h"
 #include "controls/imagebutton.h"
 #include "controls/toolbar.h"
@@ -20,6 +22,7 @@
 #include "screens/timecards/timecardlistbydate.h"
 #include "screens/timecards/timecardlistbyemployee.h"
 #include "screens/timecards/timecardlistbymonth.h"
+#include "screens/timecards/timecardscreens.h"
 
 namespace {
 
@@ -227,8 +230,18 @@ TEST_F(ListTest, ByMonthShowsTheSelectedEmployeesList) {
     std::unique_ptr<TFormTimeCardListByMonth> list(CreateForm<TFormTimeCardListByMonth>());
     EXPECT_FALSE(list->findChild<QAction*>("popEdit")->isVisible());
     EXPECT_FALSE(list->findChild<QAction*>("popDel")->isVisible());
+    // The list opens the employee's list through the navigation, which shows it in the work area.
+    QWidget* area = nullptr;
+    TNavigation navigation;
+    navigation.OnShowTimeCardsByEmployee = [&](int employeeID, int year, int month) {
+        byEmployee->SetEmployeeID(employeeID);
+        byEmployee->SetYearMonth(year, month);
+        byEmployee->ShowTo(area);
+    };
+    SetNavigation(&navigation);
     for (bool byKey : {false, true}) {
         QWidget workArea;
+        area = &workArea;
         list->SetMonthDate(D(2025, byKey ? 5 : 4, 10));
         list->ShowTo(&workArea);
         const int employee = byKey ? a : b;
@@ -244,6 +257,7 @@ TEST_F(ListTest, ByMonthShowsTheSelectedEmployeesList) {
         byEmployee->PanelChildMain()->setParent(byEmployee.get());
         list->PanelChildMain()->setParent(list.get());
     }
+    SetNavigation(nullptr);
 }
 
 TEST_F(ListTest, PasteAsksBeforeOverwritingAStoredCard) {
@@ -298,8 +312,8 @@ TEST_F(ListTest, ConfirmedPeriodRefusesNewAndPastedCards) {
         }
     }
     EXPECT_FALSE(Data.LoadTimeCard(id, D(2025, 4, 2))->UpdateKey.size());
-    EXPECT_THROW(list->CreateTimeCard(id, D(2025, 4, 20)), std::runtime_error);
-    EXPECT_NO_THROW(list->CreateTimeCard(id, D(2025, 4, 21))) << "the next period is open";
+    EXPECT_THROW(MakeTimeCard(Data, id, D(2025, 4, 20)), std::runtime_error);
+    EXPECT_NO_THROW(MakeTimeCard(Data, id, D(2025, 4, 21))) << "the next period is open";
 }
 
 TEST_F(ListTest, NewCardTakesTheDefaults) {
@@ -308,7 +322,7 @@ TEST_F(ListTest, NewCardTakesTheDefaults) {
     Local->Write(LocalKeys::TimeCard::DefaultEndTime, THMTime::FromInt(2530)); // whole days are dropped
     Local->WriteDefaultBreaks({THMTimeRange::Create("1200-1245"), THMTimeRange::Create("1500-1515")});
     auto list = EmployeeList(id, 2025, 4);
-    auto card = list->CreateTimeCard(id, D(2025, 4, 6));
+    auto card = MakeTimeCard(Data, id, D(2025, 4, 6));
     EXPECT_EQ(card->WorkTime.StartTime, DT(2025, 4, 6, 8, 30));
     EXPECT_EQ(card->WorkTime.EndTime, DT(2025, 4, 6, 1, 30));
     ASSERT_EQ(card->Breaks.size(), 2u);
@@ -602,15 +616,23 @@ TEST_F(ListTest, WithoutEnrolledEmployeesTheViewsShowOneEmptyRow) {
 
 TEST_F(ListTest, ByMonthMakesTheEmployeeListWhenThereIsNoneYet) {
     const int id = AddEmployee("一郎");
-    ASSERT_EQ(TimeCardListByEmployee(), nullptr);
     QWidget mainWindow;
     auto* workArea = new QWidget(&mainWindow);
+    // The main window's screens and navigation, as the program connects them.
+    TScreenRegistry screens(&mainWindow);
+    SetScreens(&screens);
+    TNavigation navigation;
+    SetNavigation(&navigation);
+    ConnectTimeCardScreens(navigation, workArea);
+    ASSERT_EQ(screens.Find<TFormTimeCardListByEmployee>(), nullptr);
     std::unique_ptr<TFormTimeCardListByMonth> byMonth(CreateForm<TFormTimeCardListByMonth>());
     byMonth->SetMonthDate(D(2025, 4, 10));
     byMonth->ShowTo(workArea);
     byMonth->Grid()->SetRow(RowOfEmployee(byMonth->Grid(), id));
     byMonth->ActionShowList()->trigger();
-    TFormTimeCardListByEmployee* list = TimeCardListByEmployee();
+    SetNavigation(nullptr);
+    SetScreens(nullptr);
+    TFormTimeCardListByEmployee* list = screens.Find<TFormTimeCardListByEmployee>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->parent(), &mainWindow) << "kept by the main window";
     EXPECT_EQ(list->PanelChildMain()->parentWidget(), workArea);

@@ -1,5 +1,6 @@
 // The lists on a generated demo data file, when ORVANE_DEMO_FILE names one (tools/demodata): the time to open
 // them, drawing included, and, when ORVANE_SHOT_DIR names a folder, their pictures and a printed page as PDF.
+#include "store/appdatasql.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -41,8 +42,8 @@ protected:
         Data.LoadCalcSetting(Setting);
         Data.SetCalcSetting(&Setting);
         Globals = std::make_unique<TListGlobals>(Folder.Path, Data);
-        LastDay = get_datetime(Data.GetStringValue("SELECT MAX(date) FROM timecards WHERE deleted=0"));
-        EmployeeID = Data.GetIntValue(
+        LastDay = get_datetime(Sql(Data).GetStringValue("SELECT MAX(date) FROM timecards WHERE deleted=0"));
+        EmployeeID = Sql(Data).GetIntValue(
             "SELECT e.id FROM employees e JOIN timecards t ON t.employeeId=e.id AND t.companyId=e.companyId "
             "WHERE e.state=0 AND t.date=? GROUP BY e.id ORDER BY COUNT(*) DESC, e.id LIMIT 1",
             {SqlDate(LastDay)});
@@ -124,7 +125,7 @@ TEST_F(DemoListTest, ByMonthTotalsEveryEmployeeWithin300ms) {
         list->RefreshData();
         Draw(list.get());
     });
-    const int employees = Data.GetIntValue("SELECT COUNT(*) FROM employees WHERE state=0 AND deleted=0");
+    const int employees = Sql(Data).GetIntValue("SELECT COUNT(*) FROM employees WHERE state=0 AND deleted=0");
     std::printf("by-month totals, %d enrolled employees, drawn: %.1f ms\n", employees, ms);
     EXPECT_EQ(list->Grid()->RowCount(), 3 + std::max(employees, 1));
     EXPECT_LE(ms, 300.0);

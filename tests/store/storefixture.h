@@ -1,6 +1,7 @@
 #pragma once
 // A fresh data file in a temporary folder, opened by a data module for company 1 with its own rule set.
 
+#include "store/appdatasql.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,16 +44,16 @@ protected:
     // The stored value and its SQLite type of one column of the first matching row.
     std::pair<std::string, std::string> Raw(const std::string& column, const std::string& table,
                                             const std::string& where = "1=1") {
-        TQuery q =
-            Data.Select("SELECT typeof(" + column + ") AS t, " + column + " AS v FROM " + table + " WHERE " + where);
+        TQuery q = Sql(Data).Select("SELECT typeof(" + column + ") AS t, " + column + " AS v FROM " + table +
+                                    " WHERE " + where);
         if (q.Eof()) return {"", ""};
         return {q.AsString("t"), q.AsString("v")};
     }
 
     // Makes the next write to the table fail inside the database, as a failing statement of a save would.
     void FailWritesTo(const std::string& table) {
-        Data.ExecSQL("CREATE TRIGGER fail_" + table + " BEFORE INSERT ON " + table +
-                     " BEGIN SELECT RAISE(ABORT, 'test failure'); END");
+        Sql(Data).ExecSQL("CREATE TRIGGER fail_" + table + " BEFORE INSERT ON " + table +
+                          " BEGIN SELECT RAISE(ABORT, 'test failure'); END");
     }
 };
 

@@ -1,5 +1,6 @@
 // The connection, statement helpers, stored value forms and schema inspection.
 
+#include "store/appdatasql.h"
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <fstream>
@@ -30,10 +31,10 @@ TEST(StoreConnection, OpensOnlyAnExistingDatabaseAndNeverCreatesOne) {
 }
 
 TEST_F(StoreTest, ConnectionIsExclusiveWithAFullySyncedRollbackJournal) {
-    EXPECT_EQ(Data.GetStringValue("PRAGMA journal_mode"), "delete");
-    EXPECT_EQ(Data.GetIntValue("PRAGMA synchronous"), 2);
-    EXPECT_EQ(Data.GetStringValue("PRAGMA locking_mode"), "exclusive");
-    Data.ExecSQL("UPDATE companies SET name=? WHERE id=1", {"書き込み"});
+    EXPECT_EQ(Sql(Data).GetStringValue("PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(Sql(Data).GetIntValue("PRAGMA synchronous"), 2);
+    EXPECT_EQ(Sql(Data).GetStringValue("PRAGMA locking_mode"), "exclusive");
+    Sql(Data).ExecSQL("UPDATE companies SET name=? WHERE id=1", {"書き込み"});
     SQLite::Database other(FileName, SQLite::OPEN_READONLY);
     EXPECT_THROW(other.execAndGet("SELECT COUNT(*) FROM companies"), SQLite::Exception);
     Data.Disconnect();
@@ -56,19 +57,19 @@ TEST(StoreConnection, ASecondConnectionIsRefusedAsLocked) {
 }
 
 TEST_F(StoreTest, SelectOpensQueriesAndExecutesCommands) {
-    TQuery q = Data.Select("   select id, name from companies");
+    TQuery q = Sql(Data).Select("   select id, name from companies");
     ASSERT_TRUE(q.Active());
     EXPECT_EQ(q.AsInteger("ID"), 1) << "column names are matched without regard to case";
-    TQuery r = Data.Select("REPLACE INTO departments(companyId,id,name) VALUES(?,?,?)", {1, 5, "営業"});
+    TQuery r = Sql(Data).Select("REPLACE INTO departments(companyId,id,name) VALUES(?,?,?)", {1, 5, "営業"});
     EXPECT_FALSE(r.Active());
-    EXPECT_EQ(Data.GetRecordCount("departments", "companyId=? AND name=?", {1, "営業"}), 1);
-    EXPECT_EQ(Data.GetIntValue("SELECT MAX(id) FROM employees"), 0) << "NULL reads as 0";
+    EXPECT_EQ(Sql(Data).GetRecordCount("departments", "companyId=? AND name=?", {1, "営業"}), 1);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT MAX(id) FROM employees"), 0) << "NULL reads as 0";
     EXPECT_EQ(Data.GetNewID("employees", "id"), 1);
     EXPECT_EQ(Data.GetNewDepartmentID(), 6);
-    EXPECT_EQ(Data.GetStringValue("SELECT name FROM employees"), "");
+    EXPECT_EQ(Sql(Data).GetStringValue("SELECT name FROM employees"), "");
     EXPECT_THROW(Data.GetNewID("employees; DROP TABLE companies", "id"), std::invalid_argument);
-    EXPECT_THROW(Data.Select("SELECT nothing FROM nowhere"), std::exception);
-    EXPECT_EQ(Data.ClearTable("departments", "id=?", {5}), 1);
+    EXPECT_THROW(Sql(Data).Select("SELECT nothing FROM nowhere"), std::exception);
+    EXPECT_EQ(Sql(Data).ClearTable("departments", "id=?", {5}), 1);
 }
 
 TEST_F(StoreTest, FractionsAreStoredWithAtMostSixDecimals) {
@@ -77,10 +78,10 @@ TEST_F(StoreTest, FractionsAreStoredWithAtMostSixDecimals) {
         double stored;
     } cases[] = {{2, 2.0}, {0.1234567, 0.123457}, {-1.5, -1.5}, {0.003, 0.003}, {1.2345678, 1.234568}};
     for (const auto& c : cases) {
-        Data.ExecSQL("REPLACE INTO employee_salary_items(companyId,employeeId,salaryItemId,price) VALUES(1,1,1,?)",
-                     {c.value});
+        Sql(Data).ExecSQL("REPLACE INTO employee_salary_items(companyId,employeeId,salaryItemId,price) VALUES(1,1,1,?)",
+                          {c.value});
         EXPECT_EQ(Raw("price", "employee_salary_items").first, "real");
-        EXPECT_DOUBLE_EQ(Data.GetFloatValue("SELECT price FROM employee_salary_items"), c.stored) << c.value;
+        EXPECT_DOUBLE_EQ(Sql(Data).GetFloatValue("SELECT price FROM employee_salary_items"), c.stored) << c.value;
     }
 }
 
@@ -95,26 +96,27 @@ TEST(StoreTexts, DateTimesReadFromStoredText) {
 }
 
 TEST_F(StoreTest, CheckAddFieldAddsOnlyMissingColumns) {
-    Data.ExecSQL("REPLACE INTO departments(companyId,id,name) VALUES(1,1,'a'),(1,2,'b')");
-    EXPECT_FALSE(Data.CheckAddField("departments", "NAME", ftString, "x"));
-    EXPECT_EQ(Data.GetRecordCount("departments", "name='x'"), 0);
-    EXPECT_TRUE(Data.CheckAddField("departments", "since", ftDate, "2025-01-01"));
-    EXPECT_EQ(Data.GetRecordCount("departments", "since='2025-01-01' AND typeof(since)='text'"), 2);
-    EXPECT_TRUE(Data.CheckAddField("departments", "rate", ftFloat, "1.00"));
+    Sql(Data).ExecSQL("REPLACE INTO departments(companyId,id,name) VALUES(1,1,'a'),(1,2,'b')");
+    EXPECT_FALSE(Sql(Data).CheckAddField("departments", "NAME", ftString, "x"));
+    EXPECT_EQ(Sql(Data).GetRecordCount("departments", "name='x'"), 0);
+    EXPECT_TRUE(Sql(Data).CheckAddField("departments", "since", ftDate, "2025-01-01"));
+    EXPECT_EQ(Sql(Data).GetRecordCount("departments", "since='2025-01-01' AND typeof(since)='text'"), 2);
+    EXPECT_TRUE(Sql(Data).CheckAddField("departments", "rate", ftFloat, "1.00"));
     EXPECT_EQ(Raw("rate", "departments"), std::make_pair(std::string("real"), std::string("1")));
-    EXPECT_TRUE(Data.CheckAddField("departments", "count", ftInteger, "0.00"));
+    EXPECT_TRUE(Sql(Data).CheckAddField("departments", "count", ftInteger, "0.00"));
     EXPECT_EQ(Raw("count", "departments").first, "integer");
-    EXPECT_FALSE(Data.CheckAddField("no_such_table", "x", ftInteger, "0"));
+    EXPECT_FALSE(Sql(Data).CheckAddField("no_such_table", "x", ftInteger, "0"));
     EXPECT_TRUE(Data.ExistsField("departments", "Since"));
     EXPECT_TRUE(Data.ExistsTable("SALARY_EMPLOYEES"));
     EXPECT_FALSE(Data.ExistsTable("salary"));
 }
 
 TEST_F(StoreTest, UpdateSortIndexTouchesOnlyTheCurrentCompany) {
-    Data.ExecSQL("REPLACE INTO departments(companyId,id,name,sortIndex) VALUES(1,1,'a',0),(1,2,'b',1),(2,1,'c',0)");
+    Sql(Data).ExecSQL(
+        "REPLACE INTO departments(companyId,id,name,sortIndex) VALUES(1,1,'a',0),(1,2,'b',1),(2,1,'c',0)");
     EXPECT_EQ(Data.UpdateSortIndex({{1, 7}, {2, 8}}, "departments", "sortIndex"), 2);
-    EXPECT_EQ(Data.GetIntValue("SELECT sortIndex FROM departments WHERE companyId=1 AND id=1"), 7);
-    EXPECT_EQ(Data.GetIntValue("SELECT sortIndex FROM departments WHERE companyId=2 AND id=1"), 0);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT sortIndex FROM departments WHERE companyId=1 AND id=1"), 7);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT sortIndex FROM departments WHERE companyId=2 AND id=1"), 0);
 }
 
 TEST(StoreTexts, StoredFormsAndOtherTextsReadAlike) {

@@ -1,6 +1,7 @@
 // The demo data file: written through the savers, the same for the same seed, and consistent when loaded.
 
 #include "demogen.h"
+#include "store/appdatasql.h"
 #include "storefixture.h"
 
 namespace {
@@ -9,7 +10,7 @@ std::string Dump(const std::string& file, const std::string& sql) {
     data.SetFileName(file);
     if (!data.Connect()) return "cannot open";
     std::string text;
-    for (TQuery q = data.Select(sql); !q.Eof(); q.Next()) {
+    for (TQuery q = Sql(data).Select(sql); !q.Eof(); q.Next()) {
         for (size_t i = 0; i < 6; ++i)
             text += q.Field(i).AsString() + "|";
         text += "\n";
@@ -51,7 +52,7 @@ TEST(DemoData, SameSeedSameFileAndConsistentRecords) {
     TCalendarItem equinox;
     EXPECT_TRUE(data.LoadCalendarItem(EncodeDate(2025, 3, 20), equinox));
     EXPECT_EQ(equinox.Name, "春分の日");
-    EXPECT_EQ(data.GetRecordCount("employees", "state=2"), 2);
+    EXPECT_EQ(Sql(data).GetRecordCount("employees", "state=2"), 2);
     // A confirmed month: its cards are confirmed too, and every stored card equals the card loaded again.
     EXPECT_EQ(data.GetSalaryStatus(1, EncodeDate(2025, 4, 1)), 1);
     TTimeCardList list;
@@ -59,17 +60,17 @@ TEST(DemoData, SameSeedSameFileAndConsistentRecords) {
     ASSERT_FALSE(list.empty());
     for (const auto& c : list) {
         EXPECT_EQ(c->Status, dsStored);
-        EXPECT_EQ(
-            data.GetIntValue("SELECT work_overWeek FROM timecards WHERE employeeId=1 AND date=?", {SqlDate(c->Date)}),
-            c->GetWorkDetail(wtkOverWeek));
-        EXPECT_EQ(data.GetIntValue("SELECT monthOverMinutes FROM timecards WHERE employeeId=1 AND date=?",
-                                   {SqlDate(c->Date)}),
+        EXPECT_EQ(Sql(data).GetIntValue("SELECT work_overWeek FROM timecards WHERE employeeId=1 AND date=?",
+                                        {SqlDate(c->Date)}),
+                  c->GetWorkDetail(wtkOverWeek));
+        EXPECT_EQ(Sql(data).GetIntValue("SELECT monthOverMinutes FROM timecards WHERE employeeId=1 AND date=?",
+                                        {SqlDate(c->Date)}),
                   c->MonthOverMinutes);
     }
     auto salary = data.LoadSalary(1, 2025, 4);
     ASSERT_TRUE(salary);
     EXPECT_EQ(salary->TotalPayment.Price,
-              data.GetFloatValue("SELECT totalPayment FROM salaries WHERE employeeId=1 AND y=2025 AND m=4"));
+              Sql(data).GetFloatValue("SELECT totalPayment FROM salaries WHERE employeeId=1 AND y=2025 AND m=4"));
 }
 
 TEST(DemoData, PublicHolidaysOfAYear) {

@@ -1,5 +1,6 @@
 // Company, departments, employees with their items, and the salary item master.
 
+#include "store/appdatasql.h"
 #include "storefixture.h"
 
 namespace {
@@ -27,9 +28,9 @@ TEST_F(StoreTest, CompanyAndDepartmentRoundTrip) {
     EXPECT_EQ(loaded.Address1, "東京都");
     EXPECT_EQ(loaded.UpdateKey, "APP");
     EXPECT_EQ(Raw("created_at", "companies"), std::make_pair(std::string("text"), SqlDateTime(c.RegisterTime)));
-    EXPECT_EQ(Data.GetRecordCount("companies"), 1) << "a second save replaces the row";
+    EXPECT_EQ(Sql(Data).GetRecordCount("companies"), 1) << "a second save replaces the row";
 
-    Data.ExecSQL("UPDATE companies SET deleted=1");
+    Sql(Data).ExecSQL("UPDATE companies SET deleted=1");
     TCompany none;
     EXPECT_EQ(Data.LoadCompany(none), 0);
 
@@ -115,8 +116,8 @@ TEST_F(StoreTest, EmployeeRoundTripWithItsStoredForms) {
     // Items A, B, C, then A and C: B's row is marked deleted and C moves to position 1.
     l.SalaryItems.erase(l.SalaryItems.begin() + 1);
     ASSERT_EQ(Data.SaveEmployee(l), 1);
-    EXPECT_EQ(Data.GetIntValue("SELECT deleted FROM employee_salary_items WHERE salaryItemId=?", {b}), 1);
-    EXPECT_EQ(Data.GetIntValue("SELECT sortIndex FROM employee_salary_items WHERE salaryItemId=?", {c}), 1);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT deleted FROM employee_salary_items WHERE salaryItemId=?", {b}), 1);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT sortIndex FROM employee_salary_items WHERE salaryItemId=?", {c}), 1);
 
     // An item deleted in the master drops out of the employee.
     auto master = Data.LoadSalaryItem(a);
@@ -180,9 +181,9 @@ TEST_F(StoreTest, EmployeeListsAndParameters) {
     EXPECT_EQ(name + code + department, "");
 
     Data.SaveListOrders("employees", {list[2].get(), list[0].get()});
-    EXPECT_EQ(Data.GetIntValue("SELECT sortIndex FROM employees WHERE id=1"), 1);
-    EXPECT_EQ(Data.GetIntValue("SELECT sortIndex FROM employees WHERE id=3"), 1);
-    EXPECT_EQ(Data.GetIntValue("SELECT sortIndex FROM employees WHERE id=2"), 0);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT sortIndex FROM employees WHERE id=1"), 1);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT sortIndex FROM employees WHERE id=3"), 1);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT sortIndex FROM employees WHERE id=2"), 0);
 }
 
 TEST_F(StoreTest, ClearEmployeeCooperationsKeepsOtherCompaniesLinks) {
@@ -190,10 +191,10 @@ TEST_F(StoreTest, ClearEmployeeCooperationsKeepsOtherCompaniesLinks) {
     e.DriverID = 5;
     e.DriverName = "運転手";
     Data.SaveEmployee(e);
-    Data.ExecSQL("INSERT INTO employees(companyId,id,driverId,driverName) VALUES(2,1,6,'他社')");
+    Sql(Data).ExecSQL("INSERT INTO employees(companyId,id,driverId,driverName) VALUES(2,1,6,'他社')");
     Data.ClearEmployeeCooperations();
     EXPECT_EQ(Raw("driverName", "employees", "companyId=1").first, "null");
-    EXPECT_EQ(Data.GetIntValue("SELECT driverId FROM employees WHERE companyId=2"), 6);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT driverId FROM employees WHERE companyId=2"), 6);
 }
 
 TEST_F(StoreTest, SalaryItemsWithCommissionCompanions) {

@@ -1,6 +1,7 @@
 // Salaries with lines, scores and snapshots; score building from the stored time cards.
 
 #include "domain/numfmt.h"
+#include "store/appdatasql.h"
 #include "storefixture.h"
 
 namespace {
@@ -32,10 +33,10 @@ protected:
 
     // A card stored directly with the columns the score reads.
     void StoreCard(TDateTime day, TBusinessKind kind, double rate, int active = 480, int late = 0, int overDay = 0) {
-        Data.ExecSQL("REPLACE INTO timecards(companyId,employeeId,date,businessKind,dayRate,activeMinutes,"
-                     "breakMinutes,overMinutes,regularMinutes,work_normal,work_overDay,lateComingMinutes,"
-                     "leaveEarlyMinutes,deleted) VALUES(1,1,?,?,?,?,60,?,480,?,?,?,0,0)",
-                     {SqlDate(day), int(kind), rate, active, overDay, active - overDay, overDay, late});
+        Sql(Data).ExecSQL("REPLACE INTO timecards(companyId,employeeId,date,businessKind,dayRate,activeMinutes,"
+                          "breakMinutes,overMinutes,regularMinutes,work_normal,work_overDay,lateComingMinutes,"
+                          "leaveEarlyMinutes,deleted) VALUES(1,1,?,?,?,?,60,?,480,?,?,?,0,0)",
+                          {SqlDate(day), int(kind), rate, active, overDay, active - overDay, overDay, late});
     }
 
     std::unique_ptr<TSalary> Computed(int year, int month) {
@@ -63,7 +64,7 @@ TEST_F(SalaryTest, SaveAndLoadKeepLinesScoreAndCompanionDetail) {
     ASSERT_FALSE(companion->CalcDetail.empty());
     EXPECT_EQ(Data.SaveSalary(*s), 1202506);
     EXPECT_EQ(Data.SaveSalary(*s), 1202506);
-    EXPECT_EQ(Data.GetRecordCount("salaries"), 1);
+    EXPECT_EQ(Sql(Data).GetRecordCount("salaries"), 1);
 
     const std::string w = "y=2025 AND m=6";
     EXPECT_EQ(Raw("baseSalary", "salaries", w), std::make_pair(std::string("integer"), std::string("300000")));
@@ -74,8 +75,8 @@ TEST_F(SalaryTest, SaveAndLoadKeepLinesScoreAndCompanionDetail) {
     EXPECT_EQ(Raw("price", "salary_details", w + " AND salaryItemId=2008").second, FloatToStr(companion->Price));
     EXPECT_NE(Raw("memo", "salary_details", w + " AND salaryItemId=1051").second.find("\r\n所得税額:"),
               std::string::npos);
-    EXPECT_EQ(Data.GetRecordCount("salary_details", "salaryItemId BETWEEN 1101 AND 1107"), 7);
-    EXPECT_EQ(Data.GetIntValue("SELECT perHour FROM salary_employees WHERE y=2025 AND m=6"), 1500);
+    EXPECT_EQ(Sql(Data).GetRecordCount("salary_details", "salaryItemId BETWEEN 1101 AND 1107"), 7);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT perHour FROM salary_employees WHERE y=2025 AND m=6"), 1500);
 
     auto l = Data.LoadSalary(1, 2025, 6);
     ASSERT_TRUE(l);
@@ -100,7 +101,7 @@ TEST_F(SalaryTest, SaveAndLoadKeepLinesScoreAndCompanionDetail) {
     // Four supplies, then three: the dropped one's row stays, marked deleted.
     l->Supplies.erase(l->Supplies.begin() + 1);
     ASSERT_GT(Data.SaveSalary(*l), 0);
-    EXPECT_EQ(Data.GetIntValue("SELECT deleted FROM salary_details WHERE salaryItemId=3"), 1);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT deleted FROM salary_details WHERE salaryItemId=3"), 1);
     EXPECT_EQ(Data.LoadSalary(1, 2025, 6)->Supplies.size(), 3u);
     EXPECT_FALSE(Data.LoadSalary(1, 2025, 7));
 }
@@ -121,8 +122,8 @@ TEST_F(SalaryTest, FailedSaveKeepsThePreviousSalary) {
     s->Supplies.clear();
     s->BaseSalary.Price = 1;
     EXPECT_EQ(Data.SaveSalary(*s), -1);
-    EXPECT_EQ(Data.GetIntValue("SELECT baseSalary FROM salaries"), 300000);
-    EXPECT_EQ(Data.GetRecordCount("salary_details", "deleted=0 AND salaryItemId < 1000"), 4);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT baseSalary FROM salaries"), 300000);
+    EXPECT_EQ(Sql(Data).GetRecordCount("salary_details", "deleted=0 AND salaryItemId < 1000"), 4);
 }
 
 TEST_F(SalaryTest, ConfirmedSalaryKeepsItsEmployeeSnapshot) {
@@ -158,7 +159,7 @@ TEST_F(SalaryTest, ScorePeriodFollowsThePayPeriodOfTheAttendanceMonth) {
     for (const auto& c : cases) {
         Setting.AdjustSalaryMonth = c.adjust;
         Setting.ClosingDay = c.closingDay;
-        Data.ExecSQL("DELETE FROM timecards");
+        Sql(Data).ExecSQL("DELETE FROM timecards");
         for (TDateTime d : {c.start.AddDays(-1), c.start, c.end, c.end.AddDays(1)})
             StoreCard(d, bkNormal, 1);
         TSalary s(1, c.y, c.m);
@@ -178,7 +179,7 @@ TEST_F(SalaryTest, ScoreCountsDaysByKindAndRate) {
     StoreCard(D(2025, 6, 6), bkSubstituteHoliday, 0.5, 240);
     StoreCard(D(2025, 6, 7), bkAbsence, 1, 0);
     StoreCard(D(2025, 6, 8), bkLegalHoliday, 1, 300);
-    Data.ExecSQL("UPDATE timecards SET deleted=1 WHERE date='2025-06-08'");
+    Sql(Data).ExecSQL("UPDATE timecards SET deleted=1 WHERE date='2025-06-08'");
     TSalary s(1, 2025, 6);
     s.Setting = &Setting;
     Data.BuildSalaryScore(s);
@@ -202,7 +203,7 @@ TEST_F(SalaryTest, PaidHolidayBalanceRunsFromTheLastGrant) {
         double after;
     } cases[] = {{0, 10}, {4, 6}, {12, 0}};
     for (const auto& c : cases) {
-        Data.ExecSQL("DELETE FROM timecards");
+        Sql(Data).ExecSQL("DELETE FROM timecards");
         StoreCard(D(2025, 3, 31), bkPaidHoliday, 1); // before the grant
         for (int i = 0; i < c.taken; ++i)
             StoreCard(D(2025, 4, 2).AddDays(i * 4), bkPaidHoliday, 1);

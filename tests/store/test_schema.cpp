@@ -1,5 +1,6 @@
 // Schema upkeep on a file of an earlier release, its idempotence, and the snapshot migration.
 
+#include "store/appdatasql.h"
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
@@ -68,9 +69,9 @@ void BuildOldFile(const std::string& path) {
 
 std::map<std::string, std::set<std::string>> Columns(TAppData& data) {
     std::map<std::string, std::set<std::string>> result;
-    for (TQuery t = data.Select("SELECT name FROM sqlite_master WHERE type='table'"); !t.Eof(); t.Next()) {
+    for (TQuery t = Sql(data).Select("SELECT name FROM sqlite_master WHERE type='table'"); !t.Eof(); t.Next()) {
         auto& set = result[t.AsString("name")];
-        for (TQuery c = data.Select("SELECT lower(name) AS n FROM pragma_table_info(?)", {t.AsString("name")});
+        for (TQuery c = Sql(data).Select("SELECT lower(name) AS n FROM pragma_table_info(?)", {t.AsString("name")});
              !c.Eof(); c.Next())
             set.insert(c.AsString("n"));
     }
@@ -78,7 +79,7 @@ std::map<std::string, std::set<std::string>> Columns(TAppData& data) {
 }
 
 int SchemaVersion(TAppData& data) {
-    return data.GetIntValue("PRAGMA schema_version");
+    return Sql(data).GetIntValue("PRAGMA schema_version");
 }
 
 } // namespace
@@ -99,20 +100,20 @@ TEST(StoreSchema, UpkeepBringsAnOlderFileToTheCurrentSchemaOnce) {
     EXPECT_TRUE(data.Maintenance());
     EXPECT_EQ(Columns(data), Columns(current));
 
-    EXPECT_EQ(data.GetFloatValue("SELECT absenceRate FROM settings"), 1.0);
-    EXPECT_EQ(data.GetIntValue("SELECT residentTaxAdjustMonth FROM settings"), 6);
-    EXPECT_EQ(data.GetIntValue("SELECT includeHolidayToOverMinimum FROM settings"), 0);
-    EXPECT_EQ(data.GetIntValue("SELECT IncludeHolidayToOverMinimum FROM salaries"), 1);
-    EXPECT_EQ(data.GetRecordCount("employees", "maxPaidHolidayAt=?", {SqlDate(Today())}), 2);
-    EXPECT_EQ(data.GetRecordCount("employees", "residentTax IS NULL AND enabledEmploymentInsurance=1"), 2);
-    EXPECT_EQ(data.GetRecordCount("sqlite_master", "type='index' AND name=?", {"ix_timecards_date"}), 1);
+    EXPECT_EQ(Sql(data).GetFloatValue("SELECT absenceRate FROM settings"), 1.0);
+    EXPECT_EQ(Sql(data).GetIntValue("SELECT residentTaxAdjustMonth FROM settings"), 6);
+    EXPECT_EQ(Sql(data).GetIntValue("SELECT includeHolidayToOverMinimum FROM settings"), 0);
+    EXPECT_EQ(Sql(data).GetIntValue("SELECT IncludeHolidayToOverMinimum FROM salaries"), 1);
+    EXPECT_EQ(Sql(data).GetRecordCount("employees", "maxPaidHolidayAt=?", {SqlDate(Today())}), 2);
+    EXPECT_EQ(Sql(data).GetRecordCount("employees", "residentTax IS NULL AND enabledEmploymentInsurance=1"), 2);
+    EXPECT_EQ(Sql(data).GetRecordCount("sqlite_master", "type='index' AND name=?", {"ix_timecards_date"}), 1);
 
     // A second start-up changes nothing at all.
     const int version = SchemaVersion(data);
-    data.ExecSQL("UPDATE settings SET absenceRate=0.5");
+    Sql(data).ExecSQL("UPDATE settings SET absenceRate=0.5");
     EXPECT_FALSE(data.Maintenance());
     EXPECT_EQ(SchemaVersion(data), version);
-    EXPECT_EQ(data.GetFloatValue("SELECT absenceRate FROM settings"), 0.5);
+    EXPECT_EQ(Sql(data).GetFloatValue("SELECT absenceRate FROM settings"), 0.5);
 
     // The loaders work on the upgraded file.
     EXPECT_EQ(data.LoadCompany(data.Company()), 1);
@@ -139,20 +140,22 @@ TEST_F(StoreTest, SnapshotMigrationFollowsTheSalaryRowsOfTheCurrentCompany) {
         {2024, 1, 0, 0, 0, 0},       // no insurance deducted: not insured
     };
     for (const auto& c : cases)
-        Data.ExecSQL("INSERT INTO salaries(companyId,employeeId,y,m,perHour,baseSalary,employmentInsurance,"
-                     "employmentInsuranceRate,overMinimum,hasSpouse,dependents,residentTax,memo,deleted,created_at,"
-                     "updated_at) VALUES(1,1,?,?,?,200000,?,0.003,10000,1,2,3000,'メモ',0,'2024-02-01 10:00:00',"
-                     "'2024-02-02 11:00:00')",
-                     {c.y, c.m, c.perHour, c.insurance});
+        Sql(Data).ExecSQL(
+            "INSERT INTO salaries(companyId,employeeId,y,m,perHour,baseSalary,employmentInsurance,"
+            "employmentInsuranceRate,overMinimum,hasSpouse,dependents,residentTax,memo,deleted,created_at,"
+            "updated_at) VALUES(1,1,?,?,?,200000,?,0.003,10000,1,2,3000,'メモ',0,'2024-02-01 10:00:00',"
+            "'2024-02-02 11:00:00')",
+            {c.y, c.m, c.perHour, c.insurance});
     // Another company's salary in the same file stays out of it.
-    Data.ExecSQL("INSERT INTO salaries(companyId,employeeId,y,m,perHour,baseSalary,deleted) VALUES(2,1,2024,2,0,1,0)");
+    Sql(Data).ExecSQL(
+        "INSERT INTO salaries(companyId,employeeId,y,m,perHour,baseSalary,deleted) VALUES(2,1,2024,2,0,1,0)");
 
     EXPECT_EQ(Data.SetDefaultDataToSalaryEmployees(), 4);
-    EXPECT_EQ(Data.GetRecordCount("salary_employees", "companyId<>1"), 0);
+    EXPECT_EQ(Sql(Data).GetRecordCount("salary_employees", "companyId<>1"), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.y * 100 + c.m);
-        TQuery q = Data.Select("SELECT * FROM salary_employees WHERE companyId=1 AND employeeId=1 AND y=? AND m=?",
-                               {c.y, c.m});
+        TQuery q = Sql(Data).Select("SELECT * FROM salary_employees WHERE companyId=1 AND employeeId=1 AND y=? AND m=?",
+                                    {c.y, c.m});
         ASSERT_FALSE(q.Eof());
         EXPECT_EQ(q.AsInteger("baseSalaryType"), c.type);
         EXPECT_EQ(q.AsInteger("enabledEmploymentInsurance"), c.enabled);

@@ -1,5 +1,6 @@
 // The calculation setting with its tables, calendar days and the business-day queries.
 
+#include "store/appdatasql.h"
 #include "storefixture.h"
 
 TEST_F(StoreTest, CalcSettingRoundTripWithBothTables) {
@@ -61,8 +62,8 @@ TEST_F(StoreTest, FailedCalcSettingSaveKeepsTheStoredSettingAndTables) {
     FailWritesTo("setting_calcs");
     s.ClosingDay = 25;
     EXPECT_EQ(Data.SaveCalcSetting(s), -1);
-    EXPECT_EQ(Data.GetIntValue("SELECT closingDay FROM settings"), 20);
-    EXPECT_EQ(size_t(Data.GetRecordCount("setting_calcs", "deleted=0")), rows);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT closingDay FROM settings"), 20);
+    EXPECT_EQ(size_t(Sql(Data).GetRecordCount("setting_calcs", "deleted=0")), rows);
 }
 
 TEST_F(StoreTest, CalcSettingWithoutStoredRowsKeepsItsDefaults) {
@@ -74,8 +75,8 @@ TEST_F(StoreTest, CalcSettingWithoutStoredRowsKeepsItsDefaults) {
     EXPECT_TRUE(IsSameTable(s.IncomeTaxTable, defaults.IncomeTaxTable));
     EXPECT_FALSE(s.IncomeTaxTable.empty());
     // Stored tables load even without a settings row.
-    Data.ExecSQL("INSERT INTO setting_calcs(companyId,settingId,tableKind,rangeId,minValue,maxValue,includeMin,"
-                 "includeMax,calcType,rate,addValue,deleted) VALUES(1,0,0,0,0,0,1,1,0,0,550000,0)");
+    Sql(Data).ExecSQL("INSERT INTO setting_calcs(companyId,settingId,tableKind,rangeId,minValue,maxValue,includeMin,"
+                      "includeMax,calcType,rate,addValue,deleted) VALUES(1,0,0,0,0,0,1,1,0,0,550000,0)");
     Data.LoadCalcSetting(s);
     ASSERT_EQ(s.IncomeTaxDeductionTable.size(), 1u);
     EXPECT_EQ(s.IncomeTaxDeductionTable.begin()->second.AddValue, 550000);
@@ -112,7 +113,7 @@ TEST_F(StoreTest, CalendarDaysAndTheirDefaults) {
         ASSERT_EQ(Data.SaveCalendarItem(item), 1);
         ASSERT_EQ(Data.SaveCalendarItem(item), 1);
     }
-    EXPECT_EQ(Data.GetRecordCount("calendar_items"), 3);
+    EXPECT_EQ(Sql(Data).GetRecordCount("calendar_items"), 3);
     EXPECT_EQ(Raw("dayOfWeek", "calendar_items", "date='2025-06-04'").second, "4");
     EXPECT_EQ(Data.GetBusinessDays(D(2025, 6, 1), D(2025, 6, 7), work, legal, scheduled, minutes), 3);
     EXPECT_EQ(std::vector<int>({work, legal, scheduled, minutes}), std::vector<int>({4, 1, 1, 3 * 450 + 300}));

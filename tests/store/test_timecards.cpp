@@ -1,5 +1,6 @@
 // Time cards with breaks, running totals, the recalculation of later cards and the time card queries.
 
+#include "store/appdatasql.h"
 #include "storefixture.h"
 
 namespace {
@@ -35,8 +36,9 @@ protected:
     }
 
     int Stored(const std::string& column, TDateTime day, int employee = 1) {
-        return Data.GetIntValue("SELECT " + column + " FROM timecards WHERE companyId=1 AND employeeId=? AND date=?",
-                                {employee, SqlDate(day)});
+        return Sql(Data).GetIntValue("SELECT " + column +
+                                         " FROM timecards WHERE companyId=1 AND employeeId=? AND date=?",
+                                     {employee, SqlDate(day)});
     }
 };
 
@@ -73,9 +75,9 @@ TEST_F(TimeCardTest, CardAndBreaksRoundTripInTheirStoredForms) {
     // Three breaks, then two: the third row stays, marked deleted.
     l.Breaks.pop_back();
     Put(l);
-    EXPECT_EQ(Data.GetRecordCount("timecard_details", "deleted=1 AND timeId=2"), 1);
+    EXPECT_EQ(Sql(Data).GetRecordCount("timecard_details", "deleted=1 AND timeId=2"), 1);
     EXPECT_EQ(Data.LoadTimeCard(1, D(2025, 6, 4))->Breaks.size(), 2u);
-    EXPECT_EQ(Data.GetRecordCount("timecards"), 1);
+    EXPECT_EQ(Sql(Data).GetRecordCount("timecards"), 1);
 
     TTimeCard leave = Card(D(2025, 6, 5), 0, 0, {}, bkPaidHoliday);
     Put(leave);
@@ -130,14 +132,14 @@ TEST_F(TimeCardTest, MonthOvertimeWindowStartsWithThePayPeriod) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.closingDay) + " " + SqlDate(c.cardDay));
-        Data.ExecSQL("DELETE FROM timecards");
+        Sql(Data).ExecSQL("DELETE FROM timecards");
         Setting.ClosingDay = c.closingDay;
         std::vector<TDateTime> days = c.inWindow;
         days.insert(days.end(), c.outside.begin(), c.outside.end());
         for (TDateTime d : days)
-            Data.ExecSQL("INSERT INTO timecards(companyId,employeeId,date,businessKind,activeMinutes,work_overDay,"
-                         "work_overWeek,deleted) VALUES(1,1,?,0,600,100,20,0)",
-                         {SqlDate(d)});
+            Sql(Data).ExecSQL("INSERT INTO timecards(companyId,employeeId,date,businessKind,activeMinutes,work_overDay,"
+                              "work_overWeek,deleted) VALUES(1,1,?,0,600,100,20,0)",
+                              {SqlDate(d)});
         int week = 0, month = -1;
         Data.LoadTimeCardTotals(1, c.cardDay, week, month);
         EXPECT_EQ(month, int(c.inWindow.size()) * 120);
@@ -236,12 +238,12 @@ TEST_F(TimeCardTest, SavingWithRelativesIsOneTransaction) {
     EXPECT_EQ(Data.SaveTimeCardWithRelatives(monday), 5);
     EXPECT_EQ(Stored("week_minutes", D(2025, 8, 23)), 5 * 480);
     // A later card that cannot be saved is left out of the count; the others are saved.
-    Data.ExecSQL("CREATE TRIGGER fail_late BEFORE INSERT ON timecards WHEN NEW.date='2025-08-22' "
-                 "BEGIN SELECT RAISE(ABORT, 'test failure'); END");
+    Sql(Data).ExecSQL("CREATE TRIGGER fail_late BEFORE INSERT ON timecards WHEN NEW.date='2025-08-22' "
+                      "BEGIN SELECT RAISE(ABORT, 'test failure'); END");
     TTimeCard shorter = Card(D(2025, 8, 18), 8, 12);
     shorter.Calc();
     EXPECT_EQ(Data.SaveTimeCardWithRelatives(shorter), 4);
-    Data.ExecSQL("DROP TRIGGER fail_late");
+    Sql(Data).ExecSQL("DROP TRIGGER fail_late");
     // A card that cannot be saved changes nothing.
     FailWritesTo("timecard_details");
     EXPECT_EQ(Data.SaveTimeCardWithRelatives(monday), -1);
@@ -254,11 +256,11 @@ TEST_F(TimeCardTest, StatusAndPaidLeaveQueriesStayWithinTheCompany) {
     half.DayRate = 0.5;
     Put(half);
     Put(Card(D(2025, 6, 4), 8, 17));
-    Data.ExecSQL("INSERT INTO timecards(companyId,employeeId,date,businessKind,dayRate,status,deleted) "
-                 "VALUES(2,1,'2025-06-03',3,1,0,0)");
+    Sql(Data).ExecSQL("INSERT INTO timecards(companyId,employeeId,date,businessKind,dayRate,status,deleted) "
+                      "VALUES(2,1,'2025-06-03',3,1,0,0)");
     EXPECT_DOUBLE_EQ(Data.GetUsedPaidHoliday(1, D(2025, 6, 1), D(2025, 6, 30)), 1.5);
     EXPECT_DOUBLE_EQ(Data.GetUsedPaidHoliday(1, D(2025, 6, 3), D(2025, 6, 3)), 0.5);
     EXPECT_EQ(Data.UpdateTimeCardStatus(1, D(2025, 6, 1), D(2025, 6, 3), dsLocked), 2);
-    EXPECT_EQ(Data.GetRecordCount("timecards", "companyId=1 AND status=2"), 2);
-    EXPECT_EQ(Data.GetIntValue("SELECT status FROM timecards WHERE companyId=2"), 0);
+    EXPECT_EQ(Sql(Data).GetRecordCount("timecards", "companyId=1 AND status=2"), 2);
+    EXPECT_EQ(Sql(Data).GetIntValue("SELECT status FROM timecards WHERE companyId=2"), 0);
 }

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include "app/localsetting.h"
 #include "app/mainwindowlink.h"
 #include "app/qtext.h"
+#include "app/questions.h"
 #include "app/styles.h"
 #include "screens/timecards/newtimecard.h"
 #include "screens/timecards/timecardeditor.h"
@@ -137,7 +137,7 @@ void TGeneralTimeCardEditor::SetDate(TDateTime date) {
     FDateSet = true;
     FInput->SetDateList(BuildDateList(FDate, DateRangeSetting()));
     TAppData* data = AppData();
-    const TPeriod period = (data ? data->Setting() : CurrentCalcSetting()).PeriodOf(FDate);
+    const TPeriod period = ActiveCalcSetting().PeriodOf(FDate);
     FCalendar.clear();
     if (data) data->LoadCalendarItems(period.Start, period.End, FCalendar);
     QSignalBlocker block(ComboDate);
@@ -269,19 +269,9 @@ bool TGeneralTimeCardEditor::eventFilter(QObject* watched, QEvent* event) {
 void TGeneralTimeCardEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F3) {
         QWidget* focused = QApplication::focusWidget();
-        QMessageBox::information(this, windowTitle(),
-                                 focused ? focused->objectName() + ":" + focused->metaObject()->className()
-                                         : QString("ActiveControl is null"));
+        Inform(this, focused ? focused->objectName() + ":" + focused->metaObject()->className()
+                             : QString("ActiveControl is null"));
         return;
     }
     TCustomEditor::keyPressEvent(event);
-}
-
-TGeneralTimeCardEditor* GeneralTimeCardEditor() {
-    static QPointer<TGeneralTimeCardEditor> editor;
-    if (!editor) {
-        editor = CreateForm<TGeneralTimeCardEditor>(dynamic_cast<QWidget*>(MainWindowLink()));
-        if (!editor->parent()) qAddPostRoutine([] { delete editor.data(); });
-    }
-    return editor;
 }

@@ -55,6 +55,3 @@ private:
     // Validates, applies and saves the card; false (with the message shown) when a check failed.
     bool SaveCard();
 };
-
-// The process-wide data-entry editor, created on first use with the main window as parent.
-TGeneralTimeCardEditor* GeneralTimeCardEditor();

@@ -166,13 +166,3 @@ void TTimeCardEditor::showEvent(QShowEvent* event) {
             FInput->FocusFirst();
     });
 }
-
-TTimeCardEditor* TimeCardEditor() {
-    static QPointer<TTimeCardEditor> editor;
-    if (!editor) {
-        editor = CreateForm<TTimeCardEditor>(dynamic_cast<QWidget*>(MainWindowLink()));
-        // Without a main window to own it, the editor goes with the application.
-        if (!editor->parent()) qAddPostRoutine([] { delete editor.data(); });
-    }
-    return editor;
-}

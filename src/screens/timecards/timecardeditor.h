@@ -40,9 +40,6 @@ private:
     void UpdateSummary();
 };
 
-// The process-wide editor, created on first use with the main window as parent.
-TTimeCardEditor* TimeCardEditor();
-
 // The calendar's scheduled minutes of a day, or the rule set's when the day has no entry.
 int ScheduledMinutes(const TCalendarItem* item, const TTimeCard& card);
 // The local setting TimeCard/DateRange: how many days after the card's date the day selectors list.

@@ -1,39 +1,21 @@
 #include "screens/timecards/timecardlist.h"
 
-#include "screens/timecards/newtimecard.h"
-
 #include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrinter>
-#include <QVBoxLayout>
 #include <stdexcept>
 
 #include "app/appglobals.h"
-#include "app/errorreport.h"
-#include "app/formcreate.h"
 #include "app/localsetting.h"
+#include "app/navigation.h"
 #include "app/qtext.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
-#include "controls/toolbar.h"
-#include "screens/timecards/timecardeditor.h"
-#include "screens/timecards/timecardlistbyemployee.h"
-
-const char* const ConfirmedPeriodMessage = "この期間は既に確定済みになっているため、追加や編集は禁止されています";
+#include "screens/timecards/timecardactions.h"
 
 namespace {
 
 const char* const InvalidRowMessage = "選択された従業員、または日付が不正です";
-
-const TCalcSetting& ActiveSetting() {
-    return AppData() ? AppData()->Setting() : CurrentCalcSetting();
-}
 
 TAppData& Data() {
     if (!AppData()) throw std::runtime_error("データファイルが開かれていません");
@@ -50,118 +32,41 @@ QString RelativeDayText(TDateTime ATime, TDateTime ADate) {
     return QString::number(DayOf(ATime)) + "日 " + clock;
 }
 
-// Runs an action on Enter, instead of the grid's own move.
-class TEnterKeyFilter : public QObject {
-public:
-    TEnterKeyFilter(QObject* parent, std::function<void()> onEnter) : QObject(parent), FOnEnter(std::move(onEnter)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-                FOnEnter();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> FOnEnter;
-};
-
-// Restores the sizes that an export changed, also when writing failed.
-struct TExportSizes {
-    TExGrid* Grid;
-    int Col0, Row0, Row1;
-    explicit TExportSizes(TExGrid* AGrid)
-        : Grid(AGrid), Col0(AGrid->ColWidths(0)), Row0(AGrid->RowHeights(0)), Row1(AGrid->RowHeights(1)) {}
-    ~TExportSizes() {
-        Grid->SetColWidths(0, Col0);
-        Grid->SetRowHeights(0, Row0);
-        Grid->SetRowHeights(1, Row1);
-    }
-};
-
 } // namespace
-
-TListQuestion& TimeCardListQuestion() {
-    static TListQuestion question;
-    return question;
-}
-
-static bool Ask(QWidget* parent, const QString& text) {
-    if (const TListQuestion& hook = TimeCardListQuestion()) return hook(parent, text);
-    QString shown = text;
-    shown.replace("\r\n", "\n");
-    return QMessageBox::question(parent, QApplication::applicationDisplayName(), shown,
-                                 QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-TFormTimeCardList::TFormTimeCardList(QWidget* parent) : TFormCustomChild(parent) {
+TFormTimeCardList::TFormTimeCardList(QWidget* parent) : TFormGridList(parent) {
     setWindowTitle("勤怠一覧");
-    FGrid = new TExGrid(FPanelChildMain);
-    FGrid->setObjectName("FGrid");
-    FContentLayout->setContentsMargins(8, 8, 8, 8);
-    FContentLayout->addWidget(FGrid);
-    if (const TResourceModule* module = ResourceModule()) FGrid->SetImages(&module->ImageListButtons);
-    FGrid->SetReadOnly(true);
-    FGrid->SetRowSelect(true);
-    FGrid->SetShowSelected(true);
     FGrid->OnGetCellParam = [this](TExGrid*, int c, int r, TCellParam& p) { GetCellParam(c, r, p); };
-    FGrid->OnDblClick = [this](TExGrid*, int, int) { OpenSelectedRow(); };
-    FGrid->installEventFilter(new TEnterKeyFilter(FGrid, [this] { OpenSelectedRow(); }));
-    FGrid->OnCellClick = [this](TExGrid*, int, int) { PopupToolPopup(); };
     FGrid->OnSaveToCSV = [this](TExGrid*, int c, int r, QString& s) { SaveCSVField(c, r, s); };
 
-    FActionEdit = AddToolAction("ActionEdit", "データ編集", "選択した日付の勤怠データを入力します", iiEdit,
-                                [this] { Guarded([this] { ActionEditExecute(); }); });
-    FActionDel = AddToolAction("ActionDel", "削除", "選択した勤怠情報を削除します", iiDelete,
-                               [this] { Guarded([this] { ActionDelExecute(); }); });
-    FActionShowList = AddToolAction("ActionShowList", "勤怠一覧", "選択した従業員の勤怠表を表示します", iiList,
-                                    [this] { Guarded([this] { ActionShowListExecute(); }); });
+    FActionEdit = AddListAction("ActionEdit", "データ編集", "選択した日付の勤怠データを入力します", iiEdit,
+                                [this] { ActionEditExecute(); });
+    FActionDel =
+        AddListAction("ActionDel", "削除", "選択した勤怠情報を削除します", iiDelete, [this] { ActionDelExecute(); });
+    FActionShowList = AddListAction("ActionShowList", "勤怠一覧", "選択した従業員の勤怠表を表示します", iiList,
+                                    [this] { ActionShowListExecute(); });
     BuildPopupTool();
-    FGrid->SetPopupMenu(FPopupTool);
 }
 
 TFormTimeCardList::~TFormTimeCardList() = default;
 
 void TFormTimeCardList::BuildPopupTool() {
-    FPopupTool = new QMenu(this);
-    FPopupTool->setObjectName("PopupTool");
-    popCopyTimeCard =
-        FPopupTool->addAction("タイムカードをコピー", this, [this] { Guarded([this] { CopyTimeCard(); }); });
-    popCopyTimeCard->setObjectName("popCopyTimeCard");
-    popPasteTimeCard =
-        FPopupTool->addAction("タイムカードを貼り付け", this, [this] { Guarded([this] { PasteTimeCard(); }); });
-    popPasteTimeCard->setObjectName("popPasteTimeCard");
-    QAction* copy = FPopupTool->addAction("表全体をクリップボードにコピー", this,
-                                          [this] { Guarded([this] { CopyTableToClipboard(true); }); });
-    copy->setObjectName("popCopyToClipboard");
-    copy->setData(1);
-    QAction* copyNoHeader = FPopupTool->addAction("表全体をクリップボードにコピー(ヘッダなし)", this,
-                                                  [this] { Guarded([this] { CopyTableToClipboard(false); }); });
-    copyNoHeader->setObjectName("popCopyToClipboardNoHeader");
-    copyNoHeader->setData(0);
+    popCopyTimeCard = AddMenuItem("popCopyTimeCard", "タイムカードをコピー", [this] { CopyTimeCard(); });
+    popPasteTimeCard = AddMenuItem("popPasteTimeCard", "タイムカードを貼り付け", [this] { PasteTimeCard(); });
+    AddMenuItem("popCopyToClipboard", "表全体をクリップボードにコピー", [this] {
+        CopyTableToClipboard(true);
+    })->setData(1);
+    AddMenuItem("popCopyToClipboardNoHeader", "表全体をクリップボードにコピー(ヘッダなし)", [this] {
+        CopyTableToClipboard(false);
+    })->setData(0);
     FPopupTool->addSeparator();
-    popDel = FPopupTool->addAction(FActionDel->text(), FActionDel, &QAction::trigger);
-    popDel->setObjectName("popDel");
-    FPopupTool->addSeparator();
-    popEdit = FPopupTool->addAction(FActionEdit->text(), FActionEdit, &QAction::trigger);
-    popEdit->setObjectName("popEdit");
-    connect(FPopupTool, &QMenu::aboutToShow, this, [this] { PopupToolPopup(); });
     // The menu's entries of the tool actions are shown with them (the by-month view hides both).
-    connect(FActionDel, &QAction::changed, popDel, [this] { popDel->setVisible(FActionDel->isVisible()); });
-    connect(FActionEdit, &QAction::changed, popEdit, [this] { popEdit->setVisible(FActionEdit->isVisible()); });
-}
-
-void TFormTimeCardList::FormCreate() {
-    TFormCustomChild::FormCreate();
-    InitToolBar();
+    popDel = AddMenuItem(FActionDel);
+    FPopupTool->addSeparator();
+    popEdit = AddMenuItem(FActionEdit);
 }
 
 void TFormTimeCardList::InitChild() {
@@ -178,19 +83,11 @@ void TFormTimeCardList::UpdateMainButtons() {
     TFormCustomChild::UpdateMainButtons();
 }
 
-void TFormTimeCardList::Guarded(const std::function<void()>& AAction) {
-    try {
-        AAction();
-    } catch (const std::exception& error) {
-        ShowErrorMessage(this, ErrorText(error));
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Columns, header and cell looks
 
 void TFormTimeCardList::BuildColumns() {
-    const TCalcSetting& s = ActiveSetting();
+    const TCalcSetting& s = ActiveCalcSetting();
     const bool month = s.EnabledLegalOverMinutesPerMonth;
     TExGrid* g = FGrid;
     g->SetColCount(ColumnCount);
@@ -252,10 +149,8 @@ int TFormTimeCardList::SelectedRowEmployeeID() const {
 }
 
 TEmployeeList TFormTimeCardList::LoadEnrolledRows() {
-    TEmployeeList all, enrolled;
-    Data().LoadEmployees(all);
-    for (auto& e : all)
-        if (e->State == esEnrollment) enrolled.push_back(std::move(e));
+    TEmployeeList enrolled;
+    Data().LoadEmployees(enrolled, TEmployeeFilter::Enrolled);
     FGrid->SetRowCount(HeaderRows + std::max<int>(int(enrolled.size()), 1));
     FGrid->Model()->ClearRows(HeaderRows);
     return enrolled;
@@ -352,15 +247,6 @@ void TFormTimeCardList::ApplyStyle() {
 // ---------------------------------------------------------------------------------------------
 // Rows
 
-TTimeCard* TFormTimeCardList::RowTimeCard(int ARow) const {
-    if (ARow < HeaderRows || ARow >= FGrid->RowCount()) return nullptr;
-    return static_cast<TTimeCard*>(FGrid->Objects(0, ARow).value<void*>());
-}
-
-void TFormTimeCardList::SetRowTimeCard(int ARow, TTimeCard* ACard) {
-    FGrid->SetObjects(0, ARow, ACard ? QVariant::fromValue<void*>(ACard) : QVariant());
-}
-
 void TFormTimeCardList::SetKindCell(int ARow, TBusinessKind AKind) {
     FGrid->SetCells(FBusinessKindCol, ARow, Q(BusinessKindText(AKind, true)));
     FGrid->SetObjects(FBusinessKindCol, ARow, int(AKind));
@@ -418,126 +304,70 @@ void TFormTimeCardList::ShowTimeCardRow(int ARow) {
         g->SetCells(14 + i, ARow, DurationText(card->GetWorkDetail(kinds[i])));
 }
 
-void TFormTimeCardList::ShowTotalColumns(int ARow, const TQuery& ATotals) {
-    static const char* const fields[] = {
-        "lateComingMinutes", "leaveEarlyMinutes", "break_normal",      "break_afterMidnight", "break_midnight1",
-        "break_midnight2",   "activeMinutes",     "work_normal",       "work_overInLegal",    "work_overDay",
-        "work_overWeek",     "work_overMonth",    "work_legalHoliday", "work_midnight",       "work_holidayMidnight"};
-    for (int i = 0; i < 15; ++i)
-        FGrid->SetCells(6 + i, ARow, Q(MinutesToDurationText(int(ATotals.AsFloat(fields[i])), false)));
+void TFormTimeCardList::ShowTotalColumns(int ARow, const TPeriodTotals& ATotals) {
+    std::vector<int> minutes{ATotals.LateComingMinutes, ATotals.LeaveEarlyMinutes};
+    minutes.insert(minutes.end(), ATotals.BreakMinutes.begin(), ATotals.BreakMinutes.end());
+    minutes.push_back(ATotals.ActiveMinutes);
+    minutes.insert(minutes.end(), ATotals.WorkMinutes.begin(), ATotals.WorkMinutes.end());
+    for (size_t i = 0; i < minutes.size(); ++i)
+        FGrid->SetCells(6 + int(i), ARow, Q(MinutesToDurationText(minutes[i], false)));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Refresh
 
 void TFormTimeCardList::BeginRefresh() {
-    ApplyStyle();
-    FSelectedRow = FGrid->Row();
-    BuildColumns();
+    TFormGridList::BeginRefresh();
     FStoredTimeCard = nullptr;
-}
-
-void TFormTimeCardList::RestoreSelection(int ALastDataRow) {
-    if (FSelectedRow >= HeaderRows && FSelectedRow <= ALastDataRow) FGrid->SetRow(FSelectedRow);
-}
-
-void TFormTimeCardList::RefreshData() {
-    BeginRefresh();
-    LoadRows();
-    PopupToolPopup();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Creating, editing and deleting cards
-
-std::unique_ptr<TTimeCard> TFormTimeCardList::CreateTimeCard(int AEmployeeID, TDateTime ADate) {
-    TAppData& data = Data();
-    const TDateTime date = ADate.DateOnly();
-    const int status = data.GetSalaryStatus(AEmployeeID, date);
-    if (status == dsStored || status == dsLocked) throw std::runtime_error(ConfirmedPeriodMessage);
-    auto card = std::make_unique<TTimeCard>(NewTimeCard(data, AEmployeeID, date));
-    TEmployee employee;
-    if (data.LoadEmployee(AEmployeeID, employee) && employee.RegularMinutes > 0)
-        card->RegularMinutes = employee.RegularMinutes;
-    card->Calc();
-    return card;
-}
 
 TTimeCard* TFormTimeCardList::TakeOrCreateCard(std::unique_ptr<TTimeCard>& ANew) {
     if (TTimeCard* card = RowTimeCard(FGrid->Row())) return card;
     const int employeeID = GetSelectedEmployeeID();
     const TDateTime date = GetSelectedDate();
     if (employeeID <= 0 || date.DayNumber() <= 0) throw std::runtime_error(InvalidRowMessage);
-    ANew = CreateTimeCard(employeeID, date);
+    ANew = MakeTimeCard(Data(), employeeID, date);
     return ANew.get();
 }
 
-void TFormTimeCardList::CheckChangeable(const TTimeCard& ACard) const {
-    const int status = Data().GetSalaryStatus(ACard.EmployeeID, ACard.Date);
-    if (ACard.Status != dsEditing || status == dsStored || status == dsLocked)
-        throw std::runtime_error(ConfirmedPeriodMessage);
-}
-
-bool TFormTimeCardList::SaveWithRelatives(TTimeCard& ACard) {
-    struct TBusyCursor {
-        TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    };
-    int changed = -1;
-    {
-        const TBusyCursor busy;
-        changed = Data().SaveTimeCardWithRelatives(ACard);
-    }
-    if (changed < 0) throw std::runtime_error(Data().LastError());
-    return changed > 0;
-}
-
-void TFormTimeCardList::ActionEditExecute() {
-    const int row = FGrid->Row();
-    std::unique_ptr<TTimeCard> created;
-    TTimeCard* card = TakeOrCreateCard(created);
-    TTimeCardEditor* editor = TimeCardEditor();
-    editor->SetTimeCard(card);
-    if (!editor->Execute()) return; // a new card is dropped with `created`
-    if (created) FTimeCards.push_back(std::move(created));
-    const bool relativesChanged = SaveWithRelatives(*card);
-    SetRowTimeCard(row, card);
-    if (relativesChanged) {
+void TFormTimeCardList::ShowSaved(int ARow, TTimeCard* ACard, bool ALaterChanged) {
+    SetRowTimeCard(ARow, ACard);
+    if (ALaterChanged) {
         RefreshData();
     } else {
-        ShowTimeCardRow(row);
+        ShowTimeCardRow(ARow);
         ShowTotals();
         PopupToolPopup();
     }
     DoDataChange();
 }
 
+void TFormTimeCardList::ActionEditExecute() {
+    const int row = FGrid->Row();
+    std::unique_ptr<TTimeCard> created;
+    TTimeCard* card = TakeOrCreateCard(created);
+    const TCardChange change = EditTimeCard(Data(), *card);
+    if (change == TCardChange::None) return; // a new card is dropped with `created`
+    if (created) FTimeCards.push_back(std::move(created));
+    ShowSaved(row, card, change == TCardChange::SavedWithLater);
+}
+
 void TFormTimeCardList::ActionDelExecute() {
     TTimeCard* card = RowTimeCard(FGrid->Row());
-    if (!card) return;
-    CheckChangeable(*card);
-    TEmployee employee;
-    Data().LoadEmployee(card->EmployeeID, employee);
-    const QString question = Q(employee.Name) + "\r\n" + Q(FormatDateTime("M月d日(ddd)", card->Date)) + "\r\n" +
-                             "この勤怠データを削除します。\r\nよろしいですか？";
-    if (!Ask(this, question)) return;
-    card->Deleted = true;
-    // The later cards' running totals no longer include the deleted day.
-    SaveWithRelatives(*card);
+    if (!card || DeleteTimeCard(Data(), *card, this) == TCardChange::None) return;
     RefreshData();
     DoDataChange();
 }
 
 void TFormTimeCardList::ActionShowListExecute() {
     const int employeeID = GetSelectedEmployeeID();
-    if (employeeID <= 0) return;
-    TFormTimeCardListByEmployee* list = TimeCardListByEmployee();
-    // The single by-employee list, made on first use and kept by the main window like every screen.
-    if (!list) list = CreateForm<TFormTimeCardListByEmployee>(FPanelChildMain->window());
+    const auto& show = Navigation().OnShowTimeCardsByEmployee;
+    if (employeeID <= 0 || !show) return;
     const TDateTime date = GetSelectedDate();
-    list->SetEmployeeID(employeeID);
-    list->SetYearMonth(YearOf(date), MonthOf(date));
-    if (QWidget* area = FPanelChildMain->parentWidget(); area && area != this) list->ShowTo(area);
+    show(employeeID, YearOf(date), MonthOf(date));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -572,29 +402,17 @@ void TFormTimeCardList::PasteTimeCard() {
     if (!RowTimeCard(row) && (GetSelectedEmployeeID() <= 0 || GetSelectedDate().DayNumber() <= 0)) return;
     std::unique_ptr<TTimeCard> created;
     TTimeCard* card = TakeOrCreateCard(created);
-    if (!card->UpdateKey.empty()) {
-        // A confirmed card stays as it is, as it does in the editor.
-        CheckChangeable(*card);
-        if (!Ask(this, "既に入力済みです。\r\n上書きしますか？")) return;
-    }
     const TTimeCard source = *FStoredTimeCard;
-    card->CopyFrom(source);
+    const TCardChange change = ::PasteTimeCard(Data(), source, *card, this);
+    if (change == TCardChange::None) return;
     if (created) FTimeCards.push_back(std::move(created));
-    // The pasted day changes the running totals of the employee's later cards: they are saved again too.
-    const bool relativesChanged = SaveWithRelatives(*card);
-    SetRowTimeCard(row, card);
-    if (relativesChanged) {
+    ShowSaved(row, card, change == TCardChange::SavedWithLater);
+    if (change == TCardChange::SavedWithLater) {
         // The reload shows the recalculated later days; the copied card stays copied for further pastes.
-        RefreshData();
         for (const auto& shown : FTimeCards)
             if (shown->EmployeeID == source.EmployeeID && shown->Date == source.Date) FStoredTimeCard = shown.get();
         PopupToolPopup();
-    } else {
-        ShowTimeCardRow(row);
-        ShowTotals();
-        PopupToolPopup();
     }
-    DoDataChange();
 }
 
 void TFormTimeCardList::CopyTableToClipboard(bool AWithHeader) {
@@ -604,7 +422,7 @@ void TFormTimeCardList::CopyTableToClipboard(bool AWithHeader) {
 void TFormTimeCardList::SaveCSVField(int ACol, int ARow, QString& S) const {
     S.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     if (ARow != 2) return;
-    const TCalcSetting& s = ActiveSetting();
+    const TCalcSetting& s = ActiveCalcSetting();
     auto limit = [](const char* pattern, int minutes) {
         return QString::fromUtf8(pattern).arg(Q(MinutesToDurationText(minutes, true)));
     };
@@ -628,28 +446,20 @@ void TFormTimeCardList::SaveCSVField(int ACol, int ARow, QString& S) const {
         S = "休日深夜早朝";
 }
 
-void TFormTimeCardList::ExportToFile(const QString& AFileName) {
-    const TExportSizes sizes(FGrid);
-    FGrid->SetColWidths(0, 0);
-    FGrid->SetRowHeights(0, 0);
-    FGrid->SetRowHeights(1, 0);
-    if (!FGrid->SaveToCSVFile(AFileName, true))
-        throw std::runtime_error("ファイルを保存できませんでした: " + AFileName.toStdString());
-}
-
-void TFormTimeCardList::Export() {
-    Guarded([this] {
-        const QString fileName = SaveCSVDialog(GetPrintTitle() + ".csv");
-        if (!fileName.isEmpty()) ExportToFile(fileName);
-    });
-}
-
 void TFormTimeCardList::Import() {
     Guarded([this] {
         if (ImportTimeCards()) RefreshData();
     });
 }
 
-QString TFormTimeCardList::GetPrintTitle() const {
-    return GetTitle();
+TGridLineRules TFormTimeCardList::PrintLines() const {
+    // The lines inside the joined captions of the upper header rows are left out.
+    TGridLineRules rules;
+    for (int c : {9, 11})
+        rules.VerticalFromRow[c] = 2;
+    for (int c : {10, 14, 16, 17, 18, 19, 20})
+        rules.VerticalFromRow[c] = 1;
+    rules.HeaderUnderlines[0] = {{8, 11}, {13, ColumnCount - 1}};
+    rules.HeaderUnderlines[1] = {{8, 11}};
+    return rules;
 }

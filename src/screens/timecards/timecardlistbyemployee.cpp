@@ -13,24 +13,10 @@
 #include "controls/toolbar.h"
 #include "domain/numfmt.h"
 
-namespace {
-
-QPointer<TFormTimeCardListByEmployee> GByEmployee;
-
-} // namespace
-
-TFormTimeCardListByEmployee* TimeCardListByEmployee() {
-    return GByEmployee.data();
-}
-
 TFormTimeCardListByEmployee::TFormTimeCardListByEmployee(QWidget* parent) : TFormTimeCardList(parent) {
     const TDateTime today = Today();
     FYear = YearOf(today);
     FMonth = MonthOf(today);
-    FPopupTerm = new QMenu(this);
-    FPopupTerm->setObjectName("PopupTerm");
-    FPopupTerm->addAction("月を選択");
-    GByEmployee = this;
 }
 
 TFormTimeCardListByEmployee::~TFormTimeCardListByEmployee() = default;
@@ -41,56 +27,21 @@ void TFormTimeCardListByEmployee::InitChild() {
 }
 
 void TFormTimeCardListByEmployee::InitToolBar() {
-    FMonthSelector = new TVTImageButton(FToolBar);
+    FMonthSelector = new TPeriodSelector(psMonth, FToolBar);
     FMonthSelector->setObjectName("FMonthSelector");
-    FMonthSelector->SetAlignment(Qt::AlignHCenter);
-    if (const TResourceModule* module = ResourceModule()) {
-        FMonthSelector->SetImages(&module->ImageListAppMenuLight);
-        FMonthSelector->SetByIndex(isLeft, iiLeft);
-        FMonthSelector->SetByIndex(isRight, iiRight);
-    }
-    // The arrows sit in the middle of their square ends, so that the month reads centred between them.
-    for (TVTImageSide side : {isLeft, isRight})
-        if (QLabel* label = FMonthSelector->ImageLabel(side)) label->setAlignment(Qt::AlignCenter);
-    if (const TKestDriverStyle* st = KestDriverStyle()) FMonthSelector->SetFocusColor(ToQColor(st->FSubMenuFocusColor));
-    FMonthSelector->SetDropdownMenu(FPopupTerm);
-    FMonthSelector->SetDropdownPos(dpFull);
-    FMonthSelector->OnLeftClick = [this] {
-        const TDateTime previous = IncMonth(EncodeDate(FYear, FMonth, 1), -1);
-        ChangeMonth(YearOf(previous), MonthOf(previous));
-    };
-    FMonthSelector->OnRightClick = [this] {
-        const TDateTime next = IncMonth(EncodeDate(FYear, FMonth, 1), 1);
-        ChangeMonth(YearOf(next), MonthOf(next));
-    };
+    FMonthSelector->SetMenuRange(6);
+    FMonthSelector->SetYearMonth(FYear, FMonth);
+    FMonthSelector->OnChange = [this](int year, int month) { ChangeMonth(year, month); };
     FMonthSelector->resize(180, TVTToolBar::kHeight);
     FToolBar->Insert(0, FMonthSelector);
     FToolBar->setVisible(true);
-    FillMonthSelector();
-}
-
-void TFormTimeCardListByEmployee::FillMonthSelector() {
-    if (!FMonthSelector) return;
-    FMonthSelector->SetCaption(QString("%1年%2月").arg(FYear).arg(FMonth));
-    FPopupTerm->clear();
-    const TDateTime shown = EncodeDate(FYear, FMonth, 1);
-    const TResourceModule* module = ResourceModule();
-    for (int offset = -6; offset <= 6; ++offset) {
-        const TDateTime month = IncMonth(shown, offset);
-        if (offset == 0) FPopupTerm->addSeparator();
-        QAction* item = FPopupTerm->addAction(Q(FormatDateTime("yyyy年M月", month)));
-        if (module) item->setIcon(module->ImageListAppMenuLight.Icon(iiMonth));
-        const int y = YearOf(month), m = MonthOf(month);
-        connect(item, &QAction::triggered, this, [this, y, m] { Guarded([this, y, m] { ChangeMonth(y, m); }); });
-        if (offset == 0) FPopupTerm->addSeparator();
-    }
 }
 
 void TFormTimeCardListByEmployee::SetYearMonth(int AYear, int AMonth) {
     if (AYear * 100 + AMonth == FYear * 100 + FMonth) return;
     FYear = AYear;
     FMonth = AMonth;
-    FillMonthSelector();
+    if (FMonthSelector) FMonthSelector->SetYearMonth(FYear, FMonth);
 }
 
 void TFormTimeCardListByEmployee::ChangeMonth(int AYear, int AMonth) {
@@ -189,11 +140,10 @@ void TFormTimeCardListByEmployee::ShowTotals() {
     TAppData* data = AppData();
     if (!data) return;
     const int row = FGrid->RowCount() - 1;
-    const TQuery totals = data->SelectTimeCardTotals(FEmployeeID, FPeriod.Start, FPeriod.End);
-    if (totals.Eof()) return;
-    auto days = [&](const char* field) { return Q(FormatFloat("0.#", totals.AsFloat(field))); };
-    FGrid->SetCells(3, row, Q(FormatFloat("出0.#", totals.AsFloat("workDays"))));
-    FGrid->SetCells(4, row, QString("欠%1 有%2").arg(days("absence"), days("paidHoliday")));
-    FGrid->SetCells(5, row, QString("特%1 代%2").arg(days("specialHoliday"), days("substituteHoliday")));
+    const TPeriodTotals totals = data->LoadPeriodTotals(FEmployeeID, FPeriod.Start, FPeriod.End);
+    auto days = [](double value) { return Q(FormatFloat("0.#", value)); };
+    FGrid->SetCells(3, row, Q(FormatFloat("出0.#", totals.WorkDays)));
+    FGrid->SetCells(4, row, QString("欠%1 有%2").arg(days(totals.AbsenceDays), days(totals.PaidHolidays)));
+    FGrid->SetCells(5, row, QString("特%1 代%2").arg(days(totals.SpecialHolidays), days(totals.SubstituteHolidays)));
     ShowTotalColumns(row, totals);
 }

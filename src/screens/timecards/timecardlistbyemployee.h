@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/periodselector.h"
 #include "screens/timecards/timecardlist.h"
 
 class TFormTimeCardListByEmployee : public TFormTimeCardList {
@@ -24,8 +25,8 @@ public:
     // Shows another month at once (the month selector's arrows and menu).
     void ChangeMonth(int AYear, int AMonth);
 
-    TVTImageButton* MonthSelector() const { return FMonthSelector; }
-    QMenu* PopupTerm() const { return FPopupTerm; }
+    TPeriodSelector* MonthSelector() const { return FMonthSelector; }
+    QMenu* PopupTerm() const { return FMonthSelector->Menu(); }
     // The shown pay period.
     TPeriod Period() const { return FPeriod; }
 
@@ -48,13 +49,7 @@ private:
     int FEmployeeID = 0;
     int FYear;
     int FMonth;
-    TVTImageButton* FMonthSelector = nullptr;
-    QMenu* FPopupTerm = nullptr;
+    TPeriodSelector* FMonthSelector = nullptr;
     TCalendarItemMap FCalendar;
     TPeriod FPeriod;
-
-    void FillMonthSelector();
 };
-
-// The process-wide by-employee list (the last one created), used by the other lists to show an employee.
-TFormTimeCardListByEmployee* TimeCardListByEmployee();

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QPalette>
-#include <unordered_map>
 
 #include "app/appglobals.h"
 #include "app/qtext.h"
@@ -57,29 +56,23 @@ void TFormTimeCardListByMonth::LoadRows() {
     const TEmployeeList employees = LoadEnrolledRows();
     FPeriod = data->Setting().PeriodOfMonth(YearOf(FMonthDate), MonthOf(FMonthDate));
     FTimeCards.clear();
-    TQuery totals = data->SelectTimeCardTotalsByEmployee(FPeriod.Start, FPeriod.End);
-    std::unordered_map<int, size_t> rowOf;
-    size_t index = 0;
-    for (totals.First(); !totals.Eof(); totals.Next(), ++index)
-        rowOf[totals.AsInteger("employeeId")] = index;
+    const std::map<int, TPeriodTotals> totals = data->LoadPeriodTotalsByEmployee(FPeriod.Start, FPeriod.End);
 
     int row = HeaderRows;
     for (const auto& employee : employees) {
         StartEmployeeRow(row, *employee, "2");
-        auto found = rowOf.find(employee->ID);
-        if (found != rowOf.end()) {
-            totals.First();
-            for (size_t i = 0; i < found->second; ++i)
-                totals.Next();
-            QString attendance = Q(FormatFloat("出0.#", totals.AsFloat("workDays")));
-            if (totals.AsFloat("absence") > 0) attendance += " " + Q(FormatFloat("欠0.#", totals.AsFloat("absence")));
+        auto found = totals.find(employee->ID);
+        if (found != totals.end()) {
+            const TPeriodTotals& t = found->second;
+            QString attendance = Q(FormatFloat("出0.#", t.WorkDays));
+            if (t.AbsenceDays > 0) attendance += " " + Q(FormatFloat("欠0.#", t.AbsenceDays));
             FGrid->SetCells(4, row, attendance);
             QStringList leave;
-            for (auto [field, pattern] : {std::pair{"paidHoliday", "有0.#"}, std::pair{"specialHoliday", "特0.#"},
-                                          std::pair{"substituteHoliday", "代0.#"}})
-                if (totals.AsFloat(field) > 0) leave << Q(FormatFloat(pattern, totals.AsFloat(field)));
+            for (auto [days, pattern] : {std::pair{t.PaidHolidays, "有0.#"}, std::pair{t.SpecialHolidays, "特0.#"},
+                                         std::pair{t.SubstituteHolidays, "代0.#"}})
+                if (days > 0) leave << Q(FormatFloat(pattern, days));
             FGrid->SetCells(5, row, leave.join(" "));
-            ShowTotalColumns(row, totals);
+            ShowTotalColumns(row, t);
         }
         ++row;
     }

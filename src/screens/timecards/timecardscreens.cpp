@@ -2,41 +2,30 @@
 
 #include <QPointer>
 
-#include "app/formmain.h"
+#include "app/navigation.h"
+#include "app/screenregistry.h"
 #include "screens/timecards/generaltimecardeditor.h"
 #include "screens/timecards/timecardlistbydate.h"
 #include "screens/timecards/timecardlistbyemployee.h"
 #include "screens/timecards/timecardlistbymonth.h"
 
-namespace {
-
-// A screen is made once, on first use, and owned by the main window.
-template <class T> T* Screen(QPointer<T>& screen, TFormMain& form) {
-    if (!screen) screen = CreateForm<T>(&form);
-    return screen;
-}
-
-} // namespace
-
-void ConnectTimeCardScreens(TFormMain& form) {
-    form.OnShowTimeCardsByEmployee = [&form](int employeeID, int year, int month) {
-        static QPointer<TFormTimeCardListByEmployee> own;
-        TFormTimeCardListByEmployee* list = TimeCardListByEmployee();
-        if (!list) list = Screen(own, form);
+void ConnectTimeCardScreens(TNavigation& navigation, QWidget* workArea) {
+    QPointer<QWidget> area = workArea;
+    navigation.OnShowTimeCardsByEmployee = [area](int employeeID, int year, int month) {
+        auto* list = Screens().Get<TFormTimeCardListByEmployee>();
         list->SetEmployeeID(employeeID);
         list->SetYearMonth(year, month);
-        list->ShowTo(form.PanelMain());
+        list->ShowTo(area);
     };
-    form.OnShowTimeCardsByDate = [&form](TDateTime day) {
-        static QPointer<TFormTimeCardListByDate> list;
-        Screen(list, form)->SetDate(day);
-        list->ShowTo(form.PanelMain());
+    navigation.OnShowTimeCardsByDate = [area](TDateTime day) {
+        auto* list = Screens().Get<TFormTimeCardListByDate>();
+        list->SetDate(day);
+        list->ShowTo(area);
     };
-    form.OnShowTimeCardsByMonth = [&form](TDateTime monthDate) {
-        static QPointer<TFormTimeCardListByMonth> list;
-        Screen(list, form)->SetMonthDate(monthDate);
-        list->ShowTo(form.PanelMain());
+    navigation.OnShowTimeCardsByMonth = [area](TDateTime monthDate) {
+        auto* list = Screens().Get<TFormTimeCardListByMonth>();
+        list->SetMonthDate(monthDate);
+        list->ShowTo(area);
     };
-    form.OnDataEntry = [] { GeneralTimeCardEditor()->Execute(); };
-    form.UpdateActions();
+    navigation.OnDataEntry = [] { Screens().Get<TGeneralTimeCardEditor>()->Execute(); };
 }

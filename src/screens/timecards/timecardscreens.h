@@ -1,7 +1,8 @@
 #pragma once
-// Connects the time card screens to the main window: the employee, day and month lists of the sub-menu, the
-// data-entry command and the start screens that show time cards.
+// Connects the time card screens to the navigation: the lists by employee, by date and by month and the
+// data-entry command, each shown in the work area. Every screen comes from the program's screen registry.
 
-class TFormMain;
+class QWidget;
+struct TNavigation;
 
-void ConnectTimeCardScreens(TFormMain& form);
+void ConnectTimeCardScreens(TNavigation& navigation, QWidget* workArea);

@@ -1,0 +1,158 @@
+#include "app/gridlist.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPicture>
+#include <QPrinter>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "app/appglobals.h"
+#include "app/errorreport.h"
+#include "app/qtext.h"
+#include "app/resourcemodule.h"
+#include "domain/datetime.h"
+#include "store/appdata.h"
+
+namespace {
+
+// Runs an action on Enter, instead of the grid's own move.
+class TEnterKeyFilter : public QObject {
+public:
+    TEnterKeyFilter(QObject* parent, std::function<void()> onEnter) : QObject(parent), FOnEnter(std::move(onEnter)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+                FOnEnter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FOnEnter;
+};
+
+} // namespace
+
+TFormGridList::TFormGridList(QWidget* parent) : TFormCustomChild(parent) {
+    FGrid = new TExGrid(FPanelChildMain);
+    FGrid->setObjectName("FGrid");
+    FContentLayout->setContentsMargins(8, 8, 8, 8);
+    FContentLayout->addWidget(FGrid);
+    if (const TResourceModule* module = ResourceModule()) FGrid->SetImages(&module->ImageListButtons);
+    FGrid->SetReadOnly(true);
+    FGrid->SetRowSelect(true);
+    FGrid->SetShowSelected(true);
+    FGrid->OnDblClick = [this](TExGrid*, int, int) { OpenSelectedRow(); };
+    FGrid->installEventFilter(new TEnterKeyFilter(FGrid, [this] { OpenSelectedRow(); }));
+    FGrid->OnCellClick = [this](TExGrid*, int, int) { PopupToolPopup(); };
+    FPopupTool = new QMenu(this);
+    FPopupTool->setObjectName("PopupTool");
+    connect(FPopupTool, &QMenu::aboutToShow, this, [this] { PopupToolPopup(); });
+    FGrid->SetPopupMenu(FPopupTool);
+}
+
+TFormGridList::~TFormGridList() = default;
+
+void TFormGridList::Guarded(const std::function<void()>& AAction) {
+    try {
+        AAction();
+    } catch (const std::exception& error) {
+        ShowErrorMessage(this, ErrorText(error));
+    }
+}
+
+std::function<void()> TFormGridList::Guard(std::function<void()> AAction) {
+    return [this, action = std::move(AAction)] { Guarded(action); };
+}
+
+QAction* TFormGridList::AddListAction(const QString& name, const QString& caption, const QString& hint, int imageIndex,
+                                      std::function<void()> onExecute) {
+    return AddToolAction(name, caption, hint, imageIndex, Guard(std::move(onExecute)));
+}
+
+QAction* TFormGridList::AddMenuItem(const QString& name, const QString& caption, std::function<void()> onExecute) {
+    QAction* item = FPopupTool->addAction(caption, this, Guard(std::move(onExecute)));
+    item->setObjectName(name);
+    return item;
+}
+
+QAction* TFormGridList::AddMenuItem(QAction* toolAction) {
+    QAction* item = FPopupTool->addAction(toolAction->text(), toolAction, &QAction::trigger);
+    item->setObjectName("pop" + toolAction->objectName().mid(QString("Action").size()));
+    item->setShortcut(toolAction->shortcut());
+    connect(toolAction, &QAction::changed, item, [item, toolAction] {
+        item->setVisible(toolAction->isVisible());
+        item->setEnabled(toolAction->isEnabled());
+    });
+    return item;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refresh
+
+void TFormGridList::BeginRefresh() {
+    ApplyStyle();
+    FSelectedRow = FGrid->Row();
+    BuildColumns();
+}
+
+void TFormGridList::RestoreSelection(int ALastDataRow) {
+    if (FSelectedRow >= FGrid->FixedRows() && FSelectedRow <= ALastDataRow) FGrid->SetRow(FSelectedRow);
+}
+
+void TFormGridList::RefreshData() {
+    BeginRefresh();
+    LoadRows();
+    PopupToolPopup();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Export
+
+void TFormGridList::ExportToFile(const QString& AFileName) {
+    if (!FGrid->SaveToCSVFile(AFileName, true, ExportSkip()))
+        throw std::runtime_error("ファイルを保存できませんでした: " + AFileName.toStdString());
+}
+
+void TFormGridList::Export() {
+    Guarded([this] {
+        const QString fileName = SaveCSVDialog(GetPrintTitle() + ".csv");
+        if (!fileName.isEmpty()) ExportToFile(fileName);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+bool TFormGridList::SetupPrinter() {
+    Printer().setPageOrientation(QPageLayout::Landscape);
+    return TFormCustomChild::SetupPrinter();
+}
+
+void TFormGridList::PreparePage(QPicture& picture) {
+    FGridPrinter = std::make_unique<TGridPrinter>(*FGrid);
+    FGridPrinter->Lines = PrintLines();
+    FGridPrinter->Heading.Title = GetPrintTitle();
+    FGridPrinter->Heading.Period = GetPrintPeriod();
+    if (TAppData* data = AppData()) FGridPrinter->Heading.Company = Q(data->Company().Name);
+    FGridPrinter->Heading.PrintDate = "印刷日 " + Q(FormatDateTime("yyyy年M月d日", Today()));
+    FGridPrinter->Paginate(picture.boundingRect().size(), font(), &picture);
+}
+
+bool TFormGridList::PrintPage(QPainter& canvas, int pageIndex) {
+    if (!FGridPrinter) {
+        QPicture picture;
+        picture.setBoundingRect(QRect(0, 0, 1000, 700));
+        PreparePage(picture);
+    }
+    FGridPrinter->DrawPage(canvas, pageIndex);
+    return pageIndex + 1 >= FGridPrinter->PageCount();
+}

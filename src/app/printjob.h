@@ -1,0 +1,35 @@
+#pragma once
+// TPrintJob: one printed document on a printer or into a PDF file (QPrinter::PdfFormat). It begins the
+// document when made and ends it however the printing ends. Screens with a free layout (payslips) draw
+// straight on its painter, placing things in millimetres with MmToDevice.
+
+#include <QPainter>
+#include <QRect>
+#include <QString>
+
+class QPrinter;
+
+class TPrintJob {
+public:
+    // Begins the document titled title; fails with "印刷を開始できませんでした" when the printer refuses.
+    TPrintJob(QPrinter& printer, const QString& title);
+    ~TPrintJob();
+    TPrintJob(const TPrintJob&) = delete;
+    TPrintJob& operator=(const TPrintJob&) = delete;
+
+    QPainter& Painter() { return FPainter; }
+    QPrinter& Printer() { return FPrinter; }
+    void NewPage();
+    // The page in printer pixels (the printable area, origin at its top left).
+    QRect PageRect() const;
+    // Printer pixels of a length in millimetres, across and down.
+    int MmX(double mm) const;
+    int MmY(double mm) const;
+
+private:
+    QPrinter& FPrinter;
+    QPainter FPainter;
+};
+
+// Device pixels of a length in millimetres at a resolution in dots per inch.
+int MmToDevice(double mm, int dpi);

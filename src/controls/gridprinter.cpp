@@ -1,0 +1,235 @@
+#include "controls/gridprinter.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+#include "controls/exgrid.h"
+
+namespace {
+
+const QColor HeaderBack(234, 234, 234);
+constexpr int kGap = 6; // between the heading, the table and the footer
+
+// The first and last of the shown items within [from, to]; -1 when none is shown.
+std::pair<int, int> ShownWithin(const std::vector<int>& shown, int from, int to) {
+    int first = -1, last = -1;
+    for (int i : shown)
+        if (i >= from && i <= to) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    return {first, last};
+}
+
+QFont Bigger(QFont font, double points) {
+    font.setPointSizeF(std::max(1.0, font.pointSizeF()) + points);
+    return font;
+}
+
+} // namespace
+
+std::vector<TGridSegment> GridSegments(const std::vector<int>& columns, const std::vector<int>& rows, int fixedRows,
+                                       const TGridLineRules& rules) {
+    std::vector<TGridSegment> segments;
+    if (columns.empty() || rows.empty()) return segments;
+    const int firstCol = columns.front(), lastCol = columns.back();
+    const int lastRow = rows.back();
+    // Vertical lines: left of each shown column, and the right edge.
+    std::vector<int> lefts = columns;
+    lefts.push_back(lastCol + 1);
+    for (int c : lefts) {
+        auto rule = rules.VerticalFromRow.find(c);
+        const int fromRow = c == firstCol || c > lastCol || rule == rules.VerticalFromRow.end() ? 0 : rule->second;
+        auto from = std::find_if(rows.begin(), rows.end(), [fromRow](int r) { return r >= fromRow; });
+        if (from != rows.end()) segments.push_back({true, c, *from, lastRow});
+    }
+    // Horizontal lines: the top edge, then under each shown row.
+    segments.push_back({false, rows.front(), firstCol, lastCol});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = rows[i];
+        const int below = i + 1 < rows.size() ? rows[i + 1] : r + 1;
+        auto spans = rules.HeaderUnderlines.find(r);
+        if (r >= fixedRows || spans == rules.HeaderUnderlines.end()) {
+            segments.push_back({false, below, firstCol, lastCol});
+            continue;
+        }
+        for (const auto& [from, to] : spans->second) {
+            const auto [a, b] = ShownWithin(columns, from, to);
+            if (a >= 0) segments.push_back({false, below, a, b});
+        }
+    }
+    return segments;
+}
+
+int TGridPrinter::First() const {
+    return FirstRow >= 0 ? FirstRow : FGrid.FixedRows();
+}
+int TGridPrinter::Last() const {
+    return LastRow >= 0 ? LastRow : FGrid.RowCount() - 1;
+}
+
+int TGridPrinter::HeadingHeight(QPaintDevice* device) const {
+    const QFontMetrics title(Bigger(FFont, 3), device), text(FFont, device);
+    return title.height() + text.height() + kGap;
+}
+
+int TGridPrinter::HeaderHeight() const {
+    const int lw = std::max(0, FGrid.GridLineWidth());
+    int height = lw;
+    for (int r = 0; r < FGrid.FixedRows(); ++r)
+        if (FGrid.RowHeights(r) > 0) height += FGrid.RowHeights(r) + lw;
+    return height;
+}
+
+int TGridPrinter::Paginate(const QSize& page, const QFont& font, QPaintDevice* device) {
+    FFont = font;
+    FScale = 1.0;
+    FPages.clear();
+    const int first = First(), last = Last();
+    if (page.width() <= 0 || page.height() <= 0 || FGrid.TotalGridWidth() <= 0) {
+        FPages.push_back({first, last});
+        return 1;
+    }
+    const int lw = std::max(0, FGrid.GridLineWidth());
+    const int footer = QFontMetrics(FFont, device).height() + kGap;
+    const int frame = HeadingHeight(device) + footer;
+    int rowsHeight = 0;
+    for (int r = first; r <= last; ++r)
+        if (FGrid.RowHeights(r) > 0) rowsHeight += FGrid.RowHeights(r) + lw;
+    // The table is drawn smaller when it is wider than the page. When all of it is then still higher than the
+    // page, it is drawn smaller again to fit, unless that would make it hard to read: then its rows go on over
+    // further pages, each with the heading and the header rows.
+    const double widthScale = std::min(1.0, double(page.width()) / (FGrid.TotalGridWidth() + lw));
+    const double fitScale = std::min(widthScale, double(page.height()) / (HeaderHeight() + rowsHeight + frame));
+    if (fitScale >= widthScale * 0.7) {
+        FScale = fitScale;
+        FPages.push_back({first, last});
+        return 1;
+    }
+    FScale = widthScale;
+    const int room = int(page.height() / widthScale) - frame - HeaderHeight();
+    int used = 0, pageFirst = first;
+    for (int r = first; r <= last; ++r) {
+        if (FGrid.RowHeights(r) <= 0) continue;
+        const int height = FGrid.RowHeights(r) + lw;
+        if (used > 0 && used + height > room) {
+            FPages.push_back({pageFirst, r - 1});
+            pageFirst = r;
+            used = 0;
+        }
+        used += height;
+    }
+    FPages.push_back({pageFirst, last});
+    return int(FPages.size());
+}
+
+std::pair<int, int> TGridPrinter::PageRows(int index) const {
+    if (FPages.empty()) return {First(), Last()};
+    return FPages[size_t(std::clamp(index, 0, int(FPages.size()) - 1))];
+}
+
+void TGridPrinter::DrawPage(QPainter& canvas, int index) const {
+    const QRect area(QPoint(0, 0),
+                     QSize(int(canvas.device()->width() / FScale), int(canvas.device()->height() / FScale)));
+    canvas.save();
+    canvas.scale(FScale, FScale);
+    canvas.setPen(Qt::black);
+    // Heading: the title and the company on one line, the period and the print date below, on one baseline each.
+    const QFont titleFont = Bigger(FFont, 3);
+    const QFontMetrics titleMetrics(titleFont, canvas.device()), textMetrics(FFont, canvas.device());
+    const int width = std::max(area.width(), FGrid.TotalGridWidth());
+    canvas.setFont(titleFont);
+    canvas.drawText(QRect(0, 0, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                    Heading.Title);
+    canvas.setFont(FFont);
+    const QRect companyRect(0, 0, width, titleMetrics.height() - titleMetrics.descent() + textMetrics.descent());
+    canvas.drawText(companyRect, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, Heading.Company);
+    const QRect second(0, titleMetrics.height(), width, textMetrics.height());
+    canvas.drawText(second, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Heading.Period);
+    canvas.drawText(second, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Heading.PrintDate);
+    const int top = second.bottom() + 1 + kGap;
+
+    const auto [first, last] = PageRows(index);
+    DrawTable(canvas, top, first, last);
+    const QString pageText = QString("%1 / %2").arg(index + 1).arg(std::max(1, PageCount()));
+    const int footerTop = std::max(area.height() - textMetrics.height(), top);
+    canvas.drawText(QRect(0, footerTop, width, textMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter, pageText);
+    canvas.restore();
+}
+
+void TGridPrinter::DrawTable(QPainter& canvas, int top, int firstRow, int lastRow) const {
+    const TExGrid& g = FGrid;
+    const int lw = std::max(0, g.GridLineWidth());
+    std::vector<int> columns, rows;
+    std::map<int, int> left, height, rowTop, width;
+    int x = 0;
+    for (int c = 0; c < g.ColCount(); ++c) {
+        if (g.ColWidths(c) <= 0) continue;
+        columns.push_back(c);
+        left[c] = x + lw;
+        width[c] = g.ColWidths(c);
+        x += lw + g.ColWidths(c);
+    }
+    left[g.ColCount()] = x + lw; // the right edge's line starts at x
+    int y = top;
+    auto addRow = [&](int r) {
+        if (g.RowHeights(r) <= 0) return;
+        rows.push_back(r);
+        rowTop[r] = y + lw;
+        height[r] = g.RowHeights(r);
+        y += lw + g.RowHeights(r);
+    };
+    for (int r = 0; r < g.FixedRows(); ++r)
+        addRow(r);
+    for (int r = std::max(firstRow, g.FixedRows()); r <= lastRow && r < g.RowCount(); ++r)
+        addRow(r);
+    if (columns.empty() || rows.empty()) return;
+    const int bottom = y + lw;
+
+    canvas.save();
+    canvas.setFont(FFont);
+    for (int r : rows) {
+        for (int c : columns) {
+            const TCellParam p = g.PrintCellParam(c, r);
+            const QRect cell(left[c], rowTop[r], width[c], height[r]);
+            const bool fixed = r < g.FixedRows() || c < g.FixedCols();
+            QColor back = p.BackColor.isValid() ? p.BackColor : (fixed ? HeaderBack : QColor(Qt::white));
+            if (p.BorderWidth > 0 && p.BorderColor.isValid()) {
+                canvas.fillRect(cell, p.BorderColor);
+                canvas.fillRect(cell.adjusted(p.BorderWidth, p.BorderWidth, -p.BorderWidth, -p.BorderWidth), back);
+            } else {
+                canvas.fillRect(cell, back);
+            }
+            if (p.DrawStyle == cdsImage || p.ShownText().isEmpty()) continue;
+            QFont font = FFont;
+            font.setBold(p.TextStyle & fsBold);
+            font.setItalic(p.TextStyle & fsItalic);
+            canvas.setFont(font);
+            canvas.setPen(p.TextColor.isValid() ? p.TextColor : QColor(Qt::black));
+            QString text = p.ShownText();
+            int flags = int(p.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+            if (text.contains('\n')) {
+                text.replace("\r\n", "\n");
+                flags |= Qt::TextWordWrap;
+            } else {
+                flags |= Qt::TextSingleLine;
+            }
+            canvas.drawText(cell.adjusted(p.HMargin, 0, -p.HMargin, 0), flags, text);
+        }
+    }
+    if (lw > 0) {
+        auto lineX = [&](int c) { return left[c] - lw; };
+        auto lineY = [&](int r) { return rowTop.count(r) ? rowTop[r] - lw : bottom - lw; };
+        for (const TGridSegment& s : GridSegments(columns, rows, g.FixedRows(), Lines)) {
+            if (s.Vertical) {
+                const int y0 = rowTop[s.From] - lw, y1 = rowTop[s.To] + height[s.To] + lw;
+                canvas.fillRect(QRect(lineX(s.Line), y0, lw, y1 - y0), Qt::black);
+            } else {
+                const int x0 = lineX(s.From), x1 = left[s.To] + width[s.To] + lw;
+                canvas.fillRect(QRect(x0, lineY(s.Line), x1 - x0, lw), Qt::black);
+            }
+        }
+    }
+    canvas.restore();
+}
