@@ -9,6 +9,13 @@
 namespace {
 
 const QColor HeaderBack(234, 234, 234);
+
+// The screen's colour of a fixed cell as a light tint: the header reads the same on paper without the ink.
+QColor PaperTint(const QColor& color) {
+    if (!color.isValid()) return HeaderBack;
+    auto mix = [](int c) { return (c + 3 * 255) / 4; };
+    return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
+}
 constexpr int kGap = 6; // between the heading, the table and the footer
 
 // The first and last of the shown items within [from, to]; -1 when none is shown.
@@ -194,13 +201,13 @@ void TGridPrinter::DrawTable(QPainter& canvas, int top, int firstRow, int lastRo
             const TCellParam p = g.PrintCellParam(c, r);
             const QRect cell(left[c], rowTop[r], width[c], height[r]);
             const bool fixed = r < g.FixedRows() || c < g.FixedCols();
-            QColor back = p.BackColor.isValid() ? p.BackColor : (fixed ? HeaderBack : QColor(Qt::white));
-            if (p.BorderWidth > 0 && p.BorderColor.isValid()) {
-                canvas.fillRect(cell, p.BorderColor);
+            const QColor back = fixed ? PaperTint(p.BackColor) : p.BackColor.isValid() ? p.BackColor : Qt::white;
+            // The fill covers the line space above and left of the cell too: where no line is drawn (inside a
+            // joined caption) the cells read as one.
+            const QColor around = p.BorderWidth > 0 && p.BorderColor.isValid() ? p.BorderColor : back;
+            canvas.fillRect(cell.adjusted(-lw, -lw, 0, 0), fixed ? back : around);
+            if (around != back)
                 canvas.fillRect(cell.adjusted(p.BorderWidth, p.BorderWidth, -p.BorderWidth, -p.BorderWidth), back);
-            } else {
-                canvas.fillRect(cell, back);
-            }
             if (p.DrawStyle == cdsImage || p.ShownText().isEmpty()) continue;
             QFont font = FFont;
             font.setBold(p.TextStyle & fsBold);
