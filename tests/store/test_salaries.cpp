@@ -230,6 +230,49 @@ TEST_F(SalaryTest, AnotherCompanysRowsStayOut) {
     EXPECT_EQ(Data.SelectTimeCardTotalsByEmployee(D(2025, 6, 1), D(2025, 6, 30)).AsFloat("workDays"), 1);
 }
 
+// A day off is not a day at work: a statutory or scheduled holiday counts only when it was worked. The days at
+// work pay a daily-paid employee.
+TEST_F(SalaryTest, HolidaysCountAsDaysAtWorkOnlyWhenWorked) {
+    struct Case {
+        TBusinessKind kind;
+        double rate;
+        int active;
+        double worked, workedInList; // in the score and the by-employee totals; in one employee's list
+    } cases[] = {
+        {bkNormal, 1, 480, 1, 1},
+        {bkNormal, 1, 0, 1, 1}, // a working day stays a day at work
+        {bkScheduledHoliday, 1, 0, 0, 0},
+        {bkScheduledHoliday, 1, 300, 1, 1},
+        {bkLegalHoliday, 1, 0, 0, 0},
+        {bkLegalHoliday, 1, 240, 1, 1},
+        {bkLegalHoliday, 1, -10, 0, 0}, // a break outside the span is no work
+        {bkPaidHoliday, 0.5, 240, 0.5, 0.5},
+        {bkPaidHoliday, 1, 0, 0, 0},
+        {bkAbsence, 0.5, 240, 0, 0.5},
+    };
+    Employee.BaseSalaryType = bstDaily;
+    Employee.DailySalary = 12000;
+    ASSERT_EQ(Data.SaveEmployee(Employee), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.rate) + " " + std::to_string(c.active));
+        Data.ExecSQL("DELETE FROM timecards");
+        StoreCard(D(2025, 6, 7), c.kind, c.rate, c.active);
+        auto s = Computed(2025, 6);
+        EXPECT_DOUBLE_EQ(s->Score.WorkDays, c.worked);
+        const TPeriod june{D(2025, 6, 1), D(2025, 6, 30)};
+        EXPECT_DOUBLE_EQ(Data.SelectTimeCardTotals(1, june.Start, june.End).AsFloat("workDays"), c.workedInList);
+        EXPECT_DOUBLE_EQ(Data.SelectTimeCardTotalsByEmployee(june.Start, june.End).AsFloat("workDays"), c.worked);
+    }
+    Data.ExecSQL("DELETE FROM timecards");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        StoreCard(D(2025, 6, 2).AddDays(int(i)), cases[i].kind, cases[i].rate, cases[i].active);
+    auto s = Computed(2025, 6);
+    EXPECT_DOUBLE_EQ(s->Score.WorkDays, 4.5);
+    EXPECT_DOUBLE_EQ(s->Score.PaidHolidays, 1.5);
+    EXPECT_EQ(s->BaseSalary.Price, 12000 * (4.5 + 1.5));
+    EXPECT_EQ(s->BaseSalary.Memo, "12,000x(4.5+有1.5日)");
+}
+
 TEST_F(SalaryTest, PaidHolidayBalanceRunsFromTheLastGrant) {
     Employee.MaxPaidHoliday = 10;
     Employee.MaxPaidHolidayAt = D(2025, 4, 1);
