@@ -53,6 +53,15 @@ std::array<int, WorkTimeKindCount> Categories(const TTimeCard& card) {
     return r;
 }
 
+// A card with its expected categories (normal, inLegal, overDay, overWeek, overMonth, legalHoliday, midnight,
+// holidayMidnight) and statutory workdays.
+struct CategoryCase {
+    const char* name;
+    CardSpec card;
+    std::array<int, WorkTimeKindCount> expected;
+    int days;
+};
+
 bool MemoHas(const TTimeCard& card, const std::string& line) {
     const auto& memo = card.CalcMemo();
     return std::find(memo.begin(), memo.end(), line) != memo.end();
@@ -61,14 +70,7 @@ bool MemoHas(const TTimeCard& card, const std::string& line) {
 } // namespace
 
 TEST(TimeCardCalc, CategoriesOfTypicalDays) {
-    using A = std::array<int, WorkTimeKindCount>;
-    // normal, inLegal, overDay, overWeek, overMonth, legalHoliday, midnight, holidayMidnight
-    struct Case {
-        const char* name;
-        CardSpec card;
-        A expected;
-        int days;
-    } cases[] = {
+    const CategoryCase cases[] = {
         {"day shift", {9, 18, {{12, 13}}}, {480, 0, 0, 0, 0, 0, 0, 0}, 1},
         {"shorter scheduled day", {9, 18, {{12, 13}}, bkNormal, 420}, {420, 60, 0, 0, 0, 0, 0, 0}, 1},
         {"two hours over", {9, 20, {{12, 13}}}, {480, 0, 120, 0, 0, 0, 0, 0}, 1},
@@ -143,16 +145,9 @@ TEST(TimeCardCalc, CategoriesOfTypicalDays) {
 // for every started 24 hours, and the scheduled and statutory minutes grow with the workdays. The late-night
 // windows stay those of the calendar days.
 TEST(TimeCardCalc, NightShiftsAndLongSpansCountStatutoryWorkdays) {
-    using A = std::array<int, WorkTimeKindCount>;
     const TBusinessKind N = bkNormal, H = bkLegalHoliday;
     const std::vector<std::pair<double, double>> dayAndNightBreaks = {{12, 13}, {25, 26}};
-    // normal, inLegal, overDay, overWeek, overMonth, legalHoliday, midnight, holidayMidnight
-    struct Case {
-        const char* name;
-        CardSpec card;
-        A expected;
-        int days;
-    } cases[] = {
+    const CategoryCase cases[] = {
         {"20:00-4:59 into a holiday", {20, HM(28, 59), {}, N, 480, 0, 0, N, H}, {240, 0, 0, 0, 0, 299, 120, 299}, 1},
         {"20:00-5:00 into a holiday", {20, 29, {}, N, 480, 0, 0, N, H}, {240, 0, 0, 0, 0, 300, 120, 300}, 1},
         {"20:00-5:01", {20, HM(29, 1), {}}, {480, 0, 61, 0, 0, 0, 420, 0}, 1},
