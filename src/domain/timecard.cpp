@@ -103,13 +103,20 @@ TDateTime TTimeCard::RelativeDate() const {
     return std::max(EndOfMonth().DateOnly(), EndOfWeek());
 }
 
+// A shift that runs past midnight is one workday of the day it starts; a span of work longer than 24 hours is a
+// further workday for every started 24 hours from its start (a 30-hour trip is two workdays).
 void TTimeCard::CountDays() {
-    TDateTime end = WorkTime.EndTime;
+    constexpr int minutesPerDay = 24 * 60;
+    const int span = WorkTime.EndTime > WorkTime.StartTime ? WorkTime.Minutes() : 0;
+    FDays = std::max(1, (span + minutesPerDay - 1) / minutesPerDay);
+
+    // The reference windows cover the calendar days the span touches: work ending after the late-night end of
+    // the next day needs the windows of every day.
     TDateTime t = Date.DateOnly().AddDays(1).AddHours(S().MidnightEnd.Hour);
-    FDays = 1;
-    while (t < end) {
+    FWindowDays = 1;
+    while (t < WorkTime.EndTime) {
         t = t.AddDays(1);
-        ++FDays;
+        ++FWindowDays;
     }
 }
 
@@ -121,14 +128,14 @@ void TTimeCard::BuildBreakReferences() {
         FBreakReferences.emplace_back(TTimeRange(trkBreak, a, b), k);
     };
     FBreakReferences.clear();
-    if (FDays <= 1) {
+    if (FWindowDays <= 1) {
         add(at(D, E), at(D, St), btkNormal);
         add(at(D.AddDays(1), E), at(D.AddDays(1), St), btkAfterMidnight);
         add(at(D.AddDays(-1), St), at(D.AddDays(-1 + Y / 24), Y % 24), btkMidnight1);
         add(at(D, St), D.AddDays(1), btkMidnight1);
         add(D.AddDays(1), at(D.AddDays(1), E), btkMidnight2);
     } else {
-        for (int x = -1; x <= FDays; ++x) {
+        for (int x = -1; x <= FWindowDays; ++x) {
             TDateTime X = D.AddDays(x);
             add(X, at(X, E), btkMidnight2);
             add(at(X, E), at(X, St), btkNormal);
@@ -155,7 +162,7 @@ void TTimeCard::Calc() {
     auto line = [&memo](const char* format, auto... args) { memo.push_back(fmt::sprintf(format, args...)); };
     const TDateTime D = Date.DateOnly();
 
-    // 1-4: heading, the days the span touches and the reference windows.
+    // 1-4: heading, the statutory workdays of the span and the reference windows.
     memo.clear();
     memo.push_back(FormatDateTime("yyyy-MM-dd", D) + "のデータ");
     memo.push_back(FormatDateTime("yyyy-MM-dd", StartOfWeek()) + "からの週");
@@ -252,18 +259,17 @@ void TTimeCard::Calc() {
         line("法定内労働時間:%d分", inDay);
 
         // 14: the week limit. The minutes beyond the week's room are the latest statutory-day minutes of the
-        // day, so they leave in-legal overtime first and then scheduled work. A negative excess (possible only
-        // when the scheduled day is longer than the statutory day) is no excess.
+        // day, so they leave in-legal overtime first and then scheduled work (on a scheduled holiday all of them
+        // are in-legal overtime). A negative excess (possible only when the scheduled day is longer than the
+        // statutory day, or when breaks outside the span leave less than nothing) is no excess, and minutes
+        // below zero stay where they are, so the categories always add up to the active minutes.
         if (s.LegalMinutesPerWeek() < inDay + W) {
             memo.push_back("週40時間を超えている");
             int d = std::min(inDay, L);
             int k = std::max(0, s.LegalMinutesPerWeek() - W);
             overWeek = std::max(0, d - k);
             line("週40時間超:%d分", overWeek);
-            if (BusinessKind == bkScheduledHoliday)
-                inLegal = std::max(0, std::min(L, A) - overWeek);
-            else
-                TakeMinutes(overWeek, {&inLegal, &normal});
+            TakeMinutes(overWeek, {&inLegal, &normal});
         }
 
         // 15-16: the month limit is a surcharge on the day's and week's overtime.
@@ -369,6 +375,7 @@ void TTimeCard::Assign(const TBaseObject& source) {
     AdjustWorkMinutes = src->AdjustWorkMinutes;
     Setting = src->Setting;
     FDays = src->FDays;
+    FWindowDays = src->FWindowDays;
     LateComingMinutes = src->LateComingMinutes;
     LeaveEarlyMinutes = src->LeaveEarlyMinutes;
     WorkTime.Assign(src->WorkTime);

@@ -51,6 +51,8 @@ public:
     int BreakMinutes() const;
     int ActiveMinutes() const { return WorkTime.Minutes() - BreakMinutes(); }
     int OverMinutes() const { return std::max(0, ActiveMinutes() - RegularMinutes); }
+    // The statutory workdays of the card: 1 for a span of work up to 24 hours, one more for every further
+    // started 24 hours. The scheduled and statutory minutes of the card are per workday.
     int Days() const { return FDays; }
     const std::vector<std::string>& CalcMemo() const { return FCalcMemo; }
     int GetWorkDetail(int kind) const { return kind >= 0 && kind < WorkTimeKindCount ? FWorkDetails[size_t(kind)] : 0; }
@@ -82,6 +84,7 @@ public:
 
 private:
     int FDays = 1;
+    int FWindowDays = 1; // calendar days whose reference windows the span needs
     std::vector<std::string> FCalcMemo;
     std::vector<std::pair<TTimeRange, TBreakTimeKind>> FBreakReferences;
     std::array<int, BreakTimeKindCount> FBreakDetails{};

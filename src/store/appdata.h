@@ -252,6 +252,9 @@ private:
     void CompleteTimeCards(const std::vector<TTimeCard*>& cards);
     int FillTimeCards(TQuery& q, TTimeCardList& list);
     void WriteTimeCard(TTimeCard& card);
+    // The totals column workDays over the cards: the day rates counted as days at work, with the worked half of
+    // a half day of the given kinds (program text: a list of business kinds).
+    static std::string WorkDaysColumn(const char* halfDayKinds);
     static void AttendanceMonth(const TCalcSetting& setting, int year, int month, int& ay, int& am);
     int YearlyAverageMinutes(const TCalcSetting& setting, int attendanceYear, int employeeMinutes);
     void WriteSalaryEmployee(const TEmployee& e, int employeeID, int year, int month, double insuranceRate,

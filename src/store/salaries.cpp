@@ -264,11 +264,12 @@ int TAppData::BuildSalaryScore(TSalary& s) {
         "lateComingMinutes,TOTAL(leaveEarlyMinutes) AS leaveEarlyMinutes,TOTAL(CASE WHEN businessKind=3 THEN DayRate "
         "ELSE 0 END) AS paidHolidays,TOTAL(CASE WHEN businessKind=4 THEN DayRate ELSE 0 END) AS specialHolidays,"
         "TOTAL(CASE WHEN businessKind=5 THEN DayRate ELSE 0 END) AS substituteHolidays,TOTAL(CASE WHEN businessKind=6 "
-        "THEN DayRate ELSE 0 END) AS absenceDays,TOTAL(CASE WHEN businessKind IN (0,1,2) THEN DayRate ELSE 0 END) + "
-        "TOTAL(CASE WHEN businessKind in (3,4,5) AND DayRate<1 THEN DayRate ELSE 0 END) AS workDays,TOTAL(CASE WHEN "
-        "lateComingMinutes>0 THEN DayRate ELSE 0 END) AS lateComingDays,TOTAL(CASE WHEN leaveEarlyMinutes>0 THEN "
-        "DayRate ELSE 0 END) AS leaveEarlyDays\r\nFROM timecards\r\n"
-        "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
+        "THEN DayRate ELSE 0 END) AS absenceDays," +
+            WorkDaysColumn("3,4,5") +
+            ",TOTAL(CASE WHEN "
+            "lateComingMinutes>0 THEN DayRate ELSE 0 END) AS lateComingDays,TOTAL(CASE WHEN leaveEarlyMinutes>0 THEN "
+            "DayRate ELSE 0 END) AS leaveEarlyDays\r\nFROM timecards\r\n"
+            "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
         {CompanyID(), s.EmployeeID, SqlDate(period.Start), SqlDate(period.End)});
     ReadScoreTotals(q, t);
 

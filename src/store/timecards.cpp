@@ -291,6 +291,14 @@ double TAppData::GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime 
                          {CompanyID(), AEmployeeID, SqlDate(ABase), SqlDate(AThen)});
 }
 
+// A working day counts with its day rate, a statutory or scheduled holiday only when it was worked (a day off
+// saved without work is no day at work), a half day off with its worked half.
+std::string TAppData::WorkDaysColumn(const char* halfDayKinds) {
+    return std::string("TOTAL(CASE WHEN businessKind=0 OR (businessKind IN (1,2) AND activeMinutes>0) THEN DayRate "
+                       "ELSE 0 END) + TOTAL(CASE WHEN businessKind IN (") +
+           halfDayKinds + ") AND DayRate<1 THEN DayRate ELSE 0 END) AS workDays";
+}
+
 // The totals row of one employee's pay period. A half day of leave or absence counts towards the days at work.
 TQuery TAppData::SelectTimeCardTotals(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate) {
     return Select("SELECT TOTAL(break_normal) AS break_normal,TOTAL(break_afterMidnight) AS "
@@ -305,10 +313,10 @@ TQuery TAppData::SelectTimeCardTotals(int AEmployeeID, TDateTime AStartDate, TDa
                   "paidHoliday,TOTAL(CASE WHEN businessKind=4 THEN DayRate ELSE 0 END) AS "
                   "specialHoliday,TOTAL(CASE WHEN businessKind=5 THEN DayRate ELSE 0 END) AS "
                   "substituteHoliday,TOTAL(CASE WHEN businessKind=6 THEN DayRate ELSE 0 END) AS "
-                  "absence,TOTAL(CASE WHEN businessKind IN (0,1,2) THEN DayRate ELSE 0 END) + TOTAL(CASE WHEN "
-                  "businessKind in (3,4,5,6) AND DayRate<1 THEN DayRate ELSE 0 END) AS workDays\r\n"
-                  "FROM timecards\r\n"
-                  "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
+                  "absence," +
+                      WorkDaysColumn("3,4,5,6") +
+                      "\r\nFROM timecards\r\n"
+                      "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
                   {CompanyID(), AEmployeeID, SqlDate(AStartDate), SqlDate(AEndDate)});
 }
 
@@ -326,11 +334,11 @@ TQuery TAppData::SelectTimeCardTotalsByEmployee(TDateTime AStartDate, TDateTime 
                   "paidHoliday,TOTAL(CASE WHEN businessKind=4 THEN DayRate ELSE 0 END) AS "
                   "specialHoliday,TOTAL(CASE WHEN businessKind=5 THEN DayRate ELSE 0 END) AS "
                   "substituteHoliday,TOTAL(CASE WHEN businessKind=6 THEN DayRate ELSE 0 END) AS "
-                  "absence,TOTAL(CASE WHEN businessKind IN (0,1,2) THEN DayRate ELSE 0 END) + TOTAL(CASE WHEN "
-                  "businessKind in (3,4,5) AND DayRate<1 THEN DayRate ELSE 0 END) AS workDays\r\n"
-                  "FROM timecards\r\n"
-                  "WHERE companyId=? AND date BETWEEN ? AND ? AND deleted=0\r\n"
-                  "GROUP BY employeeId",
+                  "absence," +
+                      WorkDaysColumn("3,4,5") +
+                      "\r\nFROM timecards\r\n"
+                      "WHERE companyId=? AND date BETWEEN ? AND ? AND deleted=0\r\n"
+                      "GROUP BY employeeId",
                   {CompanyID(), SqlDate(AStartDate), SqlDate(AEndDate)});
 }
 

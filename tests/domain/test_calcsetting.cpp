@@ -126,6 +126,8 @@ TEST(CalcSetting, RatesIndexesAndLabels) {
     EXPECT_EQ(s.GetPayRate(wtkOverDay), 1.25);
     EXPECT_TRUE(s.SetPayRate(wtkOverDay, 1.5));
     EXPECT_EQ(s.GetPayRate(wtkOverDay), 1.5);
+    EXPECT_TRUE(s.SetPayRate(wtkMidnight, 0)); // a premium that is not paid
+    EXPECT_EQ(s.GetPayRate(wtkMidnight), 0);
 
     EXPECT_EQ(s.GetByIndex(2), 480);
     EXPECT_EQ(s.GetByIndex(3), 2400);

@@ -10,6 +10,10 @@ TEST(IncomeTax, WorkedExamples) {
     EXPECT_EQ(s.GetIncomeTaxDeduction2(true, 2), 135001);
     EXPECT_EQ(s.GetIncomeTax(300000, true, 2), 3490);
     EXPECT_EQ(s.GetIncomeTaxDeduction2(true, 0), 71667);
+    // The rule set's own amounts, not the defaults.
+    s.SpouseDeduction = 10000;
+    EXPECT_EQ(s.GetIncomeTaxDeduction2(true, 1), 40000 + 10000 + 31667);
+    EXPECT_EQ(s.GetIncomeTaxDeduction2(false, 1), 40000 + 31667);
 }
 
 // Each row boundary of the deduction table: the deduction rounds up to the yen, exactly.
@@ -19,6 +23,8 @@ TEST(IncomeTax, DeductionTableBoundaries) {
         int amount, deduction;
     } cases[] = {
         {0, 45834},       {135416, 45834},  {135417, 45834}, // 45833.8 rounded up
+        {135418, 45835},                                     // 45834.2 rounded up
+        {150001, 51668},                                     // 51667.3 rounded up
         {149999, 51667},  {150000, 51667},                   // 0.3 × 150000 + 6667 is whole: no extra yen
         {299999, 96667},  {300000, 96667},  {549999, 146667},  {550000, 146667},
         {708330, 162500}, {708331, 162500}, {5000000, 162500}, {-1, 0},

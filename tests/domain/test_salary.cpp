@@ -51,6 +51,34 @@ TEST(Salary, PremiumsOnTheHourlyUnitPrice) {
     EXPECT_EQ(s.OverItems[wtkOverMonth].Price, 938); // 2 h × 1875 × 0.25 = 937.5
 }
 
+// Each premium line alone: minutes × unit price 1,875 × the category's rate, rounded half to even, and the
+// total overtime and total supply follow it.
+TEST(Salary, PremiumOfEachCategory) {
+    struct Case {
+        TWorkTimeKind kind;
+        int minutes;
+        int premium;
+    } cases[] = {
+        {wtkOverInLegal, 60, 1875},     {wtkOverDay, 60, 2344},        // 2343.75
+        {wtkOverWeek, 30, 1172},        {wtkLegalHoliday, 120, 5062},  // 1171.875; 5062.5 to even
+        {wtkMidnight, 120, 938},        {wtkHolidayMidnight, 60, 469}, // 937.5 to even; 468.75
+        {wtkHolidayMidnight, 120, 938},
+    };
+    TEmployee e = Monthly(300000);
+    for (const auto& c : cases) {
+        TSalary s(5, 2025, 4);
+        s.ApplyEmployee(&e);
+        s.Score.AvgRegularMinutes = 9600;
+        s.Score.SetWorkMinutes(c.kind, c.minutes);
+        s.Calc();
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.minutes));
+        for (int k = OverTimeKindFirst; k <= OverTimeKindLast; ++k)
+            EXPECT_EQ(s.OverItems[TOverTimeKind(k)].Price, k == c.kind ? c.premium : 0) << k;
+        EXPECT_EQ(s.TotalOver.Price, c.premium);
+        EXPECT_EQ(s.TotalSupply.Price, 300000 + c.premium);
+    }
+}
+
 TEST(Salary, FixedOvertimeAllowance) {
     TEmployee e = Monthly(300000);
     e.OverMinimum = 30000;
@@ -101,6 +129,20 @@ TEST(Salary, DeductionsForMissedTime) {
     EXPECT_EQ(s.LateAndEarly.Memo, "1:15");
     EXPECT_EQ(s.TotalPenalty(), -22500 - 2344);
     EXPECT_EQ(s.TotalBase.Price, 300000 - 22500 - 2344);
+
+    // The rule set's rates and the employee's scheduled minutes, not the defaults.
+    TCalcSetting rules;
+    rules.LeaveEarlyRate = 0.5;
+    e.RegularMinutes = 470;
+    TSalary r(5, 2025, 4);
+    r.Setting = &rules;
+    r.ApplyEmployee(&e);
+    r.Score.AvgRegularMinutes = 9600;
+    r.Score.AbsenceDays = 1;
+    r.Score.LeaveEarlyMinutes = 60;
+    r.Calc();
+    EXPECT_EQ(r.LateAndEarly.Price, -938); // 1875 × 0.5 = 937.5
+    EXPECT_EQ(r.Absence.Price, -14688);    // 1875 × 470 / 60 = 14687.5
 }
 
 TEST(Salary, TaxInsuranceAndTotals) {
@@ -216,6 +258,20 @@ TEST(Salary, CommissionPremium) {
     s.Score.ActiveMinutes = 0;
     s.Calc();
     EXPECT_EQ(s.FindItem(2012)->Price, 0);
+
+    // Only the part of a rate above the basic pay is a premium on commission: in-legal overtime (rate 1) has
+    // none, statutory holiday work (1.35) has 0.35.
+    struct Case {
+        TWorkTimeKind kind;
+        int minutes, price;
+    } cases[] = {{wtkOverInLegal, 600, 0}, {wtkLegalHoliday, 600, 2100}, {wtkMidnight, 600, 1500}};
+    for (const auto& c : cases) {
+        s.Score.ClearWorkMinutes();
+        s.Score.ActiveMinutes = 10000;
+        s.Score.SetWorkMinutes(c.kind, c.minutes);
+        s.Calc();
+        EXPECT_EQ(s.FindItem(2012)->Price, c.price) << c.kind;
+    }
 }
 
 TEST(Salary, BasePayOfDailyAndHourlyEmployees) {

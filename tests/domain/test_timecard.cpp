@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "domain/timecard.h"
@@ -11,7 +12,12 @@ const TDateTime Day = EncodeDate(2025, 4, 9); // a Wednesday
 
 // Hours relative to the card's day: -2 is 22:00 on the day before, 26 is 2:00 on the next day.
 TDateTime H(double hours) {
-    return Day.AddMinutes(int64_t(hours * 60));
+    return Day.AddMinutes(std::llround(hours * 60));
+}
+
+// Hours and minutes relative to the card's day: HM(28, 59) is 4:59 on the next day.
+double HM(int hours, int minutes) {
+    return hours + minutes / 60.0;
 }
 
 struct CardSpec {
@@ -47,6 +53,15 @@ std::array<int, WorkTimeKindCount> Categories(const TTimeCard& card) {
     return r;
 }
 
+// A card with its expected categories (normal, inLegal, overDay, overWeek, overMonth, legalHoliday, midnight,
+// holidayMidnight) and statutory workdays.
+struct CategoryCase {
+    const char* name;
+    CardSpec card;
+    std::array<int, WorkTimeKindCount> expected;
+    int days;
+};
+
 bool MemoHas(const TTimeCard& card, const std::string& line) {
     const auto& memo = card.CalcMemo();
     return std::find(memo.begin(), memo.end(), line) != memo.end();
@@ -55,14 +70,7 @@ bool MemoHas(const TTimeCard& card, const std::string& line) {
 } // namespace
 
 TEST(TimeCardCalc, CategoriesOfTypicalDays) {
-    using A = std::array<int, WorkTimeKindCount>;
-    // normal, inLegal, overDay, overWeek, overMonth, legalHoliday, midnight, holidayMidnight
-    struct Case {
-        const char* name;
-        CardSpec card;
-        A expected;
-        int days;
-    } cases[] = {
+    const CategoryCase cases[] = {
         {"day shift", {9, 18, {{12, 13}}}, {480, 0, 0, 0, 0, 0, 0, 0}, 1},
         {"shorter scheduled day", {9, 18, {{12, 13}}, bkNormal, 420}, {420, 60, 0, 0, 0, 0, 0, 0}, 1},
         {"two hours over", {9, 20, {{12, 13}}}, {480, 0, 120, 0, 0, 0, 0, 0}, 1},
@@ -75,8 +83,8 @@ TEST(TimeCardCalc, CategoriesOfTypicalDays) {
         {"month limit", {9, 20, {{12, 13}}, bkNormal, 480, 0, 3550}, {480, 0, 120, 0, 70, 0, 0, 0}, 1},
         {"month limit passed before", {9, 20, {{12, 13}}, bkNormal, 480, 0, 4000}, {480, 0, 120, 0, 120, 0, 0, 0}, 1},
         {"evening across midnight", {17, 26, {}}, {480, 0, 60, 0, 0, 0, 240, 0}, 1},
-        // Two days: twice the scheduled and statutory minutes.
-        {"ending after 5:00 next day", {20, 29.5, {}}, {570, 0, 0, 0, 0, 0, 420, 0}, 2},
+        // A night shift is one workday however late the next morning it ends.
+        {"ending after 5:00 next day", {20, 29.5, {}}, {480, 0, 90, 0, 0, 0, 420, 0}, 1},
         {"scheduled holiday", {9, 18, {{12, 13}}, bkScheduledHoliday}, {0, 480, 0, 0, 0, 0, 0, 0}, 1},
         {"scheduled holiday long", {9, 20, {{12, 13}}, bkScheduledHoliday}, {0, 480, 120, 0, 0, 0, 0, 0}, 1},
         {"scheduled holiday week", {9, 18, {{12, 13}}, bkScheduledHoliday, 480, 2200}, {0, 200, 0, 280, 0, 0, 0, 0}, 1},
@@ -92,6 +100,19 @@ TEST(TimeCardCalc, CategoriesOfTypicalDays) {
          {15, 27, {}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday},
          {480, 0, 60, 0, 0, 180, 120, 180},
          1},
+        // The week's excess leaves scheduled work, the next day's portion leaves day overtime.
+        {"into a statutory holiday, week room 200",
+         {15, 27, {}, bkNormal, 480, 2200, 0, bkNormal, bkLegalHoliday},
+         {200, 0, 60, 280, 0, 180, 120, 180},
+         1},
+        {"from a statutory holiday evening, shorter scheduled day",
+         {-2, 7, {}, bkNormal, 420, 0, 0, bkLegalHoliday},
+         {300, 60, 60, 0, 0, 120, 300, 120},
+         1},
+        {"from a statutory holiday evening with a break there",
+         {-2, 7, {{-1.5, -1}}, bkNormal, 480, 0, 0, bkLegalHoliday},
+         {390, 0, 30, 0, 0, 90, 300, 90},
+         1},
         {"into a statutory holiday, deep",
          {21, 29, {{26, 27}}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday},
          {180, 0, 0, 0, 0, 240, 120, 240},
@@ -102,12 +123,65 @@ TEST(TimeCardCalc, CategoriesOfTypicalDays) {
          {0, 0, 0, 0, 0, 300, 0, 0},
          1},
         {"no work", {0, 0, {}}, {0, 0, 0, 0, 0, 0, 0, 0}, 1},
+        // Breaks outside the span leave less than nothing; the categories still add up to it.
+        {"scheduled holiday, breaks outside the span, week full",
+         {9, 10, {{11, 12.25}}, bkScheduledHoliday, 480, 2500},
+         {0, -15, 0, 0, 0, 0, 0, 0},
+         1},
+        {"working day, breaks outside the span, week full",
+         {9, 10, {{11, 12.25}}, bkNormal, 480, 2500},
+         {-15, 0, 0, 0, 0, 0, 0, 0},
+         1},
         {"paid leave path", {9, 13, {}, bkPaidHoliday}, {240, 0, 0, 0, 0, 0, 0, 0}, 1},
     };
     for (const auto& c : cases) {
         TTimeCard card = MakeCard(c.card);
         EXPECT_EQ(Categories(card), c.expected) << c.name;
         EXPECT_EQ(card.Days(), c.days) << c.name;
+    }
+}
+
+// One continuous shift is one workday of the day it starts; a span longer than 24 hours counts one more workday
+// for every started 24 hours, and the scheduled and statutory minutes grow with the workdays. The late-night
+// windows stay those of the calendar days.
+TEST(TimeCardCalc, NightShiftsAndLongSpansCountStatutoryWorkdays) {
+    const TBusinessKind N = bkNormal, H = bkLegalHoliday;
+    const std::vector<std::pair<double, double>> dayAndNightBreaks = {{12, 13}, {25, 26}};
+    const CategoryCase cases[] = {
+        {"20:00-4:59 into a holiday", {20, HM(28, 59), {}, N, 480, 0, 0, N, H}, {240, 0, 0, 0, 0, 299, 120, 299}, 1},
+        {"20:00-5:00 into a holiday", {20, 29, {}, N, 480, 0, 0, N, H}, {240, 0, 0, 0, 0, 300, 120, 300}, 1},
+        {"20:00-5:01", {20, HM(29, 1), {}}, {480, 0, 61, 0, 0, 0, 420, 0}, 1},
+        {"21:00-8:00, one hour's break", {21, 32, {{25, 26}}}, {480, 0, 120, 0, 0, 0, 360, 0}, 1},
+        {"21:00-8:00 into a holiday", {21, 32, {{25, 26}}, N, 480, 0, 0, N, H}, {180, 0, 0, 0, 0, 420, 120, 240}, 1},
+        {"span 23:59 into a holiday",
+         {6, HM(29, 59), dayAndNightBreaks, N, 480, 0, 0, N, H},
+         {480, 0, 540, 0, 0, 299, 120, 240},
+         1},
+        {"span 24:00 into a holiday",
+         {6, 30, dayAndNightBreaks, N, 480, 0, 0, N, H},
+         {480, 0, 540, 0, 0, 300, 120, 240},
+         1},
+        // Two workdays: 960 scheduled and statutory minutes; the week's room of 400 leaves 560 beyond it.
+        {"span 24:01 into a holiday, week 2000",
+         {6, HM(30, 1), dayAndNightBreaks, N, 480, 2000, 0, N, H},
+         {400, 0, 60, 560, 0, 301, 120, 240},
+         2},
+        {"span 30:00 between two holidays",
+         {-2, 28, {{-1, 0}, {12, 13}, {26, 27}}, N, 480, 0, 0, H, H},
+         {900, 0, 480, 0, 0, 240, 420, 240},
+         2},
+        {"span 30:00 on a scheduled holiday", {8, 38, {}, bkScheduledHoliday}, {0, 960, 840, 0, 0, 0, 420, 0}, 2},
+        {"span 48:01", {8, HM(56, 1), {}}, {1440, 0, 1441, 0, 0, 0, 840, 0}, 3},
+    };
+    for (const auto& c : cases) {
+        TTimeCard card = MakeCard(c.card);
+        EXPECT_EQ(Categories(card), c.expected) << c.name;
+        EXPECT_EQ(card.Days(), c.days) << c.name;
+        EXPECT_TRUE(MemoHas(card, "日数:" + std::to_string(c.days) + "日")) << c.name;
+        if (c.card.kind != bkLegalHoliday) {
+            EXPECT_TRUE(MemoHas(card, "所定労働時間:" + std::to_string(480 * c.days) + "分")) << c.name;
+            EXPECT_TRUE(MemoHas(card, "法定労働時間:" + std::to_string(480 * c.days) + "分")) << c.name;
+        }
     }
 }
 
@@ -192,8 +266,8 @@ TEST(TimeCardCalc, BreakDetailsAndMemo) {
 
 TEST(TimeCardCalc, PerDayWindowsForLongSpans) {
     TTimeCard card = MakeCard({8, 31, {{12, 13}, {27, 28}}});
-    EXPECT_EQ(card.Days(), 2);
-    // Windows from the day before to the day after the last day, three a day.
+    EXPECT_EQ(card.Days(), 1) << "one workday: the span is shorter than 24 hours";
+    // Windows of every calendar day from the day before to the day after the last day, three a day.
     EXPECT_EQ(card.BreakReferences().size(), 12u);
     EXPECT_EQ(card.GetBreakDetail(btkNormal), 60);
     EXPECT_EQ(card.GetBreakDetail(btkMidnight2), 60);
@@ -281,6 +355,20 @@ TEST(TimeCardCalc, PropertiesOverGeneratedCards) {
         if (i % 2) card.Setting = &monthOn;
         int start = uniform(-6 * 60, 20 * 60);
         int length = uniform(0, 30 * 60);
+        switch (uniform(0, 3)) { // a quarter each: a night shift, a long span, a span at a whole day's edge
+        case 0:
+            start = uniform(16 * 60, 23 * 60);
+            length = uniform(24 * 60 + 4 * 60, 24 * 60 + 10 * 60) - start; // ending 4:00 to 10:00 next day
+            break;
+        case 1:
+            length = uniform(30 * 60, 60 * 60);
+            break;
+        case 2:
+            length = uniform(1, 2) * 24 * 60 + uniform(-2, 2);
+            break;
+        default:
+            break;
+        }
         card.WorkTime = TTimeRange(trkWork, Day.AddMinutes(start), Day.AddMinutes(start + length));
         int breaks = uniform(0, 3);
         for (int b = 0; b < breaks; ++b) {
@@ -291,22 +379,29 @@ TEST(TimeCardCalc, PropertiesOverGeneratedCards) {
         card.RegularMinutes = uniform(0, 9) == 0 ? uniform(0, 600) : 480;
         card.WeekMinutes = uniform(0, 3000);
         card.MonthOverMinutes = uniform(0, 4000);
-        for (int d = -2; d <= 3; ++d)
+        for (int d = -2; d <= 4; ++d)
             card.MonthBusinessKinds[Day.DayNumber() + d] = uniform(0, 3) == 0 ? bkLegalHoliday : bkNormal;
         card.Calc();
 
         const int A = card.ActiveMinutes();
         auto c = Categories(card);
+        // Every active minute lands in exactly one full-rate category, even when breaks outside the span leave
+        // less than nothing.
+        ASSERT_EQ(c[wtkNormal] + c[wtkOverInLegal] + c[wtkOverDay] + c[wtkOverWeek] + c[wtkLegalHoliday], A)
+            << "card " << i;
         if (A >= 0) {
             ++checked;
-            ASSERT_EQ(c[wtkNormal] + c[wtkOverInLegal] + c[wtkOverDay] + c[wtkOverWeek] + c[wtkLegalHoliday], A)
-                << "card " << i;
             for (int k : {wtkNormal, wtkOverInLegal, wtkOverDay, wtkOverWeek, wtkOverMonth, wtkLegalHoliday})
                 ASSERT_GE(c[size_t(k)], 0) << "card " << i << " kind " << k;
             ASSERT_LE(c[wtkOverMonth], c[wtkOverDay] + c[wtkOverWeek]) << "card " << i;
+            // The minutes within the statutory day never pass the scheduled or statutory minutes of the card's
+            // workdays: one per started 24 hours of the span.
+            const int workdays = std::max(1, (card.WorkTime.Minutes() + 24 * 60 - 1) / (24 * 60));
+            const int dayLimit = std::max(card.RegularMinutes, card.Setting->LegalMinutesPerDay()) * workdays;
+            ASSERT_LE(c[wtkNormal] + c[wtkOverInLegal], dayLimit) << "card " << i;
         }
         int lateNight = 0;
-        for (int d = -2; d <= 3; ++d)
+        for (int d = -2; d <= 4; ++d)
             lateNight += card.WorkTime.OverlapMinutes(
                 TTimeRange(trkWork, Day.AddDays(d).AddHours(22), Day.AddDays(d + 1).AddHours(5)));
         ASSERT_LE(c[wtkMidnight] + c[wtkHolidayMidnight], lateNight) << "card " << i;

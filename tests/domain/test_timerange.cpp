@@ -68,6 +68,13 @@ TEST(TimeRange, OverlapArithmetic) {
         EXPECT_EQ(r.StartTime, At(c.start));
         EXPECT_EQ(r.EndTime, At(c.end));
     }
+    // Back-to-back breaks share no minute, whichever is asked.
+    const TTimeRange lunch(trkBreak, At(12), At(12, 45)), rest(trkBreak, At(12, 45), At(13));
+    EXPECT_FALSE(lunch.IsOverlap(rest));
+    EXPECT_FALSE(rest.IsOverlap(lunch));
+    EXPECT_EQ(lunch.OverlapMinutes(rest), 0);
+    EXPECT_TRUE(TTimeRange(trkBreak, At(12), At(12, 46)).IsOverlap(rest));
+    EXPECT_TRUE(rest.IsOverlap(TTimeRange(trkBreak, At(12), At(12, 46))));
     TTimeRange hull = Range(8, 12);
     hull.Conbine(Range(10, 17));
     EXPECT_EQ(hull.Minutes(), 540);

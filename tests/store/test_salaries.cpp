@@ -194,6 +194,86 @@ TEST_F(SalaryTest, ScoreCountsDaysByKindAndRate) {
     EXPECT_EQ(s.Score.BreakMinutes, 7 * 60 - 60);
 }
 
+// The same employee number in another company: none of its cards, breaks or salaries reach company 1.
+TEST_F(SalaryTest, AnotherCompanysRowsStayOut) {
+    Data.ExecSQL("INSERT INTO timecards(companyId,employeeId,date,businessKind,dayRate,activeMinutes,work_overDay,"
+                 "work_overWeek,deleted) VALUES(2,1,'2025-06-02',0,1,600,100,20,0)");
+    Data.ExecSQL("INSERT INTO timecard_details(companyId,employeeId,date,timeId,timeKind,startTime,endTime,minutes,"
+                 "deleted) VALUES(2,1,'2025-06-03',0,1,'2025-06-03 15:00:00','2025-06-03 15:30:00',30,0)");
+    Data.ExecSQL("INSERT INTO salaries(companyId,employeeId,y,m,status,deleted) VALUES(2,1,2025,6,2,0)");
+    TTimeCard card(1, D(2025, 6, 3));
+    card.Setting = &Setting;
+    card.WorkTime = TTimeRange(trkWork, DT(2025, 6, 3, 9, 0), DT(2025, 6, 3, 18, 0));
+    card.Breaks.emplace_back(trkBreak, DT(2025, 6, 3, 12, 0), DT(2025, 6, 3, 13, 0));
+    card.Calc();
+    ASSERT_EQ(Data.SaveTimeCard(card), 1);
+
+    int week = -1, month = -1;
+    EXPECT_EQ(Data.LoadTimeCardTotals(1, D(2025, 6, 3), week, month), 0);
+    EXPECT_EQ(week, 0);
+    EXPECT_EQ(month, 0);
+    TTimeCard loaded;
+    ASSERT_TRUE(Data.LoadTimeCard(1, D(2025, 6, 3), loaded));
+    EXPECT_EQ(loaded.Breaks.size(), 1u);
+    EXPECT_EQ(loaded.ActiveMinutes(), 480);
+    TTimeCardList list;
+    EXPECT_EQ(Data.LoadTimeCards(D(2025, 6, 2), list), 0);
+    EXPECT_EQ(Data.LoadTimeCards(1, D(2025, 6, 1), D(2025, 6, 30), list), 1);
+    TSalary s(1, 2025, 6);
+    s.Setting = &Setting;
+    Data.BuildSalaryScore(s);
+    EXPECT_EQ(s.Score.WorkDays, 1);
+    EXPECT_EQ(s.Score.ActiveMinutes, 480);
+    EXPECT_EQ(s.Score.GetWorkMinutes(wtkOverDay), 0);
+    EXPECT_EQ(Data.GetSalaryStatus(1, D(2025, 6, 3)), 0);
+    EXPECT_FALSE(Data.LoadSalary(1, 2025, 6));
+    EXPECT_EQ(Data.SelectTimeCardTotals(1, D(2025, 6, 1), D(2025, 6, 30)).AsFloat("workDays"), 1);
+    EXPECT_EQ(Data.SelectTimeCardTotalsByEmployee(D(2025, 6, 1), D(2025, 6, 30)).AsFloat("workDays"), 1);
+}
+
+// A day off is not a day at work: a statutory or scheduled holiday counts only when it was worked. The days at
+// work pay a daily-paid employee.
+TEST_F(SalaryTest, HolidaysCountAsDaysAtWorkOnlyWhenWorked) {
+    struct Case {
+        TBusinessKind kind;
+        double rate;
+        int active;
+        double worked, workedInList; // in the score and the by-employee totals; in one employee's list
+    } cases[] = {
+        {bkNormal, 1, 480, 1, 1},
+        {bkNormal, 1, 0, 1, 1}, // a working day stays a day at work
+        {bkScheduledHoliday, 1, 0, 0, 0},
+        {bkScheduledHoliday, 1, 300, 1, 1},
+        {bkLegalHoliday, 1, 0, 0, 0},
+        {bkLegalHoliday, 1, 240, 1, 1},
+        {bkLegalHoliday, 1, -10, 0, 0}, // a break outside the span is no work
+        {bkPaidHoliday, 0.5, 240, 0.5, 0.5},
+        {bkPaidHoliday, 1, 0, 0, 0},
+        {bkAbsence, 0.5, 240, 0, 0.5},
+    };
+    Employee.BaseSalaryType = bstDaily;
+    Employee.DailySalary = 12000;
+    ASSERT_EQ(Data.SaveEmployee(Employee), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.rate) + " " + std::to_string(c.active));
+        Data.ExecSQL("DELETE FROM timecards");
+        StoreCard(D(2025, 6, 7), c.kind, c.rate, c.active);
+        auto s = Computed(2025, 6);
+        EXPECT_DOUBLE_EQ(s->Score.WorkDays, c.worked);
+        const TPeriod june{D(2025, 6, 1), D(2025, 6, 30)};
+        EXPECT_DOUBLE_EQ(Data.SelectTimeCardTotals(1, june.Start, june.End).AsFloat("workDays"), c.workedInList);
+        EXPECT_DOUBLE_EQ(Data.SelectTimeCardTotalsByEmployee(june.Start, june.End).AsFloat("workDays"), c.worked);
+    }
+    Data.ExecSQL("DELETE FROM timecards");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        StoreCard(D(2025, 6, 2).AddDays(int(i)), cases[i].kind, cases[i].rate, cases[i].active);
+    auto s = Computed(2025, 6);
+    EXPECT_DOUBLE_EQ(s->Score.WorkDays, 4.5);
+    EXPECT_DOUBLE_EQ(s->Score.PaidHolidays, 1.5);
+    EXPECT_EQ(s->BaseSalary.Price, 12000 * (4.5 + 1.5));
+    EXPECT_EQ(s->BaseSalary.Memo, "12,000x(4.5+有1.5日)");
+}
+
 TEST_F(SalaryTest, PaidHolidayBalanceRunsFromTheLastGrant) {
     Employee.MaxPaidHoliday = 10;
     Employee.MaxPaidHolidayAt = D(2025, 4, 1);

@@ -20,6 +20,7 @@ TEST_F(StoreTest, CalcSettingRoundTripWithBothTables) {
     s.MidnightEndFromYesterday = THMTime(29, 30);
     s.SetPayRate(wtkOverDay, 1.25);
     s.SetPayRate(wtkNormal, 1);
+    s.SetPayRate(wtkHolidayMidnight, 0);
     s.EmploymentInsuranceRate = 0.003;
     s.BaseDeduction = 48000;
     s.IncludeHolidayToOverMinimum = true;
@@ -50,6 +51,7 @@ TEST_F(StoreTest, CalcSettingRoundTripWithBothTables) {
     EXPECT_EQ(l.MidnightEndFromYesterday, THMTime(29, 30));
     EXPECT_EQ(l.LegalMinutesPerDay(), 470);
     EXPECT_EQ(l.StoredPayRate(wtkOverDay), 1.25);
+    EXPECT_EQ(l.StoredPayRate(wtkHolidayMidnight), 0) << "a rate of 0 stays 0";
     EXPECT_TRUE(l.IncludeHolidayToOverMinimum);
     EXPECT_EQ(l.BaseDeduction, 48000);
 }

@@ -106,14 +106,25 @@ TEST_F(TimeCardTest, WeekMinutesCountWorkedDaysUpToTheStatutoryDay) {
     Put(Card(D(2025, 6, 3), 9, 13));                     // 240
     Put(Card(D(2025, 6, 4), 0, 0, {}, bkAbsence));       // nothing worked
     struct {
+        int startOfWeek;
         TDateTime day;
         int week;
     } cases[] = {
-        {D(2025, 6, 1), 0}, {D(2025, 6, 2), 0}, {D(2025, 6, 3), 480}, {D(2025, 6, 5), 720}, {D(2025, 6, 8), 0}};
+        {1, D(2025, 6, 1), 0},
+        {1, D(2025, 6, 2), 0},
+        {1, D(2025, 6, 3), 480},
+        {1, D(2025, 6, 5), 720},
+        {1, D(2025, 6, 8), 0},
+        // Weeks starting on Monday, a working day: the Monday itself is the first day of the week.
+        {2, D(2025, 6, 2), 0},
+        {2, D(2025, 6, 3), 480},
+        {2, D(2025, 6, 5), 720},
+    };
     for (const auto& c : cases) {
+        Setting.StartOfWeek = c.startOfWeek;
         int week = -1, month = -1;
         Data.LoadTimeCardTotals(1, c.day, week, month);
-        EXPECT_EQ(week, c.week) << SqlDate(c.day);
+        EXPECT_EQ(week, c.week) << c.startOfWeek << " " << SqlDate(c.day);
     }
 }
 
