@@ -397,7 +397,7 @@ TEST(TimeCardCalc, PropertiesOverGeneratedCards) {
             // The minutes within the statutory day never pass the scheduled or statutory minutes of the card's
             // workdays: one per started 24 hours of the span.
             const int workdays = std::max(1, (card.WorkTime.Minutes() + 24 * 60 - 1) / (24 * 60));
-            const int dayLimit = std::max(card.RegularMinutes, card.Setting->LegalMinutesPerDay()) * workdays;
+            const int dayLimit = std::max(card.RegularMinutes, SettingOr(card.Setting).LegalMinutesPerDay()) * workdays;
             ASSERT_LE(c[wtkNormal] + c[wtkOverInLegal], dayLimit) << "card " << i;
         }
         int lateNight = 0;

@@ -196,11 +196,11 @@ TEST_F(SalaryTest, ScoreCountsDaysByKindAndRate) {
 
 // The same employee number in another company: none of its cards, breaks or salaries reach company 1.
 TEST_F(SalaryTest, AnotherCompanysRowsStayOut) {
-    Data.ExecSQL("INSERT INTO timecards(companyId,employeeId,date,businessKind,dayRate,activeMinutes,work_overDay,"
+    Sql(Data).ExecSQL("INSERT INTO timecards(companyId,employeeId,date,businessKind,dayRate,activeMinutes,work_overDay,"
                  "work_overWeek,deleted) VALUES(2,1,'2025-06-02',0,1,600,100,20,0)");
-    Data.ExecSQL("INSERT INTO timecard_details(companyId,employeeId,date,timeId,timeKind,startTime,endTime,minutes,"
+    Sql(Data).ExecSQL("INSERT INTO timecard_details(companyId,employeeId,date,timeId,timeKind,startTime,endTime,minutes,"
                  "deleted) VALUES(2,1,'2025-06-03',0,1,'2025-06-03 15:00:00','2025-06-03 15:30:00',30,0)");
-    Data.ExecSQL("INSERT INTO salaries(companyId,employeeId,y,m,status,deleted) VALUES(2,1,2025,6,2,0)");
+    Sql(Data).ExecSQL("INSERT INTO salaries(companyId,employeeId,y,m,status,deleted) VALUES(2,1,2025,6,2,0)");
     TTimeCard card(1, D(2025, 6, 3));
     card.Setting = &Setting;
     card.WorkTime = TTimeRange(trkWork, DT(2025, 6, 3, 9, 0), DT(2025, 6, 3, 18, 0));
@@ -227,8 +227,8 @@ TEST_F(SalaryTest, AnotherCompanysRowsStayOut) {
     EXPECT_EQ(s.Score.GetWorkMinutes(wtkOverDay), 0);
     EXPECT_EQ(Data.GetSalaryStatus(1, D(2025, 6, 3)), 0);
     EXPECT_FALSE(Data.LoadSalary(1, 2025, 6));
-    EXPECT_EQ(Data.SelectTimeCardTotals(1, D(2025, 6, 1), D(2025, 6, 30)).AsFloat("workDays"), 1);
-    EXPECT_EQ(Data.SelectTimeCardTotalsByEmployee(D(2025, 6, 1), D(2025, 6, 30)).AsFloat("workDays"), 1);
+    EXPECT_EQ(Data.LoadPeriodTotals(1, D(2025, 6, 1), D(2025, 6, 30)).WorkDays, 1);
+    EXPECT_EQ(Data.LoadPeriodTotalsByEmployee(D(2025, 6, 1), D(2025, 6, 30))[1].WorkDays, 1);
 }
 
 // A day off is not a day at work: a statutory or scheduled holiday counts only when it was worked. The days at
@@ -256,15 +256,15 @@ TEST_F(SalaryTest, HolidaysCountAsDaysAtWorkOnlyWhenWorked) {
     ASSERT_EQ(Data.SaveEmployee(Employee), 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.rate) + " " + std::to_string(c.active));
-        Data.ExecSQL("DELETE FROM timecards");
+        Sql(Data).ExecSQL("DELETE FROM timecards");
         StoreCard(D(2025, 6, 7), c.kind, c.rate, c.active);
         auto s = Computed(2025, 6);
         EXPECT_DOUBLE_EQ(s->Score.WorkDays, c.worked);
         const TPeriod june{D(2025, 6, 1), D(2025, 6, 30)};
-        EXPECT_DOUBLE_EQ(Data.SelectTimeCardTotals(1, june.Start, june.End).AsFloat("workDays"), c.workedInList);
-        EXPECT_DOUBLE_EQ(Data.SelectTimeCardTotalsByEmployee(june.Start, june.End).AsFloat("workDays"), c.worked);
+        EXPECT_DOUBLE_EQ(Data.LoadPeriodTotals(1, june.Start, june.End).WorkDays, c.workedInList);
+        EXPECT_DOUBLE_EQ(Data.LoadPeriodTotalsByEmployee(june.Start, june.End)[1].WorkDays, c.worked);
     }
-    Data.ExecSQL("DELETE FROM timecards");
+    Sql(Data).ExecSQL("DELETE FROM timecards");
     for (size_t i = 0; i < std::size(cases); ++i)
         StoreCard(D(2025, 6, 2).AddDays(int(i)), cases[i].kind, cases[i].rate, cases[i].active);
     auto s = Computed(2025, 6);
