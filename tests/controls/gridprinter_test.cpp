@@ -48,7 +48,12 @@ TEST(GridSegmentsTest, RulesLeaveOutTheLinesInsideJoinedCaptions) {
              r.HeaderUnderlines[0] = {{1, 2}};
              return r;
          }(),
-         {{true, 0, 0, 1}, {true, 1, 0, 1}, {true, 3, 0, 1}, {true, 4, 0, 1}, {false, 0, 0, 3}, {false, 1, 1, 1},
+         {{true, 0, 0, 1},
+          {true, 1, 0, 1},
+          {true, 3, 0, 1},
+          {true, 4, 0, 1},
+          {false, 0, 0, 3},
+          {false, 1, 1, 1},
           {false, 2, 0, 3}}},
         {"a page's rows: the header, then rows 7 and 8",
          {0, 1, 2},

@@ -221,3 +221,52 @@ TEST_F(StoreTest, SalaryItemsWithCommissionCompanions) {
     EXPECT_EQ(items[8]->ID, 2008);
     EXPECT_EQ(items[8]->Name, Tricky);
 }
+
+// Who is listed: the enrolled; everyone not deleted; everyone; and for a month's figures the enrolled plus
+// whoever has a card in the period or a salary of the month, retired and deleted employees included.
+TEST_F(StoreTest, EmployeeFiltersDecideWhoIsListed) {
+    struct {
+        const char* name;
+        TEmployeeState state;
+        bool deleted;
+        int cardDay; // a card on this day of June 2025 (0: none)
+        bool salary; // a salary of 2025/6
+    } people[] = {
+        {"在籍", esEnrollment, false, 0, false},        {"休職", esSuspension, false, 0, false},
+        {"退職", esRetirement, false, 0, false},        {"削除", esEnrollment, true, 0, false},
+        {"退職カード", esRetirement, false, 10, false}, {"削除給与", esEnrollment, true, 0, true},
+        {"期間外", esRetirement, false, 25, false},
+    };
+    for (const auto& p : people) {
+        TEmployee e;
+        e.Name = p.name;
+        e.State = p.state;
+        e.Deleted = p.deleted;
+        ASSERT_GT(Data.SaveEmployee(e), 0);
+        if (p.cardDay > 0) {
+            TTimeCard card(e.ID, D(2025, 6, p.cardDay));
+            card.Setting = &Setting;
+            ASSERT_EQ(Data.SaveTimeCard(card), 1);
+        }
+        if (p.salary) {
+            TSalary s(e.ID, 2025, 6);
+            s.Setting = &Setting;
+            ASSERT_GT(Data.SaveSalary(s), 0);
+        }
+    }
+    auto names = [&](const TEmployeeFilter& filter) {
+        TEmployeeList list;
+        Data.LoadEmployees(list, filter);
+        std::vector<std::string> out;
+        for (const auto& e : list)
+            out.push_back(e->Name);
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(TEmployeeFilter::Enrolled), V({"在籍"}));
+    EXPECT_EQ(names(TEmployeeFilter::NotDeleted), V({"在籍", "休職", "退職", "退職カード", "期間外"}));
+    EXPECT_EQ(names({}).size(), std::size(people));
+    EXPECT_EQ(names(TEmployeeFilter::RecordedIn({D(2025, 5, 21), D(2025, 6, 20)}, 2025, 6)),
+              V({"在籍", "退職カード", "削除給与"}));
+    EXPECT_EQ(names(TEmployeeFilter::RecordedIn({D(2025, 6, 21), D(2025, 7, 20)}, 2025, 7)), V({"在籍", "期間外"}));
+}
