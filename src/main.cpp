@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "app/formmain.h"
-#include "screens/timecards/timecardscreens.h"
+#include "screens/connectscreens.h"
 #include "store/appdata.h"
 
 namespace {
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     bool restart = false;
     {
         auto form = std::make_unique<TFormMain>(paths);
-        ConnectTimeCardScreens(*form, form->PanelMain());
+        ConnectScreens(*form, form->PanelMain());
         if (!form->FormCreate()) return 1;
         // Maximised; where no window manager maximises (a bare X server), the screen's size all the same.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) form->setGeometry(screen->availableGeometry());

@@ -1,0 +1,7 @@
+#include "screens/connectscreens.h"
+
+#include "screens/timecards/timecardscreens.h"
+
+void ConnectScreens(TNavigation& navigation, QWidget* workArea) {
+    ConnectTimeCardScreens(navigation, workArea);
+}
