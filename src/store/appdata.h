@@ -165,6 +165,15 @@ public:
     // The kind of a day that has no stored row.
     TBusinessKind DefaultBusinessKind(TDateTime day) const;
 
+    // ---- calendar days with the time cards that follow them ----
+    // Saves the days and brings the stored time cards in step, in one transaction as a card's save is: a card on
+    // a saved day that had the day's previous business kind, day kind or scheduled minutes takes the new one,
+    // and the cards around each day (the three days before and after, whose shifts may reach into it) and every
+    // later card whose running totals include them are recalculated and saved in date order. Cards of a closed
+    // pay period (confirmed card or salary) stay as they are. Returns the number of days saved, or -1 when the
+    // save failed and nothing was kept (LastError tells why).
+    int SaveCalendarItemsWithCards(std::vector<TCalendarItem>& AItems);
+
     // ---- time cards ----
     bool LoadTimeCard(int AEmployeeID, TDateTime ADate, TTimeCard& ATimeCard);
     std::unique_ptr<TTimeCard> LoadTimeCard(int AEmployeeID, TDateTime ADate);

@@ -1,4 +1,8 @@
-// The business calendar: stored days, the kinds of the days around a pay period and business-day counts.
+// The business calendar: stored days, the kinds of the days around a pay period and business-day counts, and
+// the save of calendar days that brings the stored time cards in step.
+
+#include <algorithm>
+#include <stdexcept>
 
 #include "store/appdata.h"
 
@@ -136,4 +140,80 @@ int TAppData::GetBusinessDays(TDateTime AStartDate, TDateTime AEndDate, int& AWo
         }
     }
     return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calendar days with the time cards that follow them
+
+namespace {
+
+// The last day whose card a change of the day's calendar entry can reach: the cards whose shifts touch the day
+// and, through the running totals, the rest of their week and pay period.
+int LastDependentDay(int day, const TCalcSetting& setting) {
+    int last = day;
+    for (int d = day - 3; d <= day + 3; ++d) {
+        TTimeCard card(0, TDateTime::FromDays(d));
+        card.Setting = &setting;
+        last = std::max(last, card.RelativeDate().DayNumber());
+    }
+    return last;
+}
+
+// The spans of days whose cards are recalculated, merged where they meet.
+std::vector<std::pair<int, int>> DependentSpans(const std::map<int, TCalendarItem>& days, const TCalcSetting& setting) {
+    std::vector<std::pair<int, int>> spans;
+    for (const auto& [day, item] : days) {
+        const int first = day - 3, last = LastDependentDay(day, setting);
+        if (!spans.empty() && first <= spans.back().second + 1)
+            spans.back().second = std::max(spans.back().second, last);
+        else
+            spans.emplace_back(first, last);
+    }
+    return spans;
+}
+
+// A card follows the calendar where it agreed with the day's previous entry.
+void FollowCalendar(TTimeCard& card, const TCalendarItem& before, const TCalendarItem& after) {
+    if (card.BusinessKind == before.BusinessKind) card.BusinessKind = after.BusinessKind;
+    if (card.DayKind == before.DayKind) card.DayKind = after.DayKind;
+    if (card.RegularMinutes == before.RegularMinutes) card.RegularMinutes = after.RegularMinutes;
+}
+
+} // namespace
+
+int TAppData::SaveCalendarItemsWithCards(std::vector<TCalendarItem>& AItems) {
+    const bool ok = TrySave([&] {
+        // Each day as the cards knew it (a day without an entry: the rule set's kind and scheduled minutes).
+        std::map<int, TCalendarItem> before, after;
+        for (TCalendarItem& item : AItems) {
+            const int day = item.Date.DayNumber();
+            if (!before.count(day)) {
+                TCalendarItem& known = before[day];
+                if (!LoadCalendarItem(item.Date, known)) known.RegularMinutes = Setting().RegularMinutes;
+            }
+            if (SaveCalendarItem(item) != 1) throw std::runtime_error(FLastError);
+            after[day] = item;
+        }
+        for (const auto& [first, last] : DependentSpans(before, Setting())) {
+            TQuery q = Select("SELECT employeeId,date,status FROM timecards WHERE companyId=? AND date BETWEEN ? AND ? "
+                              "AND deleted=0 ORDER BY date,employeeId",
+                              {CompanyID(), SqlDate(TDateTime::FromDays(first)), SqlDate(TDateTime::FromDays(last))});
+            for (; !q.Eof(); q.Next()) {
+                const int employeeID = q.AsInteger("employeeId");
+                const TDateTime date = q.AsDateTime("date");
+                const int salaryStatus = GetSalaryStatus(employeeID, date);
+                if (q.AsInteger("status") != dsEditing || salaryStatus == dsStored || salaryStatus == dsLocked)
+                    continue;
+                TTimeCard card(employeeID, date);
+                if (!LoadTimeCard(employeeID, date, card)) continue;
+                auto changed = before.find(date.DayNumber());
+                if (changed != before.end()) {
+                    FollowCalendar(card, changed->second, after[changed->first]);
+                    card.Calc();
+                }
+                if (SaveTimeCard(card) != 1) throw std::runtime_error(FLastError);
+            }
+        }
+    });
+    return ok ? int(AItems.size()) : -1;
 }

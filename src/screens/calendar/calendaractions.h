@@ -1,0 +1,38 @@
+#pragma once
+// The business calendar's day workflows, one function each, used by every view of the calendar screen. Each
+// works on a copy of the day (a stored entry or the rule set's default), so that a cancelled input leaves the
+// calendar as it was, and saves through the data module's save of calendar days, which brings the stored time
+// cards of those days and after them in step. A failed save is reported and keeps nothing.
+
+#include <QString>
+#include <vector>
+
+#include "domain/calcsetting.h"
+#include "domain/records.h"
+
+class QWidget;
+class TAppData;
+
+// A new entry for a day without one: the statutory holiday on the rule set's weekday, else a working day with
+// the rule set's scheduled minutes.
+TCalendarItem DefaultCalendarItem(TDateTime date, const TCalcSetting& setting);
+// A copy of the day's entry in the calendar, or the default entry.
+TCalendarItem CalendarDayOf(const TCalendar& calendar, TDateTime date, const TCalcSetting& setting);
+
+// Saves the days with the cards that follow them; a failure is shown. Returns the days saved, or -1.
+int SaveCalendarDays(TAppData& data, std::vector<TCalendarItem>& days, QWidget* parent);
+// The day editor on a copy of the day; saved after OK. True when something was saved.
+bool EditCalendarDay(TAppData& data, const TCalendar& calendar, TDateTime date, QWidget* parent);
+// The day's business kind; nothing is saved when it is already that kind.
+bool SetCalendarBusinessKind(TAppData& data, const TCalendar& calendar, TDateTime date, TBusinessKind kind,
+                             QWidget* parent);
+// Marks the day as a public holiday or not, asking for the holiday's name; nothing is saved when the state is
+// already that one or the name is not confirmed.
+bool SetCalendarHoliday(TAppData& data, const TCalendar& calendar, TDateTime date, bool holiday, QWidget* parent);
+// The bulk input by weekday for the month (month view) or the business year (year view, month 0) shown, with
+// the template date the weekday choice starts from. Returns the days saved (0 when cancelled, -1 on failure).
+int InputRepeatedDays(TAppData& data, TCalendarViewMode viewMode, int year, int month, TDateTime templateDate,
+                      QWidget* parent);
+// The national holidays of the span as public holidays, after the choice of business kind and a look at what
+// changes. Returns the days saved (0 when nothing was, -1 on failure).
+int FillPublicHolidays(TAppData& data, TPeriod span, const QString& caption, QWidget* parent);
