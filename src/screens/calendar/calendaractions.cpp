@@ -18,8 +18,10 @@ bool SaveOne(TAppData& data, TCalendarItem& day, QWidget* parent) {
     return SaveCalendarDays(data, days, parent) > 0;
 }
 
-void InformSaved(int count, QWidget* parent) {
-    if (count > 0) Inform(parent, Q(fmt::format("{}件のデータを保存しました", count)));
+void InformSaved(int count, QWidget* parent, const std::function<void()>& onSaved) {
+    if (count <= 0) return;
+    if (onSaved) onSaved();
+    Inform(parent, Q(fmt::format("{}件のデータを保存しました", count)));
 }
 
 } // namespace
@@ -72,7 +74,7 @@ bool SetCalendarHoliday(TAppData& data, const TCalendar& calendar, TDateTime dat
 }
 
 int InputRepeatedDays(TAppData& data, TCalendarViewMode viewMode, int year, int month, TDateTime templateDate,
-                      QWidget* parent) {
+                      QWidget* parent, const std::function<void()>& onSaved) {
     const TCalcSetting& setting = data.Setting();
     TCalendarItem model(templateDate);
     model.BusinessKind = bkScheduledHoliday;
@@ -101,11 +103,12 @@ int InputRepeatedDays(TAppData& data, TCalendarViewMode viewMode, int year, int 
         days.push_back(day);
     }
     const int saved = SaveCalendarDays(data, days, parent);
-    InformSaved(saved, parent);
+    InformSaved(saved, parent, onSaved);
     return saved;
 }
 
-int FillPublicHolidays(TAppData& data, TPeriod span, const QString& caption, QWidget* parent) {
+int FillPublicHolidays(TAppData& data, TPeriod span, const QString& caption, QWidget* parent,
+                       const std::function<void()>& onSaved) {
     std::vector<TPublicHoliday> holidays = PublicHolidaysBetween(span.Start, span.End);
     if (holidays.empty()) {
         Inform(parent, Q(fmt::format("祝日を設定できるのは{}年から{}年までです", PublicHolidayFirstYear,
@@ -123,6 +126,6 @@ int FillPublicHolidays(TAppData& data, TPeriod span, const QString& caption, QWi
     dialog->SetPlan(QString(), {}, nullptr, nullptr);
     if (!confirmed) return 0;
     const int saved = SaveCalendarDays(data, days, parent);
-    InformSaved(saved, parent);
+    InformSaved(saved, parent, onSaved);
     return saved;
 }

@@ -5,6 +5,7 @@
 // cards of those days and after them in step. A failed save is reported and keeps nothing.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "domain/calcsetting.h"
@@ -30,9 +31,11 @@ bool SetCalendarBusinessKind(TAppData& data, const TCalendar& calendar, TDateTim
 // already that one or the name is not confirmed.
 bool SetCalendarHoliday(TAppData& data, const TCalendar& calendar, TDateTime date, bool holiday, QWidget* parent);
 // The bulk input by weekday for the month (month view) or the business year (year view, month 0) shown, with
-// the template date the weekday choice starts from. Returns the days saved (0 when cancelled, -1 on failure).
+// the template date the weekday choice starts from. After a save, onSaved runs before the count is shown (the
+// screen shows the saved days behind the message). Returns the days saved (0 when cancelled, -1 on failure).
 int InputRepeatedDays(TAppData& data, TCalendarViewMode viewMode, int year, int month, TDateTime templateDate,
-                      QWidget* parent);
+                      QWidget* parent, const std::function<void()>& onSaved = {});
 // The national holidays of the span as public holidays, after the choice of business kind and a look at what
-// changes. Returns the days saved (0 when nothing was, -1 on failure).
-int FillPublicHolidays(TAppData& data, TPeriod span, const QString& caption, QWidget* parent);
+// changes; onSaved as above. Returns the days saved (0 when nothing was, -1 on failure).
+int FillPublicHolidays(TAppData& data, TPeriod span, const QString& caption, QWidget* parent,
+                       const std::function<void()>& onSaved = {});

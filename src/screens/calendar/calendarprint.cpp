@@ -51,8 +51,26 @@ void PrintMonth(QPainter& canvas, const QRect& area, const TVTCalendarView& view
                      QRect(area.left() + c * side, area.top() + header + (r - 1) * side, side, side));
 }
 
-// The table of the year: per period a row with the year (when it changes), the month and its days under the
-// weekday headings; returns the bottom of the table.
+// A font of the given height in pixels of the page picture.
+QFont PixelFont(const QFont& base, int pixels, bool bold = false) {
+    QFont font = base;
+    font.setPixelSize(std::max(6, pixels));
+    font.setBold(bold);
+    return font;
+}
+
+// One box of the year table: background, frame and a centred text.
+void PaintBox(QPainter& canvas, const QRect& rect, const QString& text, const QColor& back, const QColor& color,
+              const QFont& font) {
+    canvas.fillRect(rect, back.isValid() ? back : QColor(Qt::white));
+    canvas.setFont(font);
+    canvas.setPen(color.isValid() ? color : QColor(Qt::black));
+    canvas.drawText(rect, Qt::AlignCenter, text);
+    DrawFrame(canvas, rect);
+}
+
+// The table of the year: per pay period a row with the year (when it changes), the month and its days under
+// the repeated weekday headings, coloured as on screen; returns the bottom of the table.
 int PrintYearTable(QPainter& canvas, const QRect& area, const TVTCalendarView& weekdays, const TCalendarLook& look,
                    int year) {
     const TCalcSetting& setting = SettingOr(look.Setting);
@@ -71,66 +89,70 @@ int PrintYearTable(QPainter& canvas, const QRect& area, const TVTCalendarView& w
         rows.push_back({p, offset, month});
         columns = std::max(columns, offset + p.End.DayNumber() - p.Start.DayNumber() + 1);
     }
-    const int yearWidth = canvas.fontMetrics().horizontalAdvance("0000年") + 8;
-    const int monthWidth = canvas.fontMetrics().horizontalAdvance(setting.HasClosingDay() ? "12/21～1/20" : "12月") + 8;
+    canvas.save();
+    const QFont label = PixelFont(canvas.font(), 12);
+    const QFont small = PixelFont(canvas.font(), 10);
+    const QFontMetrics labelMetrics(label), smallMetrics(small);
+    const int yearWidth = labelMetrics.horizontalAdvance("0000年") + 8;
+    const int monthWidth = (setting.HasClosingDay() ? smallMetrics.horizontalAdvance("12/21～1/20")
+                                                    : labelMetrics.horizontalAdvance("12月")) +
+                           8;
     const int dayWidth = std::max(8, (area.width() - yearWidth - monthWidth) / columns);
-    const int header = canvas.fontMetrics().height() + 8;
+    // Two digits fill about four fifths of a column.
+    const QFont day = PixelFont(canvas.font(), std::min(13, dayWidth * 2 / 3));
+    const int header = labelMetrics.height() + 8;
     const int rowHeight = std::max(header, std::min(3 * header, (area.height() - header) / 12));
     const int left = area.left() + yearWidth + monthWidth;
 
-    TCellParam base = weekdays.PrintCellParam(0, 1);
-    base.MultiLine = true;
-    base.HMargin = 1;
-    base.Alignment = Qt::AlignHCenter;
-    base.VerticalAlignment = Qt::AlignVCenter;
-    base.TextStyle = 0;
-    base.TextColor = Qt::black;
-    base.BackColor = Qt::white;
-    auto cell = [&](const QRect& rect, const QString& text, const QColor& back, const QColor& color, bool bold) {
-        TCellParam p = base;
-        p.Text = text;
-        p.BackColor = back.isValid() ? back : QColor(Qt::white);
-        p.TextColor = color.isValid() ? color : QColor(Qt::black);
-        if (bold) p.TextStyle |= fsBold;
-        DrawCell(canvas, weekdays, p, rect);
-    };
-    cell(QRect(area.left(), area.top(), yearWidth, header), "年", look.HeaderBackColor(), {}, true);
-    cell(QRect(area.left() + yearWidth, area.top(), monthWidth, header), "月", look.HeaderBackColor(), {}, true);
+    PaintBox(canvas, QRect(area.left(), area.top(), yearWidth, header), "年", look.HeaderBackColor(), {}, label);
+    PaintBox(canvas, QRect(area.left() + yearWidth, area.top(), monthWidth, header), "月", look.HeaderBackColor(), {},
+             label);
+    const QFont headerFont = PixelFont(day, day.pixelSize(), true);
     for (int c = 0; c < columns; ++c) {
         const int weekday = (setting.StartOfWeek - 1 + c) % 7 + 1;
-        cell(QRect(left + c * dayWidth, area.top(), dayWidth, header), Q(ShortDayName(weekday)), look.HeaderBackColor(),
-             weekdays.WeekColor(weekday), true);
+        PaintBox(canvas, QRect(left + c * dayWidth, area.top(), dayWidth, header), Q(ShortDayName(weekday)),
+                 look.HeaderBackColor(), weekdays.WeekColor(weekday), headerFont);
     }
     int shownYear = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const TRow& row = rows[i];
         const int top = area.top() + header + int(i) * rowHeight;
         const int y = YearOf(row.month);
-        cell(QRect(area.left(), top, yearWidth, rowHeight), y != shownYear ? QString("%1年").arg(y) : "", {}, {},
-             false);
+        PaintBox(canvas, QRect(area.left(), top, yearWidth, rowHeight), y != shownYear ? QString("%1年").arg(y) : "",
+                 {}, {}, label);
         shownYear = y;
-        QString month = QString("%1月").arg(MonthOf(row.month));
-        if (setting.HasClosingDay())
-            month += "\r\n" + Q(FormatDateTime("M/d", row.period.Start) + "～" + FormatDateTime("M/d", row.period.End));
-        cell(QRect(area.left() + yearWidth, top, monthWidth, rowHeight), month, {}, {}, false);
+        const QRect monthBox(area.left() + yearWidth, top, monthWidth, rowHeight);
+        PaintBox(canvas, monthBox, "", {}, {}, label);
+        const QString monthText = QString("%1月").arg(MonthOf(row.month));
+        if (setting.HasClosingDay()) {
+            const QString span =
+                Q(FormatDateTime("M/d", row.period.Start) + "～" + FormatDateTime("M/d", row.period.End));
+            canvas.setFont(label);
+            canvas.drawText(monthBox.adjusted(0, 0, 0, -monthBox.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
+                            monthText);
+            canvas.setFont(small);
+            canvas.drawText(monthBox.adjusted(0, monthBox.height() / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, span);
+        } else {
+            canvas.setFont(label);
+            canvas.drawText(monthBox, Qt::AlignCenter, monthText);
+        }
         for (int c = 0; c < columns; ++c) {
             const QRect rect(left + c * dayWidth, top, dayWidth, rowHeight);
             const TDateTime date = row.period.Start.AddDays(c - row.offset);
             if (c < row.offset || date > row.period.End) {
-                cell(rect, "", QColor(0xEF, 0xEF, 0xEF), {}, false);
+                PaintBox(canvas, rect, "", QColor(0xEF, 0xEF, 0xEF), {}, day);
                 continue;
             }
-            TCellParam p = base;
+            // The day's colours as on screen; only the day's number fits the narrow column.
+            TCellParam p;
             p.Text = Q(FormatDateTime("d", date));
-            const QColor weekday = weekdays.WeekColor(DayOfWeek(date));
-            if (weekday.isValid()) p.TextColor = weekday;
+            p.BackColor = Qt::white;
+            p.TextColor = weekdays.WeekColor(DayOfWeek(date));
             look.DecorateDay(p, date, true);
-            // Only the day and the colours fit the narrow columns.
-            p.Text = Q(FormatDateTime("d", date));
-            p.TextSize = base.TextSize;
-            DrawCell(canvas, weekdays, p, rect);
+            PaintBox(canvas, rect, Q(FormatDateTime("d", date)), p.BackColor, p.TextColor, day);
         }
     }
+    canvas.restore();
     return area.top() + header + 12 * rowHeight;
 }
 
@@ -169,7 +191,7 @@ bool TFormCalendar::PrintPage(QPainter& canvas, int) {
         PrintMonth(canvas, area, *FMonthCalendar, look.HeaderBackColor());
         return true;
     }
-    const int lineHeight = canvas.fontMetrics().height() + 4;
+    const int lineHeight = QFontMetrics(PixelFont(canvas.font(), 13)).height() + 4;
     const QRect table = area.adjusted(0, 0, 0, -4 * lineHeight);
     int bottom = PrintYearTable(canvas, table, *FMonthCalendar, look, FYear);
     int work = 0, legal = 0, scheduled = 0, minutes = 0;
@@ -178,6 +200,7 @@ bool TFormCalendar::PrintPage(QPainter& canvas, int) {
         data->GetBusinessDays(span.Start, span.End, work, legal, scheduled, minutes);
     }
     bottom += lineHeight;
+    canvas.setFont(PixelFont(canvas.font(), 13));
     for (const std::string& line : {fmt::format("営業日数 {:4d}日", work), fmt::format("法定休日 {:4d}日", legal),
                                     fmt::format("所定休日 {:4d}日", scheduled)}) {
         canvas.drawText(QRect(area.left(), bottom, area.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,

@@ -530,7 +530,9 @@ void TFormCalendar::ActionInputExecute() {
     const TCalendarViewMode mode = FViewMode == vmMonth ? vmMonth : vmYear;
     const int year = mode == vmMonth ? FMonthCalendar->Year() : FYear;
     const int month = mode == vmMonth ? FMonthCalendar->Month() : 1;
-    RunChange([&] { return InputRepeatedDays(*data, mode, year, month, FirstSaturday(year, month), this) > 0; });
+    RunChange([&] {
+        return InputRepeatedDays(*data, mode, year, month, FirstSaturday(year, month), this, [this] { Reload(); }) > 0;
+    });
 }
 
 void TFormCalendar::ActionHolidayExecute() {

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -66,7 +67,10 @@ void THolidayFillDialog::InitEditor() {
     kinds->addButton(RadioUnchanged);
     RadioScheduled->setChecked(true);
     groupLayout->addWidget(RadioScheduled);
-    groupLayout->addWidget(CBoxIncludeEntered);
+    auto* indented = new QHBoxLayout;
+    indented->setContentsMargins(24, 0, 0, 0);
+    indented->addWidget(CBoxIncludeEntered);
+    groupLayout->addLayout(indented);
     groupLayout->addWidget(RadioUnchanged);
     auto* note = new QLabel("法定休日の日は法定休日のままです。", group);
     groupLayout->addWidget(note);
@@ -85,6 +89,7 @@ void THolidayFillDialog::InitEditor() {
     FChangeGrid->SetFixedCols(0);
     FChangeGrid->SetFixedRows(1);
     FChangeGrid->SetRowSelect(true);
+    FChangeGrid->SetHideSelection(true);
     FChangeGrid->SetDefaultRowHeight(24);
     const int widths[] = {150, 150, 190, 220};
     const char* captions[] = {"日付", "祝日名", "営業種別", "備考"};
