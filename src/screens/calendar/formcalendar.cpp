@@ -538,8 +538,10 @@ void TFormCalendar::ActionInputExecute() {
 void TFormCalendar::ActionHolidayExecute() {
     TAppData* data = AppData();
     if (!data) return;
-    RunChange(
-        [&] { return FillPublicHolidays(*data, FYearSelector->Period(), QString("%1年度").arg(FYear), this) > 0; });
+    RunChange([&] {
+        return FillPublicHolidays(*data, FYearSelector->Period(), QString("%1年度").arg(FYear), this,
+                                  [this] { Reload(); }) > 0;
+    });
 }
 
 void TFormCalendar::PopupCalendarPopup() {
