@@ -105,9 +105,6 @@ void TCalcSettingEditor::InitEditor() {
     FSheetBasic = CreateBasicSheet();
     FSheetLegal = CreateLegalSheet();
     FSheetTax = CreateTaxSheet();
-    FPageMain->addTab(FSheetBasic, "基本設定");
-    FPageMain->addTab(FSheetLegal, "法律で定められた設定");
-    FPageMain->addTab(FSheetTax, "税などの計算設定");
     layout->addWidget(FPageMain, 1);
     CreateChecks();
     SetMode(FMode);
@@ -285,12 +282,21 @@ void TCalcSettingEditor::SetMode(TCalcSettingMode mode) {
     if (!FPageMain) return; // applied at creation
     const char* const titles[] = {"計算規則の設定", "基本計算規則の設定", "法律で定められた規則の設定",
                                   "税などの計算設定"};
+    // The page control holds the pages of the mode only, so that a page alone sizes the dialog by itself; the
+    // others stay the editor's, hidden.
+    FPageMain->clear();
+    const std::pair<QWidget*, const char*> sheets[] = {
+        {FSheetBasic, "基本設定"}, {FSheetLegal, "法律で定められた設定"}, {FSheetTax, "税などの計算設定"}};
+    for (const auto& [sheet, caption] : sheets) {
+        sheet->setParent(FPageMain);
+        if (Takes(sheet))
+            FPageMain->addTab(sheet, caption);
+        else
+            sheet->hide();
+    }
     FPageMain->setCurrentWidget(ModeSheet());
     FPageMain->tabBar()->setVisible(mode == csmFull);
     FPageMain->setDocumentMode(mode != csmFull);
-    // A page alone sizes the dialog by itself.
-    for (QWidget* sheet : {FSheetBasic, FSheetLegal, FSheetTax})
-        FPageMain->setTabVisible(FPageMain->indexOf(sheet), Takes(sheet));
     SetTitle(titles[mode]);
 }
 

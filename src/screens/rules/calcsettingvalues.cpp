@@ -89,6 +89,10 @@ void TCalcSettingEditor::RefreshData() {
     FPageIncomeTax->setCurrentIndex(0);
     // The whole page of the mode stays readable on a small screen, where a dialog is otherwise fitted into it.
     setMinimumSize(0, 0);
+    for (QWidget* w = FPageMain; w; w = w->parentWidget()) {
+        w->updateGeometry();
+        if (w->layout()) w->layout()->invalidate();
+    }
     layout()->activate();
     setMinimumSize(sizeHint());
     QWidget* first = FMode == csmLegal ? static_cast<QWidget*>(FEBoxLegalMinutesPerDay)
