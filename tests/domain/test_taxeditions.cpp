@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "domain/salary.h"
 #include "domain/taxeditions.h"
 
 namespace {
@@ -185,4 +186,28 @@ TEST(NewCompanyDefaults, TheEditionAndInsuranceRateOfTheDay) {
     EXPECT_EQ(EmploymentInsuranceRateOn(EncodeDate(2023, 3, 31)), nullptr);
     EXPECT_EQ(EmploymentInsuranceRates().front().Caption(), "令和8年度 一般の事業 1000分の5");
     EXPECT_EQ(EmploymentInsuranceRates()[1].Caption(), "令和7年度 一般の事業 1000分の5.5");
+}
+
+// A December 2026 salary of a company registered in 2026 withholds by 令和8年分 and takes employment insurance
+// at 5/1000; the same salary on the built-in tables warns that they are not that year's.
+TEST(NewCompanyDefaults, ADecember2026SalaryWithholdsTheStatutoryAmount) {
+    TCalcSetting rules;
+    ApplyNewCompanyDefaults(rules, EncodeDate(2026, 12, 1));
+    TEmployee e;
+    e.ID = 5;
+    e.BaseSalary = 300000;
+    e.Dependents = 2;
+    auto health = std::make_unique<TSalaryItem>("健康保険料", sikDeduction, 15000);
+    health->ID = 4;
+    e.SalaryItems.push_back(std::move(health));
+    TSalary s(5, 2026, 12);
+    s.Setting = &rules;
+    s.ApplyEmployee(&e);
+    s.Calc();
+    EXPECT_EQ(s.EmploymentInsurance.Price, 1500);
+    EXPECT_EQ(s.SupplyForIncomeTax(), 283500);
+    // (A) 283,500 − 91,717 − 48,334 − 2 × 31,667 = 80,115; × 5.105 % = 4,089.9
+    EXPECT_EQ(s.IncomeTax.Price, 4090);
+    EXPECT_EQ(WithholdingTableWarning(rules, s.Year), "");
+    EXPECT_EQ(WithholdingTableWarning(DefaultCalcSetting(), s.Year), "令和8年分の源泉徴収税額表で計算されていません");
 }

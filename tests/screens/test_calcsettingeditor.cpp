@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "app/screenregistry.h"
+#include "controls/imagebutton.h"
 #include "domain/taxeditions.h"
 #include "rulefixture.h"
 #include "screens/rules/calcsettingeditor.h"
@@ -252,4 +253,32 @@ TEST_F(CalcSettingEditorTest, WithholdingEditionAndInsuranceRateChoices) {
     EXPECT_EQ(editionAfter, "令和2年分〜令和7年分");
     EXPECT_EQ(Questions, std::vector<QString>{kLegalWarning});
     EXPECT_EQ(WithholdingEditionOf(Editor->Setting()), nullptr);
+}
+
+// The table button edits the table of the sheet shown; the grid and the edition choice show the result, and the
+// changed table is a change of the law's values.
+TEST_F(CalcSettingEditorTest, TheTableButtonEditsTheShownTable) {
+    QString tableTitle, formula, edition;
+    Original.IncomeTaxTable.clear();
+    WithholdingEditions().back().ApplyTo(Original);
+    ASSERT_TRUE(Run(csmTax, [&](QWidget* dlg) {
+        Child<QTabWidget>(dlg, "PageIncomeTax")->setCurrentIndex(1);
+        Shot(dlg, "calcsetting_tax_deductions");
+        Child<QTabWidget>(dlg, "PageIncomeTax")->setCurrentIndex(2);
+        TModalSteps table({[&](QWidget* editor) {
+            tableTitle = Child<QLabel>(editor, "LabelTitle")->text();
+            Child<TExGrid>(editor, "FGrid")->SetCells(3, 1, "6");
+            Press(editor, "ButtonOK");
+        }});
+        Child<TVTImageButton>(dlg, "FButtonEditTable")->Click();
+        formula = Child<TExGrid>(dlg, "FGridIncomeTax")->Cells(2, 2);
+        edition = Child<QComboBox>(dlg, "ComboWithholdingEdition")->currentText();
+        Press(dlg, "ButtonOK");
+    }));
+    EXPECT_EQ(tableTitle, "所得税計算表の編集");
+    EXPECT_EQ(formula, "(B) × 6.000 ％ ");
+    EXPECT_EQ(edition, "独自の表");
+    EXPECT_EQ(Questions, std::vector<QString>{kLegalWarning});
+    EXPECT_EQ(Editor->Setting().IncomeTaxTable.at(TIntRange(0, 162500)).Rate, 0.06);
+    EXPECT_EQ(Original.IncomeTaxTable.at(TIntRange(0, 162500)).Rate, 0.05105);
 }
