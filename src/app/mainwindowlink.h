@@ -1,7 +1,7 @@
 #pragma once
 // What a child screen needs from the main window: the busy panel around a screen switch, the current screen,
-// the print, export and import buttons of the main menu, and the restart of the program. The main window implements it
-// and registers itself with SetMainWindowLink.
+// the print, export and import buttons of the main menu, and the restart of the program. The main window
+// implements it and registers itself with SetMainWindowLink.
 
 #include <functional>
 

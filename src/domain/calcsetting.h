@@ -89,6 +89,8 @@ struct TCalcRowSpec {
 
 // Empties the table and fills it with the rows, each range with both bounds included.
 void FillCalcTable(TCalcTable& table, const std::vector<TCalcRowSpec>& rows);
+// The default rows of a kind of table (none for another kind).
+const std::vector<TCalcRowSpec>& DefaultCalcRows(TCalcTableKind kind);
 // Empties the table and fills it with the default rows of its kind; another kind leaves it untouched.
 void BuildDefaultCalcTable(TCalcTableKind kind, TCalcTable& table);
 // Checks that ranges with both bounds included, in the order given, tile every amount from 0 up: the first

@@ -23,7 +23,7 @@ void FillCalcTable(TCalcTable& table, const std::vector<TCalcRowSpec>& rows) {
         table.emplace(TIntRange(r.Min, r.Max), TIncomeTaxCalc(r.Type, r.Rate, r.Add));
 }
 
-void BuildDefaultCalcTable(TCalcTableKind kind, TCalcTable& table) {
+const std::vector<TCalcRowSpec>& DefaultCalcRows(TCalcTableKind kind) {
     static const std::vector<TCalcRowSpec> deduction = {
         {0, 135416, ctFixed, 0, 45834},       {135417, 149999, ctRate, 0.4, -8333}, {150000, 299999, ctRate, 0.3, 6667},
         {300000, 549999, ctRate, 0.2, 36667}, {550000, 708330, ctRate, 0.1, 91667}, {708331, 0, ctFixed, 0, 162500},
@@ -37,10 +37,12 @@ void BuildDefaultCalcTable(TCalcTableKind kind, TCalcTable& table) {
         {1500001, 3333333, ctRate, 0.4084, -237893},
         {3333334, 0, ctRate, 0.45945, -408061},
     };
-    if (kind == ctkIncomeTaxDeduction)
-        FillCalcTable(table, deduction);
-    else if (kind == ctkIncomeTax)
-        FillCalcTable(table, tax);
+    static const std::vector<TCalcRowSpec> none;
+    return kind == ctkIncomeTaxDeduction ? deduction : kind == ctkIncomeTax ? tax : none;
+}
+
+void BuildDefaultCalcTable(TCalcTableKind kind, TCalcTable& table) {
+    if (kind == ctkIncomeTaxDeduction || kind == ctkIncomeTax) FillCalcTable(table, DefaultCalcRows(kind));
 }
 
 std::string CheckCalcTableRanges(const std::vector<TIntRange>& ranges) {

@@ -4,18 +4,9 @@
 
 namespace {
 
-// The tax table on the amount after all deductions (B) is the same in both editions.
-const std::vector<TCalcRowSpec> TaxRows = {
-    {0, 162500, ctRate, 0.05105, 0},
-    {162501, 275000, ctRate, 0.1021, -8296},
-    {275001, 579166, ctRate, 0.2042, -36374},
-    {579167, 750000, ctRate, 0.23483, -54113},
-    {750001, 1500000, ctRate, 0.33693, -130688},
-    {1500001, 3333333, ctRate, 0.4084, -237893},
-    {3333334, 0, ctRate, 0.45945, -408061},
-};
-
 std::vector<TWithholdingEdition> MakeEditions() {
+    // The tax table on the amount after all deductions (B) is the same in both editions, and the built-in one.
+    const std::vector<TCalcRowSpec>& TaxRows = DefaultCalcRows(ctkIncomeTax);
     // 令和2年分〜令和7年分: basic deduction 40,000 a month (480,000 a year); from a monthly pay of 2,162,500 it
     // falls to 26,667, 13,334 and 0, folded into the last rows (162,500 less 13,333, 26,666 and 40,000).
     TWithholdingEdition reiwa2{2020,
