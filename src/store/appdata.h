@@ -153,6 +153,12 @@ public:
     int LoadSettingCalcs(TCalcSetting& setting, int tableKind);
     int SaveCalcSetting(TCalcSetting& setting);
 
+    // ---- the rule set of a new company ----
+    // Saves the rule set a company registered on the day starts with: the built-in defaults with the rules
+    // in force that day (withholding tables, employment insurance rate, month premium). The identifier, or -1
+    // when the save failed.
+    int SaveNewCompanyCalcSetting(TDateTime day);
+
     // ---- calendar ----
     bool LoadCalendarItem(TDateTime ADate, TCalendarItem& AItem);
     std::unique_ptr<TCalendarItem> LoadCalendarItem(TDateTime ADate);
