@@ -69,6 +69,7 @@ public:
             WriteEmployees();
             WriteTimeCards();
             WriteSalaries();
+            WriteCurrentSalaries();
         });
         FData.Disconnect();
         return FResult;
@@ -395,6 +396,31 @@ private:
                 if (confirmed) FData.UpdateTimeCardStatus(e.ID, s.Score.StartDate, s.Score.EndDate, dsStored);
                 ++FResult.Salaries;
             }
+        }
+    }
+
+    // The salaries of the month still running (its pay period holds the last day), being edited: what the
+    // clerk opens first in the month's wage ledger.
+    void WriteCurrentSalaries() {
+        int y = 0, m = 0;
+        GetSalaryMonth(FUntil, y, m, &FSetting);
+        const TPeriod period = FSetting.PeriodOfMonth(y, m);
+        for (size_t i = 0; i < FEmployees.size(); ++i) {
+            const TEmployee& e = *FEmployees[i];
+            if (!Active(e, period.Start) && !Active(e, FUntil)) continue;
+            TSalary s(e.ID, y, m);
+            s.Setting = &FSetting;
+            s.IncludeHolidayToOverMinimum = FSetting.IncludeHolidayToOverMinimum;
+            s.ApplyEmployee(&e);
+            FData.BuildSalaryScore(s);
+            s.ApplyScore();
+            if (TSalaryItem* commission =
+                    FProfiles[i].CommissionItem ? s.FindItem(FProfiles[i].CommissionItem) : nullptr) {
+                commission->Price = 1000 * FRng.Int(20, 80);
+                s.Calc();
+            }
+            if (FData.SaveSalary(s) < 0) throw std::runtime_error("給与を保存できません: " + FData.LastError());
+            ++FResult.Salaries;
         }
     }
 };
