@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <cmath>
 
 #include "app/printjob.h"
 #include "screens/salary/payslip.h"
@@ -51,22 +52,27 @@ private:
         return QRect(ColLeft(col), RowTop(row), cols * CW, rows * RH);
     }
 
-    // The screen's font face with a line height of the given millimetres.
+    // The screen's font face for a line of the given height in millimetres: the glyphs take 70% of it, the rest
+    // is the line's leading (whatever the face's own metrics, which differ between Latin and Japanese faces).
     QFont Font(double mm, bool bold = false) const {
         QFont font(QApplication::font().family());
         font.setBold(bold);
-        const int wanted = std::max(1, Y(mm));
-        font.setPixelSize(wanted);
-        const int height = QFontMetrics(font, C.device()).height();
-        if (height > 0) font.setPixelSize(std::max(1, wanted * wanted / height));
+        font.setPixelSize(std::max(1, int(std::lround(Y(mm) * 0.7))));
         return font;
     }
+    // Draws a text in the rectangle, made smaller when it would not fit its width, so that nothing is cut off
+    // and nothing reaches into the next cell.
     void Text(const QRect& r, int flags, const QString& text, const QColor& color, const QFont& font) {
         if (text.isEmpty()) return;
-        C.setFont(font);
-        C.setPen(color);
         QString shown = text;
         shown.replace("\r\n", "\n");
+        QFont fitted = font;
+        int widest = 0;
+        for (const QString& line : shown.split('\n'))
+            widest = std::max(widest, QFontMetrics(font, C.device()).horizontalAdvance(line));
+        if (widest > r.width() && widest > 0) fitted.setPixelSize(std::max(1, font.pixelSize() * r.width() / widest));
+        C.setFont(fitted);
+        C.setPen(color);
         C.drawText(r, flags, shown);
     }
     void Line(int x0, int y0, int x1, int y1, const QColor& color, int width) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/appglobals.h"
 #include "app/messagedlg.h"
@@ -91,8 +92,9 @@ void TSalaryEditor::InitEditor() {
     groupTotal->setObjectName("GroupTotal");
     groupTotal->setFixedWidth(256);
     auto* totalLayout = new QVBoxLayout(groupTotal);
-    totalLayout->setContentsMargins(8, 8, 8, 8);
-    FTotalGrid = MakeGrid(groupTotal, "FTotalGrid", {28, 100, 98});
+    totalLayout->setContentsMargins(4, 4, 4, 8);
+    // The captions need the room of the first column, which shows nothing here.
+    FTotalGrid = MakeGrid(groupTotal, "FTotalGrid", {8, 120, 98});
     FTotalGrid->SetCells(1, 0, "項目");
     FTotalGrid->SetCells(2, 0, "合計");
     FTotalGrid->SetReadOnly(true);
@@ -273,6 +275,13 @@ void TSalaryEditor::ShowCalcDetail(int row) {
 }
 
 bool TSalaryEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (FGrid && watched == FGrid->viewport() && event->type() == QEvent::Resize) {
+        // The notes take the width the other columns leave.
+        int others = 0;
+        for (int c = ColIcon; c < ColMemo; ++c)
+            others += FGrid->ColWidths(c) + FGrid->GridLineWidth();
+        FGrid->SetColWidths(ColMemo, std::max(120, FGrid->viewport()->width() - others - FGrid->GridLineWidth()));
+    }
     if (FGrid && watched == FGrid->viewport() && event->type() == QEvent::MouseMove) {
         const QModelIndex index = FGrid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         const bool link =

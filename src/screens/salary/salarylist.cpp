@@ -132,6 +132,11 @@ void TFormSalaryList::ActionTimeCardListExecute() {
     show(employeeID, YearOf(month), MonthOf(month));
 }
 
+void TFormSalaryList::RefreshData() {
+    TFormGridList::RefreshData();
+    if (FGrid->isVisible()) FGrid->setFocus();
+}
+
 void TFormSalaryList::OpenSelectedRow() {
     Guarded([this] { ActionSalaryEditExecute(); });
 }

@@ -43,6 +43,8 @@ public:
     void ActionTimeCardListExecute();
     void OpenSelectedRow() override;
     void PopupToolPopup() override;
+    // Reloads, and leaves the keyboard in the grid.
+    void RefreshData() override;
 
     // The print dialog, the printer's set-up, then the ledger or the payslips.
     void Print() override;

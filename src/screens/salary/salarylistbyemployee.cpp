@@ -98,8 +98,10 @@ void TFormSalaryListByEmployee::LoadRows() {
     }
     FillTotals();
     FGrid->SetRowHeights(FOverMinimumRow, AnyOverMinimum() ? FGrid->DefaultRowHeight() : 0);
-    if (FGrid->Col() < FirstMonthCol) {
-        // The month of today's salary when it lies in the year, else the year's first month.
+    const std::pair<int, int> shown{FEmployeeID, FYear};
+    if (shown != FShown || FGrid->Col() < FirstMonthCol || FGrid->Col() >= TotalCol) {
+        FShown = shown;
+        // Another employee or year: the month of today's salary when it lies in the year, else the first month.
         int year = 0, month = 0;
         SalaryMonthOf(Today(), year, month);
         int col = FirstMonthCol;

@@ -49,6 +49,7 @@ private:
     int FSupplyStartRow = -1;
     int FDeductionStartRow = -1;
     int FOverMinimumRow = -1;
+    std::pair<int, int> FShown{-1, -1}; // the employee and year last shown
 
     void BuildRows();
     void FillColumn(int ACol);

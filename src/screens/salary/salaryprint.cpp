@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -45,7 +46,8 @@ void TSalaryPrintDialog::InitEditor() {
     CLBoxEmployees->setFlow(QListView::TopToBottom);
     CLBoxEmployees->setWrapping(true);
     CLBoxEmployees->setResizeMode(QListView::Adjust);
-    CLBoxEmployees->setGridSize(QSize(168, 20));
+    CLBoxEmployees->setFixedSize(347, 182);
+    CLBoxEmployees->setGridSize(QSize((347 - 2 * CLBoxEmployees->frameWidth() - 1) / 2, 20));
     CLBoxEmployees->setUniformItemSizes(true);
     panelLayout->addWidget(CLBoxEmployees, 1);
     auto* buttons = new QHBoxLayout;
@@ -66,7 +68,7 @@ void TSalaryPrintDialog::InitEditor() {
     indent->addStretch();
     layout->addLayout(indent);
     layout->addStretch();
-    setMinimumSize(560, 440);
+    setMinimumSize(600, 540);
 }
 
 void TSalaryPrintDialog::RefreshData() {
@@ -92,6 +94,14 @@ void TSalaryPrintDialog::RefreshData() {
     RadioTypeSalaryDetail->setText(QString("%1年%2月度の給与明細一覧を印刷").arg(FParam.Year).arg(FParam.Month));
     (FParam.PrintType == sptSalaryDetail ? RadioTypeSalaryDetail : RadioTypeListByEmployee)->setChecked(true);
     ShowEmployeePanel();
+}
+
+void TSalaryPrintDialog::showEvent(QShowEvent* event) {
+    TCustomEditor::showEvent(event);
+    // The arrow keys choose between the two kinds at once.
+    QTimer::singleShot(0, this, [this] {
+        (RadioTypeSalaryDetail->isChecked() ? RadioTypeSalaryDetail : RadioTypeListByEmployee)->setFocus();
+    });
 }
 
 void TSalaryPrintDialog::ShowEmployeePanel() {

@@ -37,6 +37,7 @@ protected:
     void RefreshData() override;
     bool Validate() override;
     void ApplyData() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TSalaryPrintParam FParam;
