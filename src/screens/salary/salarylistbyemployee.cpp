@@ -1,5 +1,7 @@
 #include "screens/salary/salarylistbyemployee.h"
 
+#include <QTimer>
+
 #include "app/appglobals.h"
 #include "app/qtext.h"
 #include "app/resourcemodule.h"
@@ -108,6 +110,10 @@ void TFormSalaryListByEmployee::LoadRows() {
         for (int c = FirstMonthCol; c < TotalCol; ++c)
             if (YearOf(MonthOfCol(c)) == year && MonthOf(MonthOfCol(c)) == month) col = c;
         FGrid->SetCell(col, 1);
+        // Into view once the grid has its size in the work area.
+        QTimer::singleShot(0, FGrid, [grid = FGrid, col] {
+            static_cast<QAbstractItemView*>(grid)->scrollTo(grid->Model()->index(1, col));
+        });
     }
 }
 
@@ -214,6 +220,14 @@ void TFormSalaryListByEmployee::GetCellParam(int ACol, int ARow, TCellParam& p) 
     }
     p.Alignment = ARow == 1 ? Qt::AlignHCenter : Qt::AlignRight;
     if (ARow == 1 && salary && salary->Status != dsEditing) p.ImageIndex = iiLocked;
-    if (totalLine && !p.IsSelected) p.BackColor = QColor(234, 234, 234);
-    if (st && salary && salary->Status != dsEditing && !p.IsSelected) p.TextColor = ToQColor(st->FStoredDataTextColor);
+    if (p.IsSelected) return;
+    // The selected month's column is tinted, so that its texts keep their colours.
+    const bool inSelectedColumn = p.IsSelectedCol && p.BackColor == FGrid->SelectedColor();
+    const QColor selected = FGrid->SelectedColor();
+    if (inSelectedColumn)
+        p.BackColor =
+            QColor((selected.red() + 3 * 255) / 4, (selected.green() + 3 * 255) / 4, (selected.blue() + 3 * 255) / 4);
+    else if (totalLine)
+        p.BackColor = QColor(234, 234, 234);
+    if (st && salary && salary->Status != dsEditing) p.TextColor = ToQColor(st->FStoredDataTextColor);
 }
