@@ -15,13 +15,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include "../benchfile.h"
 #include "app/appglobals.h"
 #include "app/formcreate.h"
 #include "app/localsetting.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
-#include "demogen.h"
 #include "screens/salary/salaryactions.h"
 #include "screens/salary/salaryeditor.h"
 #include "screens/salary/salarylistbyemployee.h"
@@ -30,7 +30,6 @@
 
 namespace {
 
-const TDateTime Until = EncodeDate(2026, 6, 30);
 TAppData* Data = nullptr;
 
 // The editor's steps as Execute runs them, without the modal loop.
@@ -164,17 +163,7 @@ int main(int argc, char** argv) {
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
     benchmark::Initialize(&argc, argv);
     const std::string source = ORVANE_BENCH_FILE;
-    if (!std::filesystem::exists(source)) {
-        std::cerr << "generating " << source << " (300 employees, 36 months) ...\n";
-        TDemoOptions o;
-        o.FileName = source + ".part";
-        std::filesystem::remove(o.FileName);
-        o.Employees = 300;
-        o.Months = 36;
-        o.Until = Until;
-        WriteDemoData(o);
-        std::filesystem::rename(o.FileName, source);
-    }
+    EnsureBenchFile(source);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvane-bench-salary";
     std::filesystem::create_directories(folder);
     const std::string work = (folder / "data.db").string();
