@@ -9,11 +9,16 @@
 #include <set>
 
 #include "app/formcreate.h"
+#include "app/modalsteps.h"
 #include "app/printjob.h"
+#include "app/screenregistry.h"
 #include "domain/numfmt.h"
 #include "screens/salary/payslip.h"
 #include "screens/salary/salarylistbymonth.h"
 #include "screens/salaryfixture.h"
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -249,6 +254,38 @@ TEST_F(PayslipTest, TheCutLineRunsAsTheSettingSays) {
         EXPECT_EQ(greyAt(page, 1, 8), c.nearTop);
         EXPECT_EQ(greyAt(page, 40, 60), c.middle);
     }
+}
+
+TEST_F(PayslipTest, ThePrintDialogListsEveryoneWithASalaryAndWantsOneTicked) {
+    AddPaidEmployee("山田 太郎");
+    const int retired = AddPaidEmployee("田中 花子", 280000, esRetirement);
+    AddPaidEmployee("伊藤 退職", 200000, esRetirement);
+    WorkMonth(retired, 2025, 5, 2);
+    StoreSalary(retired, 2025, 5, dsStored);
+    auto* dialog = Screens().Get<TSalaryPrintDialog>();
+    TSalaryPrintParam param;
+    param.Year = 2025;
+    param.Month = 5;
+    dialog->SetParam(param);
+    QStringList names;
+    QString caption;
+    TModalSteps steps({[&](QWidget* dlg) {
+        auto* detail = dlg->findChild<QRadioButton*>("RadioTypeSalaryDetail");
+        caption = detail->text();
+        detail->click();
+        for (int i = 0; i < dialog->EmployeeList()->count(); ++i)
+            names << dialog->EmployeeList()->item(i)->text();
+        dlg->findChild<QPushButton*>("ButtonUnselectAll")->click();
+        dialog->ButtonOK()->click(); // refused: nobody is ticked
+        dialog->EmployeeList()->item(1)->setCheckState(Qt::Checked);
+        dialog->ButtonOK()->click();
+    }});
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(caption, "2025年5月度の給与明細一覧を印刷");
+    EXPECT_EQ(names, QStringList({"山田 太郎", "田中 花子"})) << "the retired employee with a salary is listed";
+    EXPECT_EQ(Messages, std::vector<QString>{"従業員を選択してください"});
+    EXPECT_EQ(dialog->Param().PrintType, sptSalaryDetail);
+    EXPECT_EQ(dialog->Param().Employees, std::vector<int>{retired});
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The salary editor: overtyped amounts recalculate the salary at once, Cancel leaves the caller's salary as it
 // was, the confirm box settles the status (a locked salary stays locked), the totals panel shows the period.
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/messagedlg.h"
 #include "app/modalsteps.h"
 #include "app/screenregistry.h"
 #include "controls/exgrid.h"
@@ -177,6 +179,27 @@ TEST_F(SalaryEditorTest, TotalsShowThePeriodAndTheMonthlyExcessOnlyWhenItIsOn) {
         EXPECT_EQ(items.filter(excess).size(), c.monthLimit ? 1 : 0);
         EXPECT_TRUE(totals.contains("月給=300,000"));
     }
+}
+
+TEST_F(SalaryEditorTest, TheDetailLinkShowsHowTheTaxWasCalculated) {
+    QString title, body;
+    Editor->SetSalary(Salary.get());
+    TModalSteps steps({[&](QWidget*) {
+                           const int row = Editor->RowOf(&Editor->Draft().IncomeTax);
+                           QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {},
+                                             Grid()->visualRect(Grid()->Model()->index(row, 3)).center());
+                       },
+                       [&](QWidget* box) {
+                           auto* dialog = qobject_cast<TMessageDlg*>(box);
+                           ASSERT_NE(dialog, nullptr);
+                           title = dialog->Title();
+                           body = dialog->GetBody();
+                           dialog->accept();
+                           Editor->ButtonCancel()->click();
+                       }});
+    Editor->Execute();
+    EXPECT_EQ(title, "所得税の計算詳細");
+    EXPECT_TRUE(body.contains("所得税額:" + Money(Salary->IncomeTax.Price))) << body.toStdString();
 }
 
 } // namespace
