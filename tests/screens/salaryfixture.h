@@ -89,14 +89,23 @@ protected:
         return plain.replace(QChar(0x2EA0), QString("民"));
     }
 
+    // Makes the widget's window the active one, as it is for a user (a modal window under load can take a
+    // moment), so that keys and focus reach it.
+    static void Activate(QWidget* widget) {
+        QWidget* window = widget->window();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
     // Types into a cell of an editable grid as a user does: the first key opens the cell's editor, the rest go
     // to it, Enter hands the text over.
     static void TypeIntoCell(TExGrid* grid, int col, int row, const QString& text) {
+        Activate(grid);
         grid->setFocus();
         ASSERT_TRUE(grid->SetCell(col, row));
         QTest::keyClick(grid, text.at(0).toLatin1());
         QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, grid) << "the cell's editor did not open";
+        ASSERT_TRUE(editor && editor != grid) << "the cell's editor did not open";
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
     }

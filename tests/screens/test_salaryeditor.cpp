@@ -98,6 +98,7 @@ TEST_F(SalaryEditorTest, ComputedLinesCannotBeEditedAndShowTheirDetailsOrMemo) {
     ASSERT_TRUE(Run([&](QWidget* dlg) {
         const int row = Editor->RowOf(&Editor->Draft().BaseSalary);
         const TCellParam p = Grid()->CellParam(2, row);
+        Activate(dlg);
         Grid()->setFocus();
         ASSERT_TRUE(Grid()->SetCell(2, row));
         EXPECT_FALSE(p.AllowEdit);
