@@ -2,10 +2,12 @@
 
 #include "screens/calendar/calendarscreens.h"
 #include "screens/rules/rulescreens.h"
+#include "screens/salary/salaryscreens.h"
 #include "screens/timecards/timecardscreens.h"
 
 void ConnectScreens(TNavigation& navigation, QWidget* workArea) {
     ConnectTimeCardScreens(navigation, workArea);
     ConnectCalendarScreens(navigation, workArea);
     ConnectRuleScreens(navigation, workArea);
+    ConnectSalaryScreens(navigation, workArea);
 }

@@ -212,6 +212,17 @@ public:
     int SaveSalaryEmployee(int AEmployeeID, int AYear, int AMonth);
     int GetSalaryStatus(int AEmployeeID, TDateTime ATimeCardDate);
 
+    // ---- salaries: the wage ledgers and their workflows ----
+    // The attendance period whose cards a salary totals: its score's days, or the pay period of its attendance
+    // month when it has no score yet.
+    TPeriod SalaryPeriod(const TSalary& ASalary) const;
+    // SaveSalary and, when the salary is deleted or its status differs from APreviousStatus, the status of the
+    // employee's cards of its period (back to editing for a deleted salary), as one transaction. Returns the
+    // salary's identifier, or -1 (LastError set) when nothing was saved and no card changed.
+    int64_t SaveSalaryWithStatus(TSalary& ASalary, TDataStatus APreviousStatus);
+    // The rows changed through this connection so far: while it stays the same, nothing was written.
+    int64_t ChangeStamp();
+
 private:
     // The raw statements stay inside the data module: callers get records and typed rows. (The store's tests
     // reach them through TAppDataSql.)
