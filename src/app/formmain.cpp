@@ -268,9 +268,17 @@ void TFormMain::DataFileChecked(const std::string& fileName, const std::string& 
         confirmed = e.what();
     }
     if (confirmed.empty()) return;
+    // The first few findings name the fault; the rest follow from it.
+    QStringList lines = QString::fromStdString(confirmed).split('\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& line) { return line.startsWith("***"); });
+    const qsizetype shown = 3;
+    if (lines.size() > shown) {
+        const qsizetype more = lines.size() - shown;
+        lines.resize(shown);
+        lines << QString("ほか %1 件").arg(more);
+    }
     Dialogs.ShowError(QString("%1\r\n%2\r\n%3\r\n%4")
-                          .arg(kDamagedDataFile, QString::fromStdString(fileName),
-                               QString::fromStdString(confirmed).replace("\n", "\r\n"), kRestoreBackup));
+                          .arg(kDamagedDataFile, QString::fromStdString(fileName), lines.join("\r\n"), kRestoreBackup));
 }
 
 bool TFormMain::RegisterCompany() {

@@ -155,6 +155,7 @@ TEST_F(FormMainFixture, DamagedPagesAreReportedAfterTheStart) {
     EXPECT_TRUE(Errors[0].startsWith("データファイルが壊れています。\r\n" + QString::fromStdString(Data.string())))
         << Errors[0].toStdString();
     EXPECT_TRUE(Errors[0].endsWith("バックアップから復元してください。"));
+    EXPECT_LE(Errors[0].count("\r\n"), 6) << "the first findings, not a page of them";
 
     // A sound file says nothing.
     Errors.clear();
