@@ -21,6 +21,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QThread;
 class QVBoxLayout;
 class TActivityIndicator;
 class TAppData;
@@ -80,6 +81,8 @@ public:
     // failure); the reason has been shown and the program should end.
     bool FormCreate();
     bool Started() const { return FStarted; }
+    // Waits until the page check of the data file begun at start-up has ended and reported what it found.
+    void WaitForDataFileCheck();
 
     // ---- TMainWindowLink ----
     void BeginUpdate() override;
@@ -145,6 +148,8 @@ private:
     std::unique_ptr<TAppData> FAppData;
     // The screens and editors; destroyed first, while everything they use is still there.
     std::unique_ptr<TScreenRegistry> FScreens;
+    // The page check of the data file that runs beside the program after start-up.
+    std::unique_ptr<QThread> FDataFileCheck;
 
     std::vector<QAction*> FActionListMain;
     QPointer<TFormCustomChild> FActiveChildForm;
@@ -187,7 +192,10 @@ private:
 
     // Start-up (formmain.cpp).
     bool OpenDataFile();
-    bool TakeDataFile(bool& locked);
+    // Opens the data module's file; when it cannot, question is what to ask the user.
+    bool TakeDataFile(QString& question);
+    void StartDataFileCheck();
+    void DataFileChecked(const std::string& fileName, const std::string& findings);
     bool RegisterCompany();
     void ShowStartupFailure(const QString& detail);
     void PlaceProgressPanel();
