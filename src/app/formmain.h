@@ -90,6 +90,8 @@ public:
     void UpdateExportButton(bool visible) override;
     void UpdateImportButton(bool visible) override;
     void SetMainButtonAction(TMainButton button, bool enabled, std::function<void()> onClick) override;
+    // Fills the employee sub-menu again when it is shown.
+    void MastersChanged() override;
 
     // ---- navigation ----
     void UpdateActions();
@@ -184,6 +186,7 @@ private:
     TDateTime FDayListMonth;
     TDateTime FMonthListFirst;
     QString FMonthListKey;
+    QString FEmployeeListKey;
 
     // Start-up (formmain.cpp).
     bool OpenDataFile();
@@ -211,6 +214,8 @@ private:
     TVTImageButton* AddSubMenuButton(const QString& caption, int tag, std::function<void(int tag)> onClick,
                                      const QString& pictureName);
     void HideSubMenuIf(bool hide);
+    // The employee choices of the key's list and the count label.
+    void FillEmployeeList(const QString& key);
     void RunDataEntry();
     void RunShow(const std::function<void()>& show);
 };
