@@ -408,3 +408,40 @@ TEST_F(MasterTest, EditorShowsTheHourlyRateOfTheChosenYear) {
     // 312 work days (every day but the 53 Sundays) of 8 hours, then of 7.5 hours.
     EXPECT_EQ(hours, "208:00 195:00");
 }
+
+TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
+    auto list = MakeList<TFormEmployeeList>();
+    QStringList order, back, pay;
+    WithEditor([&] { list->ActionAddEmployeeExecute(); },
+               [&](QWidget* dlg) {
+                   dlg->activateWindow();
+                   EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+                   Child<QLineEdit>(dlg, "EBoxCode")->setFocus();
+                   for (int i = 0; i < 7; ++i) {
+                       order << QApplication::focusWidget()->objectName();
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                   }
+                   order << QApplication::focusWidget()->objectName(); // a button: Enter would press it
+                   Child<QLineEdit>(dlg, "EBoxMemo")->setFocus();
+                   for (int i = 0; i < 2; ++i) {
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+                       back << QApplication::focusWidget()->objectName();
+                   }
+                   // The pay page.
+                   Child<QTabWidget>(dlg, "PageMain")->setCurrentIndex(1);
+                   Child<QComboBox>(dlg, "ComboBaseSalaryType")->setFocus();
+                   for (int i = 0; i < 8; ++i) {
+                       pay << QApplication::focusWidget()->objectName();
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                   }
+                   pay << QApplication::focusWidget()->objectName();
+                   ClickCancel(dlg);
+               });
+    EXPECT_EQ(order.join(" ").toStdString(), "EBoxCode EBoxName RadioMale ComboDepartment ComboState "
+                                             "EBoxRegularMinutes EBoxMemo ButtonPaidHoliday");
+    EXPECT_EQ(back.join(" ").toStdString(), "EBoxRegularMinutes ComboState");
+    EXPECT_EQ(pay.join(" ").toStdString(), "ComboBaseSalaryType EBoxPrice EBoxOverMinimum EBoxResidentTax "
+                                           "EBoxResidentTaxForAdjust EBoxDependents CBoxHasSpouse "
+                                           "CBoxEnabledEmploymentInsurance FSalaryItemGrid");
+    EXPECT_EQ(Data.GetEmployeeCount(), 0);
+}

@@ -94,8 +94,6 @@ QWidget* TEmployeeEditor::CreatePersonalPage() {
     ComboState = new QComboBox(page);
     ComboState->setObjectName("ComboState");
     ComboState->setMinimumWidth(120);
-    EBoxMemo = NewTextBox(page, "EBoxMemo");
-    EBoxMemo->setMinimumWidth(360);
 
     auto* regularRow = new QWidget(page);
     auto* regularLayout = new QHBoxLayout(regularRow);
@@ -105,6 +103,9 @@ QWidget* TEmployeeEditor::CreatePersonalPage() {
     label4->setObjectName("Label4");
     regularLayout->addWidget(EBoxRegularMinutes);
     regularLayout->addWidget(label4);
+    // Created in reading order, which is the order Tab and Enter follow.
+    EBoxMemo = NewTextBox(page, "EBoxMemo");
+    EBoxMemo->setMinimumWidth(360);
 
     GroupPaidHoliday = new QGroupBox("有給", page);
     GroupPaidHoliday->setObjectName("GroupPaidHoliday");
@@ -115,7 +116,6 @@ QWidget* TEmployeeEditor::CreatePersonalPage() {
     EBoxMaxPaidHoliday->setFocusPolicy(Qt::NoFocus);
     ButtonPaidHoliday = new QPushButton("変更...", GroupPaidHoliday);
     ButtonPaidHoliday->setObjectName("ButtonPaidHoliday");
-    ButtonPaidHoliday->setAutoDefault(false);
     LabelMaxPaidHolidayAt = new QLabel(GroupPaidHoliday);
     LabelMaxPaidHolidayAt->setObjectName("LabelMaxPaidHolidayAt");
     LabelPaidHolidayInfo = new QLabel(GroupPaidHoliday);

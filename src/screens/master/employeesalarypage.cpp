@@ -78,9 +78,9 @@ QWidget* TEmployeeEditor::CreateSalaryPage() {
     EBoxOverMinimum = NewNumberBox(page, "EBoxOverMinimum");
     EBoxResidentTax = NewNumberBox(page, "EBoxResidentTax");
     EBoxResidentTaxForAdjust = NewNumberBox(page, "EBoxResidentTaxForAdjust");
+    EBoxDependents = NewNumberBox(page, "EBoxDependents", 60);
     CBoxHasSpouse = new QCheckBox("配偶者", page);
     CBoxHasSpouse->setObjectName("CBoxHasSpouse");
-    EBoxDependents = NewNumberBox(page, "EBoxDependents", 60);
     CBoxEnabledEmploymentInsurance = new QCheckBox("雇用保険", page);
     CBoxEnabledEmploymentInsurance->setObjectName("CBoxEnabledEmploymentInsurance");
 

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@ bool TakesEnterAsTab(QObject* watched) {
            qobject_cast<QRadioButton*>(watched);
 }
 
+// Enter does what Tab does (Shift+Enter what Shift+Tab does), so the focus follows the same order.
 class TEnterAsTab : public QObject {
 public:
     explicit TEnterAsTab(QObject* owner) : QObject(owner) {}
@@ -32,13 +34,9 @@ protected:
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
         if (!TakesEnterAsTab(watched)) return false;
         const bool back = key->modifiers() & Qt::ShiftModifier;
-        auto* widget = static_cast<QWidget*>(watched);
-        QWidget* next = back ? widget->previousInFocusChain() : widget->nextInFocusChain();
-        while (
-            next && next != widget &&
-            (!next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus) || next->focusProxy()))
-            next = back ? next->previousInFocusChain() : next->nextInFocusChain();
-        if (next && next != widget) next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        QKeyEvent tab(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                      back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &tab);
         return true;
     }
 };
