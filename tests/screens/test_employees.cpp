@@ -121,21 +121,23 @@ TEST_F(MasterTest, EmployeeEditorRefusesBadInputAndKeepsIt) {
         const char* box;
         QString typed;
         QString message;
+        int page; // the page shown after the refusal
     };
     const TCase cases[] = {
-        {"EBoxName", "", "名前を入力してください"},
-        {"EBoxCode", "001", "社員コード「001」は他の従業員に使われています"},
-        {"EBoxPrice", "-1", "月給には0から99,999,999までの整数を入力してください"},
-        {"EBoxPrice", "100000000", "月給には0から99,999,999までの整数を入力してください"},
-        {"EBoxPrice", "25万", "月給には0から99,999,999までの整数を入力してください"},
-        {"EBoxOverMinimum", "1.5", "固定残業には0から99,999,999までの整数を入力してください"},
-        {"EBoxResidentTax", "abc", "住民税月額には0から99,999,999までの整数を入力してください"},
-        {"EBoxResidentTaxForAdjust", "-300", "住民税調整月には0から99,999,999までの整数を入力してください"},
-        {"EBoxDependents", "100", "扶養家族数には0から99までの整数を入力してください"},
-        {"EBoxRegularMinutes", "25", "所定労働時間には0から24までの時間数を入力してください"},
-        {"EBoxRegularMinutes", "七", "所定労働時間には0から24までの時間数を入力してください"},
+        {"EBoxName", "", "名前を入力してください", 0},
+        {"EBoxCode", "001", "社員コード「001」は他の従業員に使われています", 0},
+        {"EBoxPrice", "-1", "月給には0から99,999,999までの整数を入力してください", 1},
+        {"EBoxPrice", "100000000", "月給には0から99,999,999までの整数を入力してください", 1},
+        {"EBoxPrice", "25万", "月給には0から99,999,999までの整数を入力してください", 1},
+        {"EBoxOverMinimum", "1.5", "固定残業には0から99,999,999までの整数を入力してください", 1},
+        {"EBoxResidentTax", "abc", "住民税月額には0から99,999,999までの整数を入力してください", 1},
+        {"EBoxResidentTaxForAdjust", "-300", "住民税調整月には0から99,999,999までの整数を入力してください", 1},
+        {"EBoxDependents", "100", "扶養家族数には0から99までの整数を入力してください", 1},
+        {"EBoxRegularMinutes", "25", "所定労働時間には0から24までの時間数を入力してください", 0},
+        {"EBoxRegularMinutes", "七", "所定労働時間には0から24までの時間数を入力してください", 0},
     };
     QStringList kept;
+    std::vector<int> pages;
     WithEditor([&] { list->ActionAddEmployeeExecute(); },
                [&](QWidget* dlg) {
                    const auto reset = [dlg] {
@@ -148,8 +150,10 @@ TEST_F(MasterTest, EmployeeEditorRefusesBadInputAndKeepsIt) {
                    for (const TCase& c : cases) {
                        reset();
                        Child<QLineEdit>(dlg, c.box)->setText(c.typed);
+                       Child<QTabWidget>(dlg, "PageMain")->setCurrentIndex(c.page == 0 ? 1 : 0);
                        ClickOK(dlg);
                        kept << Child<QLineEdit>(dlg, c.box)->text();
+                       pages.push_back(Child<QTabWidget>(dlg, "PageMain")->currentIndex());
                    }
                    reset();
                    auto* g = Child<TExGrid>(dlg, "FSalaryItemGrid");
@@ -160,9 +164,11 @@ TEST_F(MasterTest, EmployeeEditorRefusesBadInputAndKeepsIt) {
                    ClickCancel(dlg);
                });
     ASSERT_EQ(Messages.size(), std::size(cases) + 1);
+    ASSERT_EQ(pages.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(Messages[i], cases[i].message) << cases[i].box << " " << cases[i].typed.toStdString();
         EXPECT_EQ(kept[int(i)], cases[i].typed) << "what was typed stays";
+        EXPECT_EQ(pages[i], cases[i].page) << "the refused input is shown";
     }
     EXPECT_EQ(Messages.back(), "「管理職手当」の金額には0から99,999,999までの整数を入力してください");
     EXPECT_EQ(Data.GetEmployeeCount(), 1) << "nothing was saved";

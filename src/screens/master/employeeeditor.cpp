@@ -52,6 +52,14 @@ void TEmployeeEditor::InitEditor() {
     SheetCooperation = new TEmployeeLinkPage(PageMain);
     PageMain->addTab(SheetCooperation, "データ連携情報");
     layout->addWidget(PageMain);
+    // A page chosen (Ctrl+Tab or a click) takes the focus to its first input.
+    connect(PageMain, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!isVisible()) return;
+        QWidget* first = index == 0   ? static_cast<QWidget*>(EBoxCode)
+                         : index == 1 ? static_cast<QWidget*>(ComboBaseSalaryType)
+                                      : static_cast<QWidget*>(SheetCooperation->ButtonTaldorClear);
+        first->setFocus(Qt::TabFocusReason);
+    });
     setMinimumSize(980, 640);
     MoveFocusOnEnter(this);
 }
@@ -240,23 +248,42 @@ void TEmployeeEditor::EnableInputs(bool enabled) {
 }
 
 bool TEmployeeEditor::Validate() {
-    if (EBoxName->text().trimmed().isEmpty()) throw std::runtime_error("名前を入力してください");
-    if (ComboState->currentIndex() < 0) throw std::runtime_error("雇用状態を入力してください");
-    const std::string code = EBoxCode->text().trimmed().toStdString();
-    TAppData* data = AppData();
-    if (!code.empty() && data && data->EmployeeCodeInUse(code, FEmployee ? FEmployee->ID : 0))
-        throw std::runtime_error("社員コード「" + code + "」は他の従業員に使われています");
-    if (!EBoxRegularMinutes->text().trimmed().isEmpty()) {
+    CheckInput(EBoxName, [this] {
+        if (EBoxName->text().trimmed().isEmpty()) throw std::runtime_error("名前を入力してください");
+    });
+    CheckInput(ComboState, [this] {
+        if (ComboState->currentIndex() < 0) throw std::runtime_error("雇用状態を入力してください");
+    });
+    CheckInput(EBoxCode, [this] {
+        const std::string code = EBoxCode->text().trimmed().toStdString();
+        TAppData* data = AppData();
+        if (!code.empty() && data && data->EmployeeCodeInUse(code, FEmployee ? FEmployee->ID : 0))
+            throw std::runtime_error("社員コード「" + code + "」は他の従業員に使われています");
+    });
+    CheckInput(EBoxRegularMinutes, [this] {
         const double hours = NumberIn(EBoxRegularMinutes, -1);
-        if (hours < 0 || hours > 24) throw std::runtime_error("所定労働時間には0から24までの時間数を入力してください");
-    }
-    CheckedAmount(EBoxPrice, ComboBaseSalaryType->currentText());
-    CheckedAmount(EBoxOverMinimum, LabelOverMinimum->text());
-    CheckedAmount(EBoxResidentTax, "住民税月額");
-    CheckedAmount(EBoxResidentTaxForAdjust, "住民税調整月");
-    CheckedAmount(EBoxDependents, "扶養家族数", 99);
-    CheckSalaryItems();
+        if (!EBoxRegularMinutes->text().trimmed().isEmpty() && (hours < 0 || hours > 24))
+            throw std::runtime_error("所定労働時間には0から24までの時間数を入力してください");
+    });
+    CheckInput(EBoxPrice, [this] { CheckedAmount(EBoxPrice, ComboBaseSalaryType->currentText()); });
+    CheckInput(EBoxOverMinimum, [this] { CheckedAmount(EBoxOverMinimum, LabelOverMinimum->text()); });
+    CheckInput(EBoxResidentTax, [this] { CheckedAmount(EBoxResidentTax, "住民税月額"); });
+    CheckInput(EBoxResidentTaxForAdjust, [this] { CheckedAmount(EBoxResidentTaxForAdjust, "住民税調整月"); });
+    CheckInput(EBoxDependents, [this] { CheckedAmount(EBoxDependents, "扶養家族数", 99); });
+    CheckInput(FSalaryItemGrid, [this] { CheckSalaryItems(); });
     return true;
+}
+
+void TEmployeeEditor::CheckInput(QWidget* input, const std::function<void()>& check) {
+    try {
+        check();
+    } catch (...) {
+        // The refused input is shown and takes the focus, so that it can be corrected at once.
+        for (int i = 0; i < PageMain->count(); ++i)
+            if (PageMain->widget(i)->isAncestorOf(input)) PageMain->setCurrentIndex(i);
+        input->setFocus();
+        throw;
+    }
 }
 
 void TEmployeeEditor::ApplyData() {

@@ -8,6 +8,7 @@
 // It edits the employee it is given (the list hands it a copy) and never saves. Validate refuses an empty name,
 // a code another employee has, amounts that are not whole numbers from 0 to 99,999,999 and too many items.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,5 +117,7 @@ private:
     bool RowAssigned(int row) const;
     long long RowAmount(int row) const;
     void CheckSalaryItems() const;
+    // Runs a check of one input; a refusal shows the input's page and puts the focus on it.
+    void CheckInput(QWidget* input, const std::function<void()>& check);
     void ApplySalaryItems(TEmployee& e) const;
 };

@@ -218,6 +218,7 @@ void TEmployeeEditor::FillSalaryItems() {
         g->SetCells(2, row, Q(SalaryItemKindText(item.Kind)));
         g->SetCells(3, row, Q(FormatFloat("0", item.Price)));
     }
+    g->SetCell(1, 1);
 }
 
 void TEmployeeEditor::ShowSalaryItemsOf(const TEmployee& e) {

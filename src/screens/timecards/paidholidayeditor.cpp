@@ -36,7 +36,7 @@ TPaidHolidayEditor::TPaidHolidayEditor(QWidget* parent) : TCustomEditor(parent) 
 }
 
 void TPaidHolidayEditor::InitEditor() {
-    SetIconPicture("MAIN_CALENDAR");
+    SetIconPicture("SUB_CALENDAR");
     QWidget* area = EditorArea();
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(8, 12, 8, 8);
