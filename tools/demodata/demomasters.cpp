@@ -54,7 +54,16 @@ void WriteMasterDemo(TAppData& data, std::vector<std::unique_ptr<TEmployee>>& em
     oldItem.Memo = "無事故手当に切替";
     oldItem.Deleted = true;
     Check(data.SaveSalaryItem(oldItem), data);
+    // Commission pay names its overtime line, as the salary item editor asks.
+    TSalaryItemList items;
+    data.LoadSalaryItems(items, false);
+    for (auto& item : items)
+        if (item->IsCommission && item->CommissionOverName.empty()) {
+            item->CommissionOverName = item->Name + "残業手当";
+            Check(data.SaveSalaryItem(*item), data);
+        }
     for (auto& e : employees) {
+        data.LoadEmployeeSalaryItems(*e); // the items as the master has them now
         GrantPaidLeave(*e, until);
         e->Deleted = e->State == esRetirement;
         Check(data.SaveEmployee(*e), data);

@@ -129,6 +129,7 @@ void TEmployeeEditor::CreateSalaryItemGrid(QWidget* parent) {
         g->SetCells(c, 0, headers[c]);
     }
     g->SetReadOnly(false);
+    g->SetHideSelection(true); // the current cell shows while the grid has the focus
     g->setTabKeyNavigation(false);
     g->setMinimumWidth(g->TotalGridWidth() + 24);
     g->OnGetCellParam = [this](TExGrid*, int col, int row, TCellParam& p) {

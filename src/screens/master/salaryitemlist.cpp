@@ -59,8 +59,7 @@ void TFormSalaryItemList::ShowRow(int row) {
     FGrid->SetCells(6, row, item->IncludePerHour ? "含める" : "");
     FGrid->SetCells(7, row, AppliesText(*item));
     QString memo = Q(item->Memo);
-    if (item->IsCommission)
-        memo = "残業項目名:" + Q(item->CommissionOverName.empty() ? item->Name : item->CommissionOverName) + " " + memo;
+    if (item->IsCommission) memo = "残業項目名:" + Q(item->CreateCommissionOver()->Name) + " " + memo;
     FGrid->SetCells(8, row, memo);
 }
 
