@@ -19,9 +19,7 @@ void TDepartmentEditor::InitEditor() {
     auto* form = new QGridLayout(EditorArea());
     form->setContentsMargins(8, 16, 8, 8);
     form->setVerticalSpacing(10);
-    EBoxID = NewNumberBox(EditorArea(), "EBoxID", 80);
-    EBoxID->setReadOnly(true);
-    EBoxID->setEnabled(false);
+    EBoxID = NewIDBox(EditorArea());
     EBoxName = NewTextBox(EditorArea(), "EBoxName");
     EBoxName->setMinimumWidth(300);
     EBoxMemo = NewTextBox(EditorArea(), "EBoxMemo");

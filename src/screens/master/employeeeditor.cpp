@@ -1,6 +1,5 @@
 #include "screens/master/employeeeditor.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -75,27 +74,13 @@ QWidget* TEmployeeEditor::CreatePersonalPage() {
     form->setHorizontalSpacing(10);
     form->setVerticalSpacing(10);
 
-    EBoxID = NewNumberBox(page, "EBoxID", 80);
-    EBoxID->setReadOnly(true);
-    EBoxID->setEnabled(false);
+    EBoxID = NewIDBox(page);
     EBoxCode = NewTextBox(page, "EBoxCode");
     EBoxCode->setFixedWidth(120);
     EBoxCode->setAttribute(Qt::WA_InputMethodEnabled, false);
     EBoxName = NewTextBox(page, "EBoxName");
     EBoxName->setFixedWidth(240);
-    auto* sexRow = new QWidget(page);
-    auto* sexLayout = new QHBoxLayout(sexRow);
-    sexLayout->setContentsMargins(0, 0, 0, 0);
-    RadioMale = new QRadioButton("男性", sexRow);
-    RadioMale->setObjectName("RadioMale");
-    RadioFemale = new QRadioButton("女性", sexRow);
-    RadioFemale->setObjectName("RadioFemale");
-    auto* sexes = new QButtonGroup(sexRow);
-    sexes->addButton(RadioMale);
-    sexes->addButton(RadioFemale);
-    sexLayout->addWidget(RadioMale);
-    sexLayout->addSpacing(16);
-    sexLayout->addWidget(RadioFemale);
+    QWidget* sexRow = NewRadioPair(page, RadioMale, "RadioMale", "男性", RadioFemale, "RadioFemale", "女性");
     ComboDepartment = new QComboBox(page);
     ComboDepartment->setObjectName("ComboDepartment");
     ComboDepartment->setMinimumWidth(240);
@@ -103,14 +88,9 @@ QWidget* TEmployeeEditor::CreatePersonalPage() {
     ComboState->setObjectName("ComboState");
     ComboState->setMinimumWidth(120);
 
-    auto* regularRow = new QWidget(page);
-    auto* regularLayout = new QHBoxLayout(regularRow);
-    regularLayout->setContentsMargins(0, 0, 0, 0);
-    EBoxRegularMinutes = NewNumberBox(regularRow, "EBoxRegularMinutes", 80);
-    auto* label4 = new QLabel("時間　( 空白の場合は会社の所定労働時間 )", regularRow);
-    label4->setObjectName("Label4");
-    regularLayout->addWidget(EBoxRegularMinutes);
-    regularLayout->addWidget(label4);
+    EBoxRegularMinutes = NewNumberBox(page, "EBoxRegularMinutes", 80);
+    QWidget* regularRow =
+        NewRow(page, {EBoxRegularMinutes, NewLabel(page, "時間　( 空白の場合は会社の所定労働時間 )", "Label4")});
     // Created in reading order, which is the order Tab and Enter follow.
     EBoxMemo = NewTextBox(page, "EBoxMemo");
     EBoxMemo->setMinimumWidth(360);

@@ -28,18 +28,9 @@ constexpr int MaxSalaryLines = 20;
 constexpr int CalcRows = 9;
 
 QWidget* WithUnit(QWidget* parent, QWidget* box, const QString& unit, const QString& note = {}) {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(box);
-    layout->addWidget(new QLabel(unit, row));
-    if (!note.isEmpty()) {
-        auto* label = new QLabel(note, row);
-        label->setObjectName("Label3");
-        layout->addWidget(label);
-    }
-    layout->addStretch();
-    return row;
+    QList<QWidget*> parts{box, NewLabel(parent, unit)};
+    if (!note.isEmpty()) parts << NewLabel(parent, note, "Label3");
+    return NewRow(parent, parts);
 }
 
 QString MinutesText(int minutes) {
@@ -58,22 +49,14 @@ QWidget* TEmployeeEditor::CreateSalaryPage() {
     form->setHorizontalSpacing(10);
     form->setVerticalSpacing(7);
 
-    auto* typeRow = new QWidget(page);
-    auto* typeLayout = new QHBoxLayout(typeRow);
-    typeLayout->setContentsMargins(0, 0, 0, 0);
-    ComboBaseSalaryType = new QComboBox(typeRow);
+    ComboBaseSalaryType = new QComboBox(page);
     ComboBaseSalaryType->setObjectName("ComboBaseSalaryType");
     for (int t = bstBase; t <= bstPart; ++t)
         ComboBaseSalaryType->addItem(Q(BaseSalaryTypeText(t)), t);
-    EBoxPrice = NewNumberBox(typeRow, "EBoxPrice");
-    LabelWarning = new QLabel(typeRow);
-    LabelWarning->setObjectName("LabelWarning");
+    EBoxPrice = NewNumberBox(page, "EBoxPrice");
+    LabelWarning = NewLabel(page, {}, "LabelWarning");
     LabelWarning->setStyleSheet("color: #D00000;");
-    typeLayout->addWidget(ComboBaseSalaryType);
-    typeLayout->addWidget(EBoxPrice);
-    typeLayout->addWidget(new QLabel("円", typeRow));
-    typeLayout->addWidget(LabelWarning);
-    typeLayout->addStretch();
+    QWidget* typeRow = NewRow(page, {ComboBaseSalaryType, EBoxPrice, NewLabel(page, "円"), LabelWarning});
 
     EBoxOverMinimum = NewNumberBox(page, "EBoxOverMinimum");
     EBoxResidentTax = NewNumberBox(page, "EBoxResidentTax");
@@ -90,13 +73,7 @@ QWidget* TEmployeeEditor::CreateSalaryPage() {
     AddFormRow(form, 2, "住民税月額", WithUnit(page, EBoxResidentTax, "円"));
     AddFormRow(form, 3, "住民税調整月", WithUnit(page, EBoxResidentTaxForAdjust, "円"));
     AddFormRow(form, 4, "扶養家族数", WithUnit(page, EBoxDependents, "人"));
-    auto* checks = new QWidget(page);
-    auto* checkLayout = new QHBoxLayout(checks);
-    checkLayout->setContentsMargins(0, 0, 0, 0);
-    checkLayout->addWidget(CBoxHasSpouse);
-    checkLayout->addSpacing(16);
-    checkLayout->addWidget(CBoxEnabledEmploymentInsurance);
-    checkLayout->addStretch();
+    QWidget* checks = NewRow(page, {CBoxHasSpouse, CBoxEnabledEmploymentInsurance}, 16);
     form->addWidget(checks, 5, 1);
     LabelSalaryItem = new QLabel("給与項目", page);
     LabelSalaryItem->setObjectName("LabelSalaryItem");

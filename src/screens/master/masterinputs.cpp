@@ -1,10 +1,12 @@
 #include "screens/master/masterinputs.h"
 
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +61,43 @@ QLineEdit* NewNumberBox(QWidget* parent, const QString& name, int width) {
     box->setInputMethodHints(Qt::ImhPreferNumbers);
     box->setFixedWidth(width);
     return box;
+}
+
+QLineEdit* NewIDBox(QWidget* parent) {
+    QLineEdit* box = NewNumberBox(parent, "EBoxID", 80);
+    box->setReadOnly(true);
+    box->setEnabled(false);
+    return box;
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& text, const char* name) {
+    auto* label = new QLabel(text, parent);
+    if (name) label->setObjectName(name);
+    return label;
+}
+
+QWidget* NewRow(QWidget* parent, const QList<QWidget*>& parts, int spacing) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* part : parts)
+        layout->addWidget(part);
+    layout->addStretch();
+    return row;
+}
+
+QWidget* NewRadioPair(QWidget* parent, QRadioButton*& first, const char* firstName, const QString& firstText,
+                      QRadioButton*& second, const char* secondName, const QString& secondText) {
+    first = new QRadioButton(firstText, parent);
+    first->setObjectName(firstName);
+    second = new QRadioButton(secondText, parent);
+    second->setObjectName(secondName);
+    QWidget* row = NewRow(parent, {first, second}, 16);
+    auto* group = new QButtonGroup(row);
+    group->addButton(first, 0);
+    group->addButton(second, 1);
+    return row;
 }
 
 QLineEdit* NewTextBox(QWidget* parent, const QString& name) {

@@ -3,11 +3,13 @@
 // of a form, and the reading of number boxes, which refuses a text that is not a whole number in range with a
 // Japanese message instead of taking it as 0.
 
+#include <QList>
 #include <QString>
 
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 // The largest amount of money an amount box takes (yen).
@@ -19,6 +21,15 @@ void MoveFocusOnEnter(QWidget* editor);
 
 // A line edit for numbers: right-aligned, no input method.
 QLineEdit* NewNumberBox(QWidget* parent, const QString& name, int width = 110);
+// The identifier box of an editor: shown, never edited.
+QLineEdit* NewIDBox(QWidget* parent);
+// A label with its text (and object name when given).
+QLabel* NewLabel(QWidget* parent, const QString& text, const char* name = nullptr);
+// Inputs and labels side by side at the left of a row, spaced by spacing pixels.
+QWidget* NewRow(QWidget* parent, const QList<QWidget*>& parts, int spacing = 6);
+// Two radio buttons of one choice side by side (ids 0 and 1 in their group); returns their row.
+QWidget* NewRadioPair(QWidget* parent, QRadioButton*& first, const char* firstName, const QString& firstText,
+                      QRadioButton*& second, const char* secondName, const QString& secondText);
 // A line edit for Japanese text.
 QLineEdit* NewTextBox(QWidget* parent, const QString& name);
 // Adds "caption" and the field in row `row` of a two-column form; returns the caption label.

@@ -1,9 +1,7 @@
 #include "screens/master/salaryitemeditor.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -38,34 +36,13 @@ void TSalaryItemEditor::InitEditor() {
     form->setContentsMargins(8, 16, 8, 8);
     form->setVerticalSpacing(8);
 
-    EBoxID = NewNumberBox(area, "EBoxID", 80);
-    EBoxID->setReadOnly(true);
-    EBoxID->setEnabled(false);
+    EBoxID = NewIDBox(area);
     EBoxName = NewTextBox(area, "EBoxName");
     EBoxName->setMinimumWidth(260);
-
-    auto* kindRow = new QWidget(area);
-    auto* kindLayout = new QHBoxLayout(kindRow);
-    kindLayout->setContentsMargins(0, 0, 0, 0);
-    RadioKindSupply = new QRadioButton("支給", kindRow);
-    RadioKindSupply->setObjectName("RadioKindSupply");
-    RadioKindDeduction = new QRadioButton("控除", kindRow);
-    RadioKindDeduction->setObjectName("RadioKindDeduction");
-    auto* kinds = new QButtonGroup(kindRow);
-    kinds->addButton(RadioKindSupply, 0);
-    kinds->addButton(RadioKindDeduction, 1);
-    kindLayout->addWidget(RadioKindSupply);
-    kindLayout->addSpacing(16);
-    kindLayout->addWidget(RadioKindDeduction);
-    kindLayout->addStretch();
-
-    auto* priceRow = new QWidget(area);
-    auto* priceLayout = new QHBoxLayout(priceRow);
-    priceLayout->setContentsMargins(0, 0, 0, 0);
-    EBoxPrice = NewNumberBox(priceRow, "EBoxPrice");
-    priceLayout->addWidget(EBoxPrice);
-    priceLayout->addWidget(new QLabel("円", priceRow));
-    priceLayout->addStretch();
+    QWidget* kindRow = NewRadioPair(area, RadioKindSupply, "RadioKindSupply", "支給", RadioKindDeduction,
+                                    "RadioKindDeduction", "控除");
+    EBoxPrice = NewNumberBox(area, "EBoxPrice");
+    QWidget* priceRow = NewRow(area, {EBoxPrice, NewLabel(area, "円")});
 
     CBoxIsCommission = new QCheckBox("歩合給", area);
     CBoxIsCommission->setObjectName("CBoxIsCommission");
