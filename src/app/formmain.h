@@ -93,6 +93,8 @@ public:
     void UpdateExportButton(bool visible) override;
     void UpdateImportButton(bool visible) override;
     void SetMainButtonAction(TMainButton button, bool enabled, std::function<void()> onClick) override;
+    // Fills the employee sub-menu again when it is shown.
+    void MastersChanged() override;
 
     // ---- navigation ----
     void UpdateActions();
@@ -189,6 +191,7 @@ private:
     TDateTime FDayListMonth;
     TDateTime FMonthListFirst;
     QString FMonthListKey;
+    QString FEmployeeListKey;
 
     // Start-up (formmain.cpp).
     bool OpenDataFile();
@@ -219,6 +222,8 @@ private:
     TVTImageButton* AddSubMenuButton(const QString& caption, int tag, std::function<void(int tag)> onClick,
                                      const QString& pictureName);
     void HideSubMenuIf(bool hide);
+    // The employee choices of the key's list and the count label.
+    void FillEmployeeList(const QString& key);
     void RunDataEntry();
     void RunShow(const std::function<void()>& show);
 };

@@ -1,6 +1,7 @@
 #include "screens/connectscreens.h"
 
 #include "screens/calendar/calendarscreens.h"
+#include "screens/master/masterscreens.h"
 #include "screens/rules/rulescreens.h"
 #include "screens/salary/salaryscreens.h"
 #include "screens/timecards/timecardscreens.h"
@@ -10,4 +11,5 @@ void ConnectScreens(TNavigation& navigation, QWidget* workArea) {
     ConnectCalendarScreens(navigation, workArea);
     ConnectRuleScreens(navigation, workArea);
     ConnectSalaryScreens(navigation, workArea);
+    ConnectMasterScreens(navigation, workArea);
 }

@@ -153,6 +153,10 @@ public:
     void AddDefaultSalaryItems();
     void SaveListOrders(const std::string& table, const std::vector<const TBaseObject*>& items);
 
+    // ---- master screens ----
+    // Whether another employee of the company (deleted ones included) already has the code.
+    bool EmployeeCodeInUse(const std::string& code, int exceptID);
+
     // ---- calculation settings ----
     int LoadCalcSetting(TCalcSetting& setting);
     int LoadSettingCalcs(TCalcSetting& setting, int tableKind);
