@@ -141,6 +141,5 @@ double NumberIn(const QLineEdit* box, double def) {
 }
 
 QString DigitsText(double value, const char* pattern) {
-    const std::string text = FormatFloat(pattern, value);
-    return text == "0" ? QString() : Q(text);
+    return Q(FormatFloat(pattern, value));
 }
