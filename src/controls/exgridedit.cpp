@@ -29,15 +29,23 @@ QString AllowedKeysOf(TExAllowKeyType AKeyType) {
     static const QString digits = QStringLiteral("0123456789");
     static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     switch (AKeyType) {
-        case aktNone:
-        case aktAll: return {};
-        case aktInteger: return QStringLiteral("-") + digits;
-        case aktNumber: return QStringLiteral("-.") + digits;
-        case aktAlpha: return letters;
-        case aktAlphaNum: return QStringLiteral("-.") + digits + letters;
-        case aktDate: return QStringLiteral("-/") + digits;
-        case aktTime: return digits + QStringLiteral(":");
-        case aktDateTime: return QStringLiteral("-/") + digits + QStringLiteral(":");
+    case aktNone:
+    case aktAll:
+        return {};
+    case aktInteger:
+        return QStringLiteral("-") + digits;
+    case aktNumber:
+        return QStringLiteral("-.") + digits;
+    case aktAlpha:
+        return letters;
+    case aktAlphaNum:
+        return QStringLiteral("-.") + digits + letters;
+    case aktDate:
+        return QStringLiteral("-/") + digits;
+    case aktTime:
+        return digits + QStringLiteral(":");
+    case aktDateTime:
+        return QStringLiteral("-/") + digits + QStringLiteral(":");
     }
     return {};
 }
@@ -136,7 +144,7 @@ QWidget* TExGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         return box;
     }
     TExInplaceEdit* e = makeEdit(parent);
-    e->removeEventFilter(const_cast<TExGridDelegate*>(this));  // the view installs the delegate itself
+    e->removeEventFilter(const_cast<TExGridDelegate*>(this)); // the view installs the delegate itself
     return e;
 }
 
@@ -152,7 +160,7 @@ void TExGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
         return;
     }
     if (auto* e = qobject_cast<TExInplaceEdit*>(editor) ? qobject_cast<TExInplaceEdit*>(editor)
-                                                          : editor->findChild<TExInplaceEdit*>()) {
+                                                        : editor->findChild<TExInplaceEdit*>()) {
         e->setText(shown);
         e->selectAll();
     }
@@ -191,7 +199,8 @@ void TExGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionVi
 
 QWidget* TExGridDelegate::EditorOf(QObject* AObject) const {
     QWidget* w = qobject_cast<QWidget*>(AObject);
-    while (w && w->parentWidget() && w->parentWidget() != FGrid->viewport()) w = w->parentWidget();
+    while (w && w->parentWidget() && w->parentWidget() != FGrid->viewport())
+        w = w->parentWidget();
     return w;
 }
 
@@ -224,7 +233,7 @@ TExFixedView::TExFixedView(TExGrid* AGrid, bool AFollowX, bool AFollowY) : QTabl
     setObjectName(AFollowX ? "FFixedRowView" : AFollowY ? "FFixedColView" : "FFixedCornerView");
     PrepareGridView(this);
     setModel(AGrid->Model());
-    setItemDelegate(AGrid->FFixedDelegate);  // its own: the grid's editor signals must reach the grid only
+    setItemDelegate(AGrid->FFixedDelegate); // its own: the grid's editor signals must reach the grid only
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setEditTriggers(NoEditTriggers);
@@ -256,7 +265,9 @@ void TExFixedView::mouseMoveEvent(QMouseEvent* event) {
         viewport()->unsetCursor();
 }
 
-void TExFixedView::mouseReleaseEvent(QMouseEvent*) { FSizingCol = -1; }
+void TExFixedView::mouseReleaseEvent(QMouseEvent*) {
+    FSizingCol = -1;
+}
 
 void TExFixedView::mousePressEvent(QMouseEvent* event) {
     FGrid->setFocus();
@@ -274,6 +285,15 @@ void TExFixedView::mousePressEvent(QMouseEvent* event) {
         FGrid->OnClientClick(FGrid);
 }
 
-void TExFixedView::wheelEvent(QWheelEvent* event) { QApplication::sendEvent(FGrid->viewport(), event); }
+void TExFixedView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) FGrid->FixedDoubleClicked(index.column(), index.row());
+}
 
-void TExFixedView::contextMenuEvent(QContextMenuEvent* event) { FGrid->contextMenuEvent(event); }
+void TExFixedView::wheelEvent(QWheelEvent* event) {
+    QApplication::sendEvent(FGrid->viewport(), event);
+}
+
+void TExFixedView::contextMenuEvent(QContextMenuEvent* event) {
+    FGrid->contextMenuEvent(event);
+}

@@ -55,7 +55,7 @@ TEST_F(GeneralTimeCardEditorTest, OpensOnYesterdaysCardOfTheFirstEmployee) {
     }});
     EXPECT_FALSE(Editor->Execute());
     const TDateTime yesterday = Today().AddDays(-1);
-    EXPECT_EQ(title, QString::fromStdString(FormatDateTime("M月d日(ddd)", yesterday) + " の 山田 太郎"));
+    EXPECT_EQ(title, QString::fromStdString(FormatDateTime("M月d日(ddd)", yesterday) + " の 山田 太郎 [001]"));
     EXPECT_EQ(status, "新規データです");
     EXPECT_EQ(start, "9:00");
 }

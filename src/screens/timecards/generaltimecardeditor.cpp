@@ -105,8 +105,9 @@ void TGeneralTimeCardEditor::InitEditor() {
     ComboDate->installEventFilter(this);
     ComboEmployee->installEventFilter(this);
 
-    connect(ComboDate, &QComboBox::currentIndexChanged, this, [this] { ShowSelectedCard(); });
-    connect(ComboEmployee, &QComboBox::currentIndexChanged, this, [this] { ShowSelectedCard(); });
+    InstallDaySelectorFilter(ComboDate);
+    connect(ComboDate, &QComboBox::currentIndexChanged, this, [this] { SelectionChanged(); });
+    connect(ComboEmployee, &QComboBox::currentIndexChanged, this, [this] { SelectionChanged(); });
     // Choosing from a list moves on to the next input.
     connect(ComboDate, &QComboBox::activated, this, [this] { ComboEmployee->setFocus(); });
     connect(ComboEmployee, &QComboBox::activated, this, [this] {
@@ -122,7 +123,7 @@ void TGeneralTimeCardEditor::InitEditor() {
             ComboEmployee->setCurrentIndex((ComboEmployee->currentIndex() + 1) % ComboEmployee->count());
         }
         ShowSelectedCard();
-        ComboEmployee->setFocus();
+        FInput->FocusFirst();
     });
 
     const TLocalSetting* settings = LocalSetting();
@@ -160,7 +161,7 @@ void TGeneralTimeCardEditor::RefreshData() {
         QSignalBlocker block(ComboEmployee);
         ComboEmployee->clear();
         for (const auto& e : FEmployees)
-            if (!e->Deleted) ComboEmployee->addItem(Q(e->Name), e->ID);
+            if (!e->Deleted) ComboEmployee->addItem(EmployeeCaption(*e), e->ID);
         const int index = ComboEmployee->findData(selected);
         ComboEmployee->setCurrentIndex(index >= 0 ? index : (ComboEmployee->count() > 0 ? 0 : -1));
     }
@@ -199,8 +200,39 @@ void TGeneralTimeCardEditor::ShowSelectedCard() {
         FDraft.Status = TDataStatus(status);
     }
     ShowStatus(saved);
-    FInput->ShowDraft(false);
+    // A stored card shows whether it was worked; a new one keeps the tick of the card before.
+    FInput->ShowDraft(saved);
     SetReadOnly(FDraft.Status != dsEditing);
+    FShownDay = day.DayNumber();
+    FShownEmployee = employeeID;
+}
+
+void TGeneralTimeCardEditor::SelectionChanged() {
+    if (FShownEmployee != 0 && !LeaveShownCard()) {
+        // Back to the card still shown.
+        SetDate(TDateTime::FromDays(FShownDay));
+        QSignalBlocker b1(ComboDate), b2(ComboEmployee);
+        ComboDate->setCurrentIndex(ComboDate->findData(FShownDay));
+        ComboEmployee->setCurrentIndex(ComboEmployee->findData(FShownEmployee));
+        return;
+    }
+    ShowSelectedCard();
+}
+
+bool TGeneralTimeCardEditor::LeaveShownCard() {
+    if (ReadOnly() || !FInput->Modified()) return true;
+    switch (AskSaveChanges(this)) {
+    case TAnswer::Yes:
+        return SaveCard();
+    case TAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TGeneralTimeCardEditor::reject() {
+    if (LeaveShownCard()) TCustomEditor::reject();
 }
 
 bool TGeneralTimeCardEditor::Validate() {
@@ -237,7 +269,7 @@ void TGeneralTimeCardEditor::AcceptEditor() {
     if (!SaveCard()) return;
     SetDate(FDate.AddDays(1));
     ShowSelectedCard();
-    ComboDate->setFocus();
+    FInput->FocusFirst();
 }
 
 void TGeneralTimeCardEditor::UpdateControls() {
