@@ -23,7 +23,7 @@ void ApplySection(QHeaderView* AHeader, int AIndex, int ASize, int ALineWidth) {
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Creation
@@ -68,12 +68,8 @@ TExGrid::~TExGrid() {
 // ---------------------------------------------------------------------------------------------
 // Size and content
 
-int TExGrid::ColCount() const {
-    return FModel->columnCount();
-}
-int TExGrid::RowCount() const {
-    return FModel->rowCount();
-}
+int TExGrid::ColCount() const { return FModel->columnCount(); }
+int TExGrid::RowCount() const { return FModel->rowCount(); }
 
 void TExGrid::SetColCount(int ACount) {
     ACount = std::max(ACount, 1);
@@ -103,18 +99,10 @@ void TExGrid::SetFixedRows(int ACount) {
     ApplySectionSizes();
 }
 
-QString TExGrid::Cells(int ACol, int ARow) const {
-    return FModel->Text(ACol, ARow);
-}
-void TExGrid::SetCells(int ACol, int ARow, const QString& AText) {
-    FModel->SetText(ACol, ARow, AText);
-}
-QVariant TExGrid::Objects(int ACol, int ARow) const {
-    return FModel->Object(ACol, ARow);
-}
-void TExGrid::SetObjects(int ACol, int ARow, const QVariant& AValue) {
-    FModel->SetObject(ACol, ARow, AValue);
-}
+QString TExGrid::Cells(int ACol, int ARow) const { return FModel->Text(ACol, ARow); }
+void TExGrid::SetCells(int ACol, int ARow, const QString& AText) { FModel->SetText(ACol, ARow, AText); }
+QVariant TExGrid::Objects(int ACol, int ARow) const { return FModel->Object(ACol, ARow); }
+void TExGrid::SetObjects(int ACol, int ARow, const QVariant& AValue) { FModel->SetObject(ACol, ARow, AValue); }
 
 int TExGrid::ColWidths(int ACol) const {
     return ACol >= 0 && ACol < int(FColWidths.size()) ? FColWidths[size_t(ACol)] : 0;
@@ -180,10 +168,8 @@ void TExGrid::ApplySectionSizes() {
     for (QTableView* v : {static_cast<QTableView*>(this), static_cast<QTableView*>(FTopView),
                           static_cast<QTableView*>(FLeftView), static_cast<QTableView*>(FCornerView)}) {
         if (!v) continue;
-        for (int c = 0; c < ColCount(); ++c)
-            ApplySection(v->horizontalHeader(), c, ColWidths(c), FGridLineWidth);
-        for (int r = 0; r < RowCount(); ++r)
-            ApplySection(v->verticalHeader(), r, RowHeights(r), FGridLineWidth);
+        for (int c = 0; c < ColCount(); ++c) ApplySection(v->horizontalHeader(), c, ColWidths(c), FGridLineWidth);
+        for (int r = 0; r < RowCount(); ++r) ApplySection(v->verticalHeader(), r, RowHeights(r), FGridLineWidth);
     }
     if (!currentIndex().isValid() || currentIndex().row() < FFixedRows || currentIndex().column() < FFixedCols)
         setCurrentIndex(FModel->index(std::min(FFixedRows, RowCount() - 1), std::min(FFixedCols, ColCount() - 1)));
@@ -254,12 +240,8 @@ void TExGrid::scrollTo(const QModelIndex& index, ScrollHint) {
 // ---------------------------------------------------------------------------------------------
 // Current cell
 
-int TExGrid::Col() const {
-    return currentIndex().isValid() ? currentIndex().column() : FFixedCols;
-}
-int TExGrid::Row() const {
-    return currentIndex().isValid() ? currentIndex().row() : FFixedRows;
-}
+int TExGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : FFixedCols; }
+int TExGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : FFixedRows; }
 
 bool TExGrid::CanSelectCell(int ACol, int ARow) const {
     if (ACol < FFixedCols || ARow < FFixedRows || ACol >= ColCount() || ARow >= RowCount()) return false;
@@ -281,7 +263,7 @@ void TExGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
 
 void TExGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
     QTableView::dataChanged(topLeft, bottomRight, roles);
-    Invalidate(); // cells may draw over their neighbours' lines, so the whole grid repaints
+    Invalidate();  // cells may draw over their neighbours' lines, so the whole grid repaints
 }
 
 QModelIndex TExGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
@@ -289,10 +271,8 @@ QModelIndex TExGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
     if (!next.isValid()) return currentIndex();
     int row = std::max(next.row(), FFixedRows);
     int col = std::max(next.column(), FFixedCols);
-    while (row < RowCount() - 1 && !IsVisibleRow(row))
-        ++row;
-    while (col < ColCount() - 1 && !IsVisibleCol(col))
-        ++col;
+    while (row < RowCount() - 1 && !IsVisibleRow(row)) ++row;
+    while (col < ColCount() - 1 && !IsVisibleCol(col)) ++col;
     if (!CanSelectCell(col, row)) return currentIndex();
     return FModel->index(row, col);
 }
@@ -310,58 +290,19 @@ void TExGrid::SetReadOnly(bool AValue) {
     Invalidate();
 }
 
-void TExGrid::SetRowSelect(bool AValue) {
-    FShowSelectedRow = AValue;
-    Invalidate();
-}
-void TExGrid::SetShowSelectedCol(bool AValue) {
-    FShowSelectedCol = AValue;
-    Invalidate();
-}
-void TExGrid::SetShowSelected(bool AValue) {
-    FShowSelected = AValue;
-    Invalidate();
-}
-void TExGrid::SetHideSelection(bool AValue) {
-    FHideSelection = AValue;
-    Invalidate();
-}
-void TExGrid::SetFixedColStyle(TExBackgroundStyle AValue) {
-    FFixedColStyle = AValue;
-    Invalidate();
-}
-void TExGrid::SetFixedRowStyle(TExBackgroundStyle AValue) {
-    FFixedRowStyle = AValue;
-    Invalidate();
-}
-void TExGrid::SetFixedColColor(const QColor& AValue) {
-    FFixedColColor = AValue;
-    Invalidate();
-}
-void TExGrid::SetFixedRowColor(const QColor& AValue) {
-    FFixedRowColor = AValue;
-    Invalidate();
-}
-void TExGrid::SetFixedColGradientColor(const QColor& AValue) {
-    FFixedColGradientColor = AValue;
-    Invalidate();
-}
-void TExGrid::SetFixedRowGradientColor(const QColor& AValue) {
-    FFixedRowGradientColor = AValue;
-    Invalidate();
-}
-void TExGrid::SetSelectedColor(const QColor& AValue) {
-    FSelectedColor = AValue;
-    Invalidate();
-}
-void TExGrid::SetSelectedTextColor(const QColor& AValue) {
-    FSelectedTextColor = AValue;
-    Invalidate();
-}
-void TExGrid::SetImages(const TImageList* AImages) {
-    FImages = AImages;
-    Invalidate();
-}
+void TExGrid::SetRowSelect(bool AValue) { FShowSelectedRow = AValue; Invalidate(); }
+void TExGrid::SetShowSelectedCol(bool AValue) { FShowSelectedCol = AValue; Invalidate(); }
+void TExGrid::SetShowSelected(bool AValue) { FShowSelected = AValue; Invalidate(); }
+void TExGrid::SetHideSelection(bool AValue) { FHideSelection = AValue; Invalidate(); }
+void TExGrid::SetFixedColStyle(TExBackgroundStyle AValue) { FFixedColStyle = AValue; Invalidate(); }
+void TExGrid::SetFixedRowStyle(TExBackgroundStyle AValue) { FFixedRowStyle = AValue; Invalidate(); }
+void TExGrid::SetFixedColColor(const QColor& AValue) { FFixedColColor = AValue; Invalidate(); }
+void TExGrid::SetFixedRowColor(const QColor& AValue) { FFixedRowColor = AValue; Invalidate(); }
+void TExGrid::SetFixedColGradientColor(const QColor& AValue) { FFixedColGradientColor = AValue; Invalidate(); }
+void TExGrid::SetFixedRowGradientColor(const QColor& AValue) { FFixedRowGradientColor = AValue; Invalidate(); }
+void TExGrid::SetSelectedColor(const QColor& AValue) { FSelectedColor = AValue; Invalidate(); }
+void TExGrid::SetSelectedTextColor(const QColor& AValue) { FSelectedTextColor = AValue; Invalidate(); }
+void TExGrid::SetImages(const TImageList* AImages) { FImages = AImages; Invalidate(); }
 
 void TExGrid::focusInEvent(QFocusEvent* event) {
     FHasFocus = true;
@@ -436,7 +377,7 @@ void TExGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     if (index.isValid()) FixedDoubleClicked(index.column(), index.row());
     if (!index.isValid() || index.row() < FFixedRows || index.column() < FFixedCols) return;
     if (CellParam(index.column(), index.row()).DrawStyle == cdsCheck) {
-        CellClicked(index.column(), index.row(), false); // a quick second click toggles again
+        CellClicked(index.column(), index.row(), false);  // a quick second click toggles again
         return;
     }
     if (OnDblClick) OnDblClick(this, index.column(), index.row());
@@ -471,7 +412,7 @@ int FirstVisible(int ALow, int AHigh, int AStep, const std::function<bool(int)>&
     return NextVisible(AStep > 0 ? ALow - 1 : AHigh + 1, AStep, ALow, AHigh, AVisible);
 }
 
-} // namespace
+}  // namespace
 
 void TExGrid::EnterPressed() {
     const TCellParam p = CellParam(Col(), Row());
@@ -492,7 +433,7 @@ void TExGrid::EnterPressed() {
             const int c = NextVisible(col, wrapStep, FFixedCols, lastCol, colVisible);
             if (c < 0) return;
             col = c;
-            row = FirstVisible(FFixedRows, lastRow, step, rowVisible); // down: first data row; up: last row
+            row = FirstVisible(FFixedRows, lastRow, step, rowVisible);  // down: first data row; up: last row
         } else {
             return;
         }
@@ -524,16 +465,13 @@ void TExGrid::BuildPopupMenus() {
     if (OnAfterBuildPopupMenus) OnAfterBuildPopupMenus(this, FPopup);
 }
 
-void TExGrid::CopyCellToClipboard() const {
-    QApplication::clipboard()->setText(Cells(Col(), Row()));
-}
+void TExGrid::CopyCellToClipboard() const { QApplication::clipboard()->setText(Cells(Col(), Row())); }
 
 void TExGrid::CopyToClipboard(bool AIncludeFixedRow) const {
     QStringList lines;
     SaveToCSV(&lines, AIncludeFixedRow);
     QString text;
-    for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
+    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
     QApplication::clipboard()->setText(text);
 }
 

@@ -29,23 +29,15 @@ QString AllowedKeysOf(TExAllowKeyType AKeyType) {
     static const QString digits = QStringLiteral("0123456789");
     static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     switch (AKeyType) {
-    case aktNone:
-    case aktAll:
-        return {};
-    case aktInteger:
-        return QStringLiteral("-") + digits;
-    case aktNumber:
-        return QStringLiteral("-.") + digits;
-    case aktAlpha:
-        return letters;
-    case aktAlphaNum:
-        return QStringLiteral("-.") + digits + letters;
-    case aktDate:
-        return QStringLiteral("-/") + digits;
-    case aktTime:
-        return digits + QStringLiteral(":");
-    case aktDateTime:
-        return QStringLiteral("-/") + digits + QStringLiteral(":");
+        case aktNone:
+        case aktAll: return {};
+        case aktInteger: return QStringLiteral("-") + digits;
+        case aktNumber: return QStringLiteral("-.") + digits;
+        case aktAlpha: return letters;
+        case aktAlphaNum: return QStringLiteral("-.") + digits + letters;
+        case aktDate: return QStringLiteral("-/") + digits;
+        case aktTime: return digits + QStringLiteral(":");
+        case aktDateTime: return QStringLiteral("-/") + digits + QStringLiteral(":");
     }
     return {};
 }
@@ -144,7 +136,7 @@ QWidget* TExGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         return box;
     }
     TExInplaceEdit* e = makeEdit(parent);
-    e->removeEventFilter(const_cast<TExGridDelegate*>(this)); // the view installs the delegate itself
+    e->removeEventFilter(const_cast<TExGridDelegate*>(this));  // the view installs the delegate itself
     return e;
 }
 
@@ -160,7 +152,7 @@ void TExGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
         return;
     }
     if (auto* e = qobject_cast<TExInplaceEdit*>(editor) ? qobject_cast<TExInplaceEdit*>(editor)
-                                                        : editor->findChild<TExInplaceEdit*>()) {
+                                                          : editor->findChild<TExInplaceEdit*>()) {
         e->setText(shown);
         e->selectAll();
     }
@@ -199,8 +191,7 @@ void TExGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionVi
 
 QWidget* TExGridDelegate::EditorOf(QObject* AObject) const {
     QWidget* w = qobject_cast<QWidget*>(AObject);
-    while (w && w->parentWidget() && w->parentWidget() != FGrid->viewport())
-        w = w->parentWidget();
+    while (w && w->parentWidget() && w->parentWidget() != FGrid->viewport()) w = w->parentWidget();
     return w;
 }
 
@@ -233,7 +224,7 @@ TExFixedView::TExFixedView(TExGrid* AGrid, bool AFollowX, bool AFollowY) : QTabl
     setObjectName(AFollowX ? "FFixedRowView" : AFollowY ? "FFixedColView" : "FFixedCornerView");
     PrepareGridView(this);
     setModel(AGrid->Model());
-    setItemDelegate(AGrid->FFixedDelegate); // its own: the grid's editor signals must reach the grid only
+    setItemDelegate(AGrid->FFixedDelegate);  // its own: the grid's editor signals must reach the grid only
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setEditTriggers(NoEditTriggers);
@@ -265,9 +256,7 @@ void TExFixedView::mouseMoveEvent(QMouseEvent* event) {
         viewport()->unsetCursor();
 }
 
-void TExFixedView::mouseReleaseEvent(QMouseEvent*) {
-    FSizingCol = -1;
-}
+void TExFixedView::mouseReleaseEvent(QMouseEvent*) { FSizingCol = -1; }
 
 void TExFixedView::mousePressEvent(QMouseEvent* event) {
     FGrid->setFocus();
@@ -290,10 +279,6 @@ void TExFixedView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (index.isValid()) FGrid->FixedDoubleClicked(index.column(), index.row());
 }
 
-void TExFixedView::wheelEvent(QWheelEvent* event) {
-    QApplication::sendEvent(FGrid->viewport(), event);
-}
+void TExFixedView::wheelEvent(QWheelEvent* event) { QApplication::sendEvent(FGrid->viewport(), event); }
 
-void TExFixedView::contextMenuEvent(QContextMenuEvent* event) {
-    FGrid->contextMenuEvent(event);
-}
+void TExFixedView::contextMenuEvent(QContextMenuEvent* event) { FGrid->contextMenuEvent(event); }

@@ -24,7 +24,7 @@ protected:
         TestApp();
         grid.resize(600, 300);
         grid.SetColCount(5);
-        grid.SetRowCount(5); // fixed row 0 and column 0; data cells 1..4 x 1..4
+        grid.SetRowCount(5);  // fixed row 0 and column 0; data cells 1..4 x 1..4
         grid.show();
         QApplication::setActiveWindow(&grid);
         grid.setFocus();
@@ -37,7 +37,7 @@ protected:
     // Opens the editor on a data cell and returns its line edit.
     TExInplaceEdit* OpenEditor(int ACol, int ARow) {
         grid.SetCell(ACol, ARow);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed before
         grid.edit(grid.Model()->index(ARow, ACol));
         return qobject_cast<TExInplaceEdit*>(grid.indexWidget(grid.Model()->index(ARow, ACol)));
     }
@@ -63,8 +63,9 @@ TEST_F(GridTest, CellValues) {
         double Float;
     };
     const std::vector<Case> cases = {
-        {"1,234", 1234, 1234}, {"\\1,500", 1500, 1500}, {"¥2,000", 2000, 2000}, {"12.5%", -1, 12.5}, {"-3", -3, -3},
-        {" 42 ", 42, 42},      {"abc", -1, -1.5},       {"", -1, -1.5},         {"1,2a", -1, -1.5},
+        {"1,234", 1234, 1234},   {"\\1,500", 1500, 1500}, {"¥2,000", 2000, 2000}, {"12.5%", -1, 12.5},
+        {"-3", -3, -3},          {" 42 ", 42, 42},        {"abc", -1, -1.5},      {"", -1, -1.5},
+        {"1,2a", -1, -1.5},
     };
     for (const Case& c : cases) {
         grid.SetCells(1, 1, c.Text);
@@ -74,10 +75,8 @@ TEST_F(GridTest, CellValues) {
 }
 
 TEST_F(GridTest, CheckedTexts) {
-    for (const char* text : {"", "0", " 0 ", "0.0"})
-        EXPECT_FALSE(TCellParam::IsCheckedText(text)) << text;
-    for (const char* text : {"1", "2", "-1", "a", "○"})
-        EXPECT_TRUE(TCellParam::IsCheckedText(text)) << text;
+    for (const char* text : {"", "0", " 0 ", "0.0"}) EXPECT_FALSE(TCellParam::IsCheckedText(text)) << text;
+    for (const char* text : {"1", "2", "-1", "a", "○"}) EXPECT_TRUE(TCellParam::IsCheckedText(text)) << text;
 }
 
 TEST_F(GridTest, ClickTogglesAnEditableCheckCell) {
@@ -91,7 +90,7 @@ TEST_F(GridTest, ClickTogglesAnEditableCheckCell) {
         events.push_back(AChecked);
     };
     grid.SetCells(2, 3, "2");
-    Click(2, 3); // read-only grid: nothing toggles
+    Click(2, 3);  // read-only grid: nothing toggles
     EXPECT_EQ(grid.Cells(2, 3), "2");
     EXPECT_TRUE(events.empty());
 
@@ -103,9 +102,9 @@ TEST_F(GridTest, ClickTogglesAnEditableCheckCell) {
     EXPECT_EQ(events, (std::vector<bool>{false, true}));
     EXPECT_EQ(grid.Col(), 2);
     EXPECT_EQ(grid.Row(), 3);
-    EXPECT_EQ(grid.viewport()->findChild<TExInplaceEdit*>(), nullptr); // no editor on a check cell
+    EXPECT_EQ(grid.viewport()->findChild<TExInplaceEdit*>(), nullptr);  // no editor on a check cell
 
-    Click(1, 3); // a plain cell does not toggle
+    Click(1, 3);  // a plain cell does not toggle
     EXPECT_EQ(grid.Cells(2, 3), "1");
 }
 
@@ -116,16 +115,16 @@ TEST_F(GridTest, ClicksOnFixedCellsAndSelectability) {
     grid.OnGetCellParam = [](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
         if (ACol == 4 && ARow == 4) AParam.CanSelect = false;
     };
-    Click(2, 0); // header, on the fixed-row view
-    Click(0, 2); // fixed column
+    Click(2, 0);  // header, on the fixed-row view
+    Click(0, 2);  // fixed column
     EXPECT_EQ(fixedClicks, (std::vector<std::pair<int, int>>{{2, 0}, {0, 2}}));
     Click(3, 2);
     EXPECT_EQ(grid.Col(), 3);
-    Click(4, 4); // cannot be selected: stays on 3,2
+    Click(4, 4);  // cannot be selected: stays on 3,2
     EXPECT_EQ(grid.Col(), 3);
     EXPECT_EQ(grid.Row(), 2);
-    EXPECT_EQ(cellClicks, (std::vector<std::pair<int, int>>{{3, 2}, {4, 4}})); // every click is reported
-    EXPECT_FALSE(grid.SetCell(0, 1));                                          // fixed cells never become current
+    EXPECT_EQ(cellClicks, (std::vector<std::pair<int, int>>{{3, 2}, {4, 4}}));  // every click is reported
+    EXPECT_FALSE(grid.SetCell(0, 1));  // fixed cells never become current
 }
 
 TEST_F(GridTest, ARowSelectingGridTakesClicksOnFixedCellsAsTheRow) {
@@ -143,7 +142,7 @@ TEST_F(GridTest, ARowSelectingGridTakesClicksOnFixedCellsAsTheRow) {
     EXPECT_EQ(cellClicks, (std::vector<std::pair<int, int>>{{2, 3}}));
     QTest::mouseDClick(area, Qt::LeftButton, {}, CellCenter(0, 3));
     EXPECT_EQ(doubleClicks, (std::vector<std::pair<int, int>>{{2, 3}}));
-    Click(0, 0); // the corner header selects nothing
+    Click(0, 0);  // the corner header selects nothing
     EXPECT_EQ(grid.Row(), 3);
 }
 
@@ -153,14 +152,16 @@ TEST_F(GridTest, EnterMovesAndWraps) {
         int Col, Row, ToCol, ToRow;
     };
     const std::vector<Case> cases = {
-        {doeDown, doeRight, 2, 2, 2, 3}, // plain move
-        {doeDown, doeRight, 2, 4, 3, 1}, // last row: next column, first data row
-        {doeDown, doeRight, 4, 4, 4, 4}, // last row of the last column: nothing moves
-        {doeDown, doeNone, 2, 4, 2, 4},  // no wrap
-        {doeUp, doeLeft, 3, 1, 2, 4},    // first data row: previous column, last row
-        {doeUp, doeLeft, 1, 1, 1, 1},    // never into the fixed column
-        {doeRight, doeDown, 4, 2, 1, 3}, // last column: next row, first data column
-        {doeLeft, doeUp, 1, 3, 4, 2},    {doeRight, doeDown, 4, 4, 4, 4}, {doeNone, doeDown, 2, 2, 2, 2},
+        {doeDown, doeRight, 2, 2, 2, 3},  // plain move
+        {doeDown, doeRight, 2, 4, 3, 1},  // last row: next column, first data row
+        {doeDown, doeRight, 4, 4, 4, 4},  // last row of the last column: nothing moves
+        {doeDown, doeNone, 2, 4, 2, 4},   // no wrap
+        {doeUp, doeLeft, 3, 1, 2, 4},     // first data row: previous column, last row
+        {doeUp, doeLeft, 1, 1, 1, 1},     // never into the fixed column
+        {doeRight, doeDown, 4, 2, 1, 3},  // last column: next row, first data column
+        {doeLeft, doeUp, 1, 3, 4, 2},
+        {doeRight, doeDown, 4, 4, 4, 4},
+        {doeNone, doeDown, 2, 2, 2, 2},
     };
     for (const Case& c : cases) {
         grid.SetEnterDirection(c.Dir);
@@ -175,7 +176,7 @@ TEST_F(GridTest, EnterMovesAndWraps) {
 TEST_F(GridTest, EnterSkipsHiddenRowsAndFollowsTheCell) {
     grid.SetRowHeights(3, 0);
     grid.OnGetCellParam = [](TExGrid*, int ACol, int, TCellParam& AParam) {
-        if (ACol == 2) AParam.EnterDirection = doeDown; // the cell overrides the grid (doeNone)
+        if (ACol == 2) AParam.EnterDirection = doeDown;  // the cell overrides the grid (doeNone)
     };
     grid.SetCell(2, 2);
     QTest::keyClick(&grid, Qt::Key_Return);
@@ -193,7 +194,7 @@ TEST_F(GridTest, EditorKeyFilters) {
     const std::vector<Case> cases = {
         {aktAll, "ab12:", "ab12:"},
         {aktTime, "12:30ab", "12:30"},
-        {aktTime, QStringLiteral("１２：３０"), ""}, // full-width digits are refused
+        {aktTime, QStringLiteral("１２：３０"), ""},  // full-width digits are refused
         {aktInteger, "-12.5x", "-125"},
         {aktNumber, "-12.5e", "-12.5"},
         {aktAlpha, "aZ1-", "aZ"},
@@ -211,7 +212,7 @@ TEST_F(GridTest, EditorKeyFilters) {
         edit->clear();
         Type(edit, c.Typed);
         EXPECT_EQ(edit->text(), c.Kept) << c.Typed.toStdString();
-        QTest::keyClick(edit, Qt::Key_Backspace); // control keys always pass
+        QTest::keyClick(edit, Qt::Key_Backspace);  // control keys always pass
         EXPECT_EQ(edit->text(), c.Kept.chopped(c.Kept.isEmpty() ? 0 : 1));
         QTest::keyClick(edit, Qt::Key_Escape);
     }
@@ -271,15 +272,14 @@ TEST_F(GridTest, NameValueCellsShowValuesAndStoreNames) {
     grid.edit(grid.Model()->index(1, 1));
     combo = qobject_cast<QComboBox*>(grid.indexWidget(grid.Model()->index(1, 1)));
     ASSERT_NE(combo, nullptr);
-    combo->setEditText("賞与"); // neither a name nor a value: stored as typed
+    combo->setEditText("賞与");  // neither a name nor a value: stored as typed
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(grid.Cells(1, 1), "賞与");
 }
 
 TEST_F(GridTest, ClearKeepsHeaderAndOneEmptyRow) {
     grid.SetFixedRows(2);
-    for (int r = 0; r < 5; ++r)
-        grid.SetCells(1, r, QString::number(r));
+    for (int r = 0; r < 5; ++r) grid.SetCells(1, r, QString::number(r));
     grid.SetObjects(1, 3, 42);
     struct TRecord {
         int ID;
@@ -306,12 +306,12 @@ TEST_F(GridTest, TotalsAndColumnVisibility) {
     std::vector<int> changes;
     grid.OnColVisibleChange = [&](TExGrid*, int ACol) { changes.push_back(ACol); };
     grid.SetColVisible(2, false);
-    grid.SetColVisible(2, false); // no change, no event
+    grid.SetColVisible(2, false);  // no change, no event
     EXPECT_EQ(grid.ColWidths(2), -1);
     EXPECT_EQ(grid.TotalGridWidth(), 4 * 51 + 1);
     grid.SetColWidths(2, 80);
     grid.SetColVisible(2, false);
-    grid.SetColVisible(2, true); // shown again at the default width
+    grid.SetColVisible(2, true);  // shown again at the default width
     EXPECT_EQ(grid.ColWidths(2), 50);
     EXPECT_EQ(changes, (std::vector<int>{2, 2, 2}));
 }
@@ -324,10 +324,10 @@ TEST_F(GridTest, AutoColumnWidthTakesTheWidestLine) {
     const QFontMetrics fm(grid.CellParam(2, 1).Font());
     grid.AutoColumnWidth(false, 2);
     EXPECT_EQ(grid.ColWidths(2), fm.horizontalAdvance("とても長いW"));
-    grid.AutoColumnWidth(true, 2, 90); // the header is wider, but never beyond the maximum
+    grid.AutoColumnWidth(true, 2, 90);  // the header is wider, but never beyond the maximum
     EXPECT_EQ(grid.ColWidths(2), std::max(90, fm.horizontalAdvance("とても長いW")));
     grid.SetColWidths(2, 500);
-    grid.AutoColumnWidth(true, 2); // only ever widens
+    grid.AutoColumnWidth(true, 2);  // only ever widens
     EXPECT_EQ(grid.ColWidths(2), 500);
 }
 
@@ -341,7 +341,7 @@ TEST_F(GridTest, ColumnSizingByDraggingInTheHeader) {
     QTest::mousePress(area, Qt::LeftButton, {}, edge);
     QTest::mouseMove(area, edge + QPoint(30, 0));
     QTest::mouseRelease(area, Qt::LeftButton, {}, edge + QPoint(30, 0));
-    EXPECT_EQ(grid.ColWidths(2), 60); // sizing is off
+    EXPECT_EQ(grid.ColWidths(2), 60);  // sizing is off
 
     grid.SetColSizing(true);
     QTest::mousePress(area, Qt::LeftButton, {}, edge);
@@ -353,8 +353,7 @@ TEST_F(GridTest, ColumnSizingByDraggingInTheHeader) {
 }
 
 TEST_F(GridTest, ColumnChooserShowsAndHidesColumns) {
-    for (int c = 0; c < 5; ++c)
-        grid.SetCells(c, 0, QStringLiteral("列%1").arg(c));
+    for (int c = 0; c < 5; ++c) grid.SetCells(c, 0, QStringLiteral("列%1").arg(c));
     grid.OnGetColInfo = [](TExGrid*, int ACol, QString& ACaption, bool&) {
         if (ACol == 4) ACaption = "最後";
     };
@@ -364,7 +363,7 @@ TEST_F(GridTest, ColumnChooserShowsAndHidesColumns) {
     ASSERT_EQ(list->count(), 5);
     EXPECT_EQ(list->item(1)->text(), "列1");
     EXPECT_EQ(list->item(4)->text(), "最後");
-    EXPECT_FALSE(list->item(0)->flags() & Qt::ItemIsEnabled); // the fixed column
+    EXPECT_FALSE(list->item(0)->flags() & Qt::ItemIsEnabled);  // the fixed column
     EXPECT_EQ(list->item(3)->checkState(), Qt::Unchecked);
     list->item(1)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(grid.ColVisible(1));
@@ -410,9 +409,9 @@ TEST_F(GridTest, DrawPrintsEveryVisibleCellWithoutSelection) {
     EXPECT_EQ(used.width(), grid.TotalGridWidth());
     // Column 3 is the third visible column; row 2 the third row; each cell starts one line in.
     EXPECT_EQ(image.pixelColor(10 + 2 * 31 + 1 + 15, 5 + 2 * 21 + 1 + 10), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(10, 50), QColor(Qt::black));                            // outer line
-    EXPECT_EQ(image.pixelColor(10 + 31 + 1 + 15, 5 + 21 + 1 + 10), QColor(Qt::white)); // current cell, unselected
-    EXPECT_EQ(image.pixelColor(used.right() + 2, 50), QColor(Qt::gray));               // nothing drawn beyond
+    EXPECT_EQ(image.pixelColor(10, 50), QColor(Qt::black));                       // outer line
+    EXPECT_EQ(image.pixelColor(10 + 31 + 1 + 15, 5 + 21 + 1 + 10), QColor(Qt::white));  // current cell, unselected
+    EXPECT_EQ(image.pixelColor(used.right() + 2, 50), QColor(Qt::gray));         // nothing drawn beyond
 
     // Recorded as a picture (the page picture of printing) and played back, the drawing is the same.
     QPicture picture;
@@ -437,7 +436,7 @@ TEST_F(GridTest, JoinedCellsCoverTheGridLineOnScreen) {
     const QImage shot = grid.grab().toImage();
     const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
     const int lineX = origin.x() + 2 * 41 - 1;  // the line right of column 1
-    const int lineX2 = origin.x() + 3 * 41 - 1; // the line right of column 2
+    const int lineX2 = origin.x() + 3 * 41 - 1;  // the line right of column 2
     const int y = origin.y() + 10;
     EXPECT_EQ(shot.pixelColor(lineX, y), QColor(Qt::yellow));
     EXPECT_NE(shot.pixelColor(lineX2, y), QColor(Qt::yellow));
@@ -446,7 +445,7 @@ TEST_F(GridTest, JoinedCellsCoverTheGridLineOnScreen) {
 TEST_F(GridTest, FixedRowsStayWhileScrolling) {
     grid.SetRowCount(60);
     grid.SetCells(1, 0, "見出し");
-    grid.SetCell(1, 59); // scrolls to the end
+    grid.SetCell(1, 59);  // scrolls to the end
     ASSERT_GT(grid.verticalScrollBar()->value(), 0);
     const QWidget* top = grid.findChild<QWidget*>("FFixedRowView");
     ASSERT_NE(top, nullptr);
@@ -458,7 +457,7 @@ TEST_F(GridTest, FixedRowsStayWhileScrolling) {
     EXPECT_LE(current.bottom(), grid.viewport()->height());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -487,7 +486,7 @@ TEST_F(GridTest, CellDrawingStyles) {
 
     QImage img = DrawOne(grid, [](TCellParam& p) {
         p.BackStyle = bsGradient;
-        p.BackColor = QColor(200, 200, 200); // no end colour: 50 darker at the bottom
+        p.BackColor = QColor(200, 200, 200);  // no end colour: 50 darker at the bottom
     });
     EXPECT_NEAR(img.pixelColor(30, 0).red(), 200, 2);
     EXPECT_NEAR(img.pixelColor(30, 29).red(), 150, 3);
@@ -511,12 +510,12 @@ TEST_F(GridTest, CellDrawingStyles) {
         p.ImageIndex = 1;
         p.ImageAlign = ciaRight;
     });
-    EXPECT_EQ(img.pixelColor(60 - 2 - 5, 15), QColor(Qt::blue)); // ImageMargin from the right edge
+    EXPECT_EQ(img.pixelColor(60 - 2 - 5, 15), QColor(Qt::blue));  // ImageMargin from the right edge
     EXPECT_NE(img.pixelColor(2 + 5, 15), QColor(Qt::blue));
 
     img = DrawOne(grid, [](TCellParam& p) {
         p.DrawStyle = cdsImage;
-        p.Text = "1,9,0"; // 9 is not in the list and is skipped
+        p.Text = "1,9,0";  // 9 is not in the list and is skipped
     });
     EXPECT_EQ(img.pixelColor(4 + 5, 15), QColor(Qt::blue));
     EXPECT_EQ(img.pixelColor(4 + 12 + 5, 15), QColor(Qt::green));
@@ -530,10 +529,10 @@ TEST_F(GridTest, CellDrawingStyles) {
     EXPECT_EQ(img.pixelColor(30, 15), QColor(Qt::blue));
 
     img = DrawOne(grid, [](TCellParam& p) {
-        p.Enabled = false; // hidden cells draw nothing
+        p.Enabled = false;  // hidden cells draw nothing
         p.BackColor = Qt::red;
     });
     EXPECT_EQ(img.pixelColor(30, 15), QColor(Qt::white));
 }
 
-} // namespace
+}  // namespace
