@@ -41,6 +41,15 @@ void TTimeCardBreakdown::ShowCard(const TTimeCard& card) {
     }
 }
 
+void TTimeCardBreakdown::ScrollToSplit() {
+    const QStringList lines = MemoCalc->toPlainText().split('\n');
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith("総労働時間")) {
+            MemoCalc->verticalScrollBar()->setValue(i);
+            return;
+        }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The printed sheet
 
@@ -63,11 +72,13 @@ public:
 
     QPainter& Painter() { return FJob.Painter(); }
     int Width() const { return FPage.width(); }
+    int Height() const { return FPage.height(); }
+    bool Fits(int height) const { return Y + height <= FPage.height(); }
     int Y = 0;
 
     // Makes room for a block of the height; a new page when it does not fit.
     void Need(int height) {
-        if (Y + height <= FPage.height()) return;
+        if (Fits(height)) return;
         FJob.NewPage();
         Heading();
     }
@@ -154,15 +165,29 @@ void PrintTimeCardSheet(QPrinter& printer, const TTimeCardSheet& sheet, const TT
     timeline.Paint(p, QRect(0, writer.Y, writer.Width(), timelineHeight));
     writer.Y += timelineHeight;
 
+    // The memo runs down two columns, as a newspaper does, and on over further pages.
     writer.Caption("計算メモ");
-    p.setFont(SheetFont(8.5));
-    const int lh = p.fontMetrics().height();
+    const QFont memoFont = SheetFont(8);
+    p.setFont(memoFont);
+    const int lh = p.fontMetrics().height(), gap = job.MmX(6);
+    const int columnWidth = (writer.Width() - gap) / 2;
+    int column = 0, top = writer.Y;
     for (const std::string& line : card.CalcMemo()) {
-        writer.Need(lh);
-        p.setFont(SheetFont(8.5));
+        if (!writer.Fits(lh)) {
+            if (column == 0) {
+                column = 1;
+                writer.Y = top;
+            } else {
+                writer.Need(writer.Height()); // a new page
+                column = 0;
+                top = writer.Y;
+            }
+        }
+        p.setFont(memoFont);
         p.setPen(Qt::black);
-        p.drawText(QRect(0, writer.Y, writer.Width(), lh), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   Q(line));
+        const QString text = p.fontMetrics().elidedText(Q(line), Qt::ElideRight, columnWidth);
+        p.drawText(QRect(column * (columnWidth + gap), writer.Y, columnWidth, lh),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         writer.Y += lh;
     }
 }

@@ -21,6 +21,8 @@ public:
 
     // Shows the calculated card: the bar and the memo lines.
     void ShowCard(const TTimeCard& card);
+    // Scrolls the memo to where the minutes are split (past the list of the reference windows).
+    void ScrollToSplit();
 
     TTimeCardTimeline* Timeline;
     QPlainTextEdit* MemoCalc;

@@ -52,8 +52,8 @@ void TTimeCardEditor::SetTimeCard(TTimeCard* card) {
 
 void TTimeCardEditor::InitEditor() {
     SetIconPicture("MAIN_TIME");
-    // The dialog keeps its size when the work inputs hide for a day off.
-    setMinimumSize(1240, 560);
+    // The dialog keeps its height when the work inputs hide for a day off; its width is that of its three parts.
+    setMinimumHeight(600);
     auto* area = EditorArea();
     auto* body = new QHBoxLayout(area);
     body->setContentsMargins(0, 8, 0, 0);
@@ -108,7 +108,7 @@ void TTimeCardEditor::InitEditor() {
 
     auto* groupBreakdown = new QGroupBox(" 計算の内訳 ", area);
     groupBreakdown->setObjectName("GroupBreakdown");
-    groupBreakdown->setMinimumWidth(440);
+    groupBreakdown->setMinimumWidth(420);
     auto* breakdownLayout = new QVBoxLayout(groupBreakdown);
     breakdownLayout->setContentsMargins(6, 16, 6, 6);
     FBreakdown = new TTimeCardBreakdown(groupBreakdown);
@@ -149,7 +149,7 @@ std::vector<TSummaryLine> TTimeCardEditor::SummaryLines() const {
     const bool dashed = !IsWorkDayKind(card.BusinessKind) && !FInput->CBoxHalfDay->isChecked();
     const bool monthOn = SettingOr(card.Setting).EnabledLegalOverMinutesPerMonth;
     // A span that ends before it starts is shown as the error it is, not as a length.
-    const bool reversed = FInput->WorkChecked() && !(card.WorkTime.EndTime > card.WorkTime.StartTime);
+    const bool reversed = FInput->WorkChecked() && !(FDraft.WorkTime.EndTime > FDraft.WorkTime.StartTime);
     struct Line {
         int icon;
         const char* caption;
@@ -237,6 +237,7 @@ void TTimeCardEditor::UpdateControls() {
 void TTimeCardEditor::showEvent(QShowEvent* event) {
     TCustomEditor::showEvent(event);
     QTimer::singleShot(0, this, [this] {
+        FBreakdown->ScrollToSplit();
         if (ReadOnly())
             ButtonCancel()->setFocus();
         else

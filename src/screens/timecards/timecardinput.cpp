@@ -429,6 +429,8 @@ void TTimeCardInput::ApplyInputs(const std::function<int()>& regularMinutes) {
 TTimeCard TTimeCardInput::Preview(const std::function<int()>& regularMinutes) const {
     TTimeCard card = FDraft;
     ApplyTo(card, regularMinutes);
+    // A span that ends before it starts is refused on saving; until then it has no length.
+    if (card.WorkTime.EndTime < card.WorkTime.StartTime) card.WorkTime.EndTime = card.WorkTime.StartTime;
     std::vector<TTimeRange> inside;
     for (TTimeRange b : card.Breaks) {
         if (!b.IsValid(false)) continue;

@@ -51,7 +51,8 @@ public:
     // day whose card has none.
     void ApplyInputs(const std::function<int()>& regularMinutes);
     // The card as it will be saved, calculated: the inputs applied to a copy of the draft, and the breaks cut to
-    // the span of work (a break outside it is refused on saving and counts for nothing until then).
+    // the span of work (a break outside it, or a span that ends before it starts, is refused on saving and counts
+    // for nothing until then).
     TTimeCard Preview(const std::function<int()>& regularMinutes) const;
     // True when what would be saved differs from the card as last shown (or marked unchanged).
     bool Modified() const;

@@ -146,7 +146,8 @@ std::vector<TTimelineSegment> TimelineSegments(const TTimeCard& card) {
 
 TTimeCardTimeline::TTimeCardTimeline(QWidget* parent) : QWidget(parent) {
     setObjectName("Timeline");
-    setMinimumHeight(110);
+    // The hour marks, the bar and two lines of the legend.
+    setMinimumHeight(fontMetrics().height() * 6);
 }
 
 void TTimeCardTimeline::SetCard(const TTimeCard& card) {
@@ -218,7 +219,7 @@ void TTimeCardTimeline::Paint(QPainter& painter, const QRect& area) const {
     // The hours: a tick for each, a text every few hours as the room allows, and a line through the bar at 0:00.
     const int hours = int((axisEnd.ms - axisStart.ms) / TDateTime::MsPerHour);
     const double perHour = double(bar.width()) / std::max(1, hours);
-    const int labelWidth = fm.horizontalAdvance("翌00") + lh / 3;
+    const int labelWidth = fm.horizontalAdvance("翌00") + lh;
     int step = 12;
     for (int candidate : {6, 4, 3, 2, 1})
         if (candidate * perHour >= labelWidth) step = candidate;

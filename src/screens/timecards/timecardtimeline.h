@@ -51,7 +51,7 @@ public:
 
     // Draws the bar, its hour marks and the legend into the rectangle (also used for printing).
     void Paint(QPainter& painter, const QRect& area) const;
-    QSize sizeHint() const override { return {420, 118}; }
+    QSize sizeHint() const override { return {420, minimumHeight()}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
