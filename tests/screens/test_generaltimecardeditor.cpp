@@ -1,9 +1,11 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include "app/localsetting.h"
 #include "app/modalsteps.h"
+#include "app/questions.h"
 #include "domain/salary.h"
 #include "screenfixture.h"
 #include "screens/timecards/generaltimecardeditor.h"
@@ -133,4 +135,153 @@ TEST_F(GeneralTimeCardEditorTest, AConfirmedPeriodOpensReadOnlyAsNewData) {
     EXPECT_FALSE(next);
     EXPECT_EQ(status, "新規データです");
     EXPECT_EQ(Editor->Draft().Status, dsStored);
+}
+
+namespace {
+
+// Answers the questions in place of the user and records them.
+struct TAnswers {
+    TAnswer Save = TAnswer::No;
+    std::vector<QString> Asked;
+    TAnswers() {
+        SetQuestionHandler([this](const TQuestion& q) {
+            Asked.push_back(q.Text);
+            return TReply{q.Buttons == TButtons::YesNoCancel ? Save : TAnswer::OK, {}};
+        });
+    }
+    ~TAnswers() { SetQuestionHandler(nullptr); }
+};
+
+} // namespace
+
+TEST_F(GeneralTimeCardEditorTest, AChangedCardIsNotLeftWithoutAQuestion) {
+    enum TLeave { OtherDay, OtherEmployee, EndInput, CloseWindow };
+    struct {
+        TLeave leave;
+        TAnswer answer;
+    } cases[] = {
+        {OtherDay, TAnswer::Yes},      {OtherDay, TAnswer::No},          {OtherDay, TAnswer::Cancel},
+        {OtherEmployee, TAnswer::Yes}, {OtherEmployee, TAnswer::Cancel}, {EndInput, TAnswer::Yes},
+        {EndInput, TAnswer::Cancel},   {CloseWindow, TAnswer::No},       {CloseWindow, TAnswer::Cancel},
+    };
+    TAnswers answers;
+    int n = 0;
+    for (const auto& c : cases) {
+        // A working day of its own for each case (Monday to Thursday, so that the next day is one too).
+        const TDateTime day = EncodeDate(2025, 6, 2).AddDays(7 * (n / 4) + n % 4);
+        ++n;
+        Editor->SetDate(day);
+        answers.Save = c.answer;
+        answers.Asked.clear();
+        int shownDay = 0, shownEmployee = 0;
+        bool open = false;
+        QString kept;
+        TModalSteps steps({[&](QWidget* dlg) {
+            Activate(dlg);
+            Editor->ComboEmployee->setCurrentIndex(0);
+            Type(Child<QLineEdit>(dlg, "EBoxStartTime"), "1000");
+            if (c.leave == OtherDay)
+                Editor->ComboDate->setCurrentIndex(Editor->ComboDate->findData(day.DayNumber() + 1));
+            else if (c.leave == OtherEmployee)
+                Editor->ComboEmployee->setCurrentIndex(1);
+            else if (c.leave == EndInput)
+                Child<QPushButton>(dlg, "ButtonCancel")->click();
+            else
+                dlg->close();
+            shownDay = SelectedDay();
+            shownEmployee = Editor->ComboEmployee->currentData().toInt();
+            open = dlg->isVisible();
+            kept = Child<QLineEdit>(dlg, "EBoxStartTime")->text();
+            if (open) {
+                answers.Save = TAnswer::No;
+                Child<QPushButton>(dlg, "ButtonCancel")->click();
+            }
+        }});
+        Editor->Execute();
+        const int leave = int(c.leave);
+        EXPECT_EQ(answers.Asked.size() >= 1 ? answers.Asked[0] : QString(), "変更を保存しますか？") << leave;
+        const bool stays = c.answer == TAnswer::Cancel;
+        EXPECT_EQ(Data.LoadTimeCard(EmployeeID, day)->UpdateKey.empty(), c.answer != TAnswer::Yes) << leave;
+        if (c.leave == OtherDay || c.leave == OtherEmployee) {
+            EXPECT_EQ(shownDay, day.DayNumber() + (c.leave == OtherDay && !stays ? 1 : 0)) << leave;
+            EXPECT_EQ(shownEmployee, c.leave == OtherEmployee && !stays ? SecondID : EmployeeID) << leave;
+            EXPECT_EQ(Editor->Draft().EmployeeID, shownEmployee) << "the card shown is the one chosen";
+        } else {
+            EXPECT_EQ(open, stays) << leave;
+        }
+        if (stays) {
+            EXPECT_EQ(kept, "1000") << "the typed time stays";
+        }
+    }
+}
+
+TEST_F(GeneralTimeCardEditorTest, EnterReachesTheStartTimeAndSavingReturnsToIt) {
+    Editor->SetDate(EncodeDate(2025, 6, 2));
+    QStringList path;
+    auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "-"; };
+    TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
+        Editor->ComboEmployee->setFocus();
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            path << focused();
+        }
+        // Chosen from the list: one Enter from the kind.
+        emit Editor->ComboEmployee->activated(0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        path << focused();
+        for (QPushButton* save : {Child<QPushButton>(dlg, "ButtonOK"), Editor->ButtonNextEmployee}) {
+            save->click();
+            QTest::qWait(20);
+            path << focused();
+        }
+        Child<QPushButton>(dlg, "ButtonCancel")->click();
+    }});
+    Editor->Execute();
+    EXPECT_EQ(path,
+              QStringList({"ComboBusinessKind", "EBoxStartTime", "EBoxStartTime", "EBoxStartTime", "EBoxStartTime"}))
+        << path.join(",").toStdString();
+}
+
+TEST_F(GeneralTimeCardEditorTest, AStoredWorkedHolidayKeepsItsWorkWhenSavedAgain) {
+    TTimeCard holiday(EmployeeID, EncodeDate(2025, 6, 8));
+    holiday.Setting = &Setting;
+    holiday.BusinessKind = bkLegalHoliday;
+    holiday.WorkTime = TTimeRange(trkWork, EncodeDateTime(2025, 6, 8, 9, 0), EncodeDateTime(2025, 6, 8, 12, 0));
+    holiday.Calc();
+    ASSERT_EQ(Data.SaveTimeCard(holiday), 1);
+    Editor->SetDate(EncodeDate(2025, 6, 7)); // a Saturday without a card, then the worked Sunday
+    bool ticked = false, shown = false;
+    TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
+        Child<QComboBox>(dlg, "ComboBusinessKind")->setCurrentIndex(bkScheduledHoliday);
+        Child<QCheckBox>(dlg, "CBoxWorkDay")->setChecked(false); // the Saturday not worked
+        Child<QPushButton>(dlg, "ButtonOK")->click();            // on to Sunday
+        ticked = Child<QCheckBox>(dlg, "CBoxWorkDay")->isChecked();
+        shown = Child<QLineEdit>(dlg, "EBoxStartTime")->isVisible();
+        Child<QPushButton>(dlg, "ButtonOK")->click();
+        Child<QPushButton>(dlg, "ButtonCancel")->click();
+    }});
+    Editor->Execute();
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 6, 8))->ActiveMinutes(), 180);
+}
+
+TEST_F(GeneralTimeCardEditorTest, TheEmployeeListShowsCodesAndDigitsLeaveTheDayAlone) {
+    QStringList employees;
+    QString dayAfterDigits;
+    Editor->SetDate(EncodeDate(2025, 6, 2));
+    TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
+        for (int i = 0; i < Editor->ComboEmployee->count(); ++i)
+            employees << Editor->ComboEmployee->itemText(i);
+        Editor->ComboDate->setFocus();
+        QTest::keyClicks(Editor->ComboDate, "15");
+        dayAfterDigits = Editor->ComboDate->currentText().trimmed();
+        Child<QPushButton>(dlg, "ButtonCancel")->click();
+    }});
+    Editor->Execute();
+    EXPECT_EQ(employees, QStringList({"山田 太郎 [001]", "佐藤 花子 [002]"}));
+    EXPECT_EQ(dayAfterDigits, "6月 2日");
 }
