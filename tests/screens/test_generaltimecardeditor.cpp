@@ -244,27 +244,34 @@ TEST_F(GeneralTimeCardEditorTest, EnterReachesTheStartTimeAndSavingReturnsToIt) 
 }
 
 TEST_F(GeneralTimeCardEditorTest, AStoredWorkedHolidayKeepsItsWorkWhenSavedAgain) {
-    TTimeCard holiday(EmployeeID, EncodeDate(2025, 6, 8));
-    holiday.Setting = &Setting;
-    holiday.BusinessKind = bkLegalHoliday;
-    holiday.WorkTime = TTimeRange(trkWork, EncodeDateTime(2025, 6, 8, 9, 0), EncodeDateTime(2025, 6, 8, 12, 0));
-    holiday.Calc();
-    ASSERT_EQ(Data.SaveTimeCard(holiday), 1);
-    Editor->SetDate(EncodeDate(2025, 6, 7)); // a Saturday without a card, then the worked Sunday
-    bool ticked = false, shown = false;
+    auto store = [this](TDateTime day, TBusinessKind kind, int endHour) {
+        TTimeCard card(EmployeeID, day);
+        card.Setting = &Setting;
+        card.BusinessKind = kind;
+        card.WorkTime = TTimeRange(trkWork, day.AddHours(9), day.AddHours(endHour));
+        card.Calc();
+        ASSERT_EQ(Data.SaveTimeCard(card), 1);
+    };
+    store(EncodeDate(2025, 6, 6), bkNormal, 18);       // Friday, worked
+    store(EncodeDate(2025, 6, 8), bkLegalHoliday, 12); // Sunday, worked three hours
+    Editor->SetDate(EncodeDate(2025, 6, 6));
+    bool saturdayWorked = true, sundayWorked = false, sundayShown = false;
     TModalSteps steps({[&](QWidget* dlg) {
         Activate(dlg);
+        Child<QPushButton>(dlg, "ButtonOK")->click(); // Friday saved, on to Saturday (new)
         Child<QComboBox>(dlg, "ComboBusinessKind")->setCurrentIndex(bkScheduledHoliday);
-        Child<QCheckBox>(dlg, "CBoxWorkDay")->setChecked(false); // the Saturday not worked
-        Child<QPushButton>(dlg, "ButtonOK")->click();            // on to Sunday
-        ticked = Child<QCheckBox>(dlg, "CBoxWorkDay")->isChecked();
-        shown = Child<QLineEdit>(dlg, "EBoxStartTime")->isVisible();
+        saturdayWorked = Child<QCheckBox>(dlg, "CBoxWorkDay")->isChecked();
+        Child<QPushButton>(dlg, "ButtonOK")->click(); // Saturday saved as not worked, on to Sunday
+        sundayWorked = Child<QCheckBox>(dlg, "CBoxWorkDay")->isChecked();
+        sundayShown = Child<QLineEdit>(dlg, "EBoxStartTime")->isVisible();
         Child<QPushButton>(dlg, "ButtonOK")->click();
         Child<QPushButton>(dlg, "ButtonCancel")->click();
     }});
     Editor->Execute();
-    EXPECT_TRUE(ticked);
-    EXPECT_TRUE(shown);
+    EXPECT_FALSE(saturdayWorked) << "a worked business day does not make the next holiday worked";
+    EXPECT_TRUE(sundayWorked);
+    EXPECT_TRUE(sundayShown);
+    EXPECT_EQ(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 6, 7))->ActiveMinutes(), 0);
     EXPECT_EQ(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 6, 8))->ActiveMinutes(), 180);
 }
 

@@ -200,8 +200,9 @@ void TGeneralTimeCardEditor::ShowSelectedCard() {
         FDraft.Status = TDataStatus(status);
     }
     ShowStatus(saved);
-    // A stored card shows whether it was worked; a new one keeps the tick of the card before.
-    FInput->ShowDraft(saved);
+    // A stored holiday card shows whether it was worked (saving it again must not drop its work); a new card
+    // keeps the tick of the holiday card before.
+    FInput->ShowDraft(saved && FInput->WorkedShown());
     SetReadOnly(FDraft.Status != dsEditing);
     FShownDay = day.DayNumber();
     FShownEmployee = employeeID;
