@@ -221,7 +221,13 @@ TEST_F(GeneralTimeCardEditorTest, EnterReachesTheStartTimeAndSavingReturnsToIt) 
     auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "-"; };
     TModalSteps steps({[&](QWidget* dlg) {
         Activate(dlg);
-        Editor->ComboEmployee->setFocus();
+        // Stepping the day and the employee by the arrow keys stays in the list.
+        for (QComboBox* list : {Editor->ComboDate, Editor->ComboEmployee}) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down);
+            path << focused();
+        }
+        QTest::keyClick(Editor->ComboEmployee, Qt::Key_Up);
         for (int i = 0; i < 2; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             path << focused();
@@ -238,8 +244,8 @@ TEST_F(GeneralTimeCardEditorTest, EnterReachesTheStartTimeAndSavingReturnsToIt) 
         Child<QPushButton>(dlg, "ButtonCancel")->click();
     }});
     Editor->Execute();
-    EXPECT_EQ(path,
-              QStringList({"ComboBusinessKind", "EBoxStartTime", "EBoxStartTime", "EBoxStartTime", "EBoxStartTime"}))
+    EXPECT_EQ(path, QStringList({"ComboDate", "ComboEmployee", "ComboBusinessKind", "EBoxStartTime", "EBoxStartTime",
+                                 "EBoxStartTime", "EBoxStartTime"}))
         << path.join(",").toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/appglobals.h"
 #include "app/errorreport.h"
@@ -108,10 +109,13 @@ void TGeneralTimeCardEditor::InitEditor() {
     InstallDaySelectorFilter(ComboDate);
     connect(ComboDate, &QComboBox::currentIndexChanged, this, [this] { SelectionChanged(); });
     connect(ComboEmployee, &QComboBox::currentIndexChanged, this, [this] { SelectionChanged(); });
-    // Choosing from a list moves on to the next input.
-    connect(ComboDate, &QComboBox::activated, this, [this] { ComboEmployee->setFocus(); });
+    // Choosing from an opened list moves on to the next input; stepping with the arrow keys stays.
+    connect(ComboDate, &QComboBox::activated, this, [this] {
+        if (!std::exchange(FSteppedByKey, false)) ComboEmployee->setFocus();
+    });
     connect(ComboEmployee, &QComboBox::activated, this, [this] {
-        if (FInput->ComboBusinessKind->isEnabled()) FInput->ComboBusinessKind->setFocus();
+        if (!std::exchange(FSteppedByKey, false) && FInput->ComboBusinessKind->isEnabled())
+            FInput->ComboBusinessKind->setFocus();
     });
     auto moveMonth = [this](int months) { SetDate(IncMonth(FDate, months)); };
     connect(ButtonPriorMonth, &QPushButton::clicked, this, [moveMonth] { moveMonth(-1); });
@@ -288,6 +292,9 @@ void TGeneralTimeCardEditor::showEvent(QShowEvent* event) {
 bool TGeneralTimeCardEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && (watched == ComboDate || watched == ComboEmployee)) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // A closed list steps by these keys and reports it as a choice.
+        FSteppedByKey = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
+                        key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             const bool forward = !(key->modifiers() & Qt::ShiftModifier);
             QWidget* next = watched == ComboDate ? (forward ? ComboEmployee : nullptr)

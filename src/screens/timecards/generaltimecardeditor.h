@@ -51,6 +51,7 @@ private:
     TCalendarItemMap FCalendar;
     TDateTime FDate;
     bool FDateSet = false;
+    bool FSteppedByKey = false; // the day or employee list was stepped by a key, not chosen from its list
     TTimeCardInput* FInput = nullptr;
 
     // The day and employee of the card shown.
