@@ -261,7 +261,8 @@ TEST_F(GeneralTimeCardEditorTest, AStoredWorkedHolidayKeepsItsWorkWhenSavedAgain
     store(EncodeDate(2025, 6, 6), bkNormal, 18);       // Friday, worked
     store(EncodeDate(2025, 6, 8), bkLegalHoliday, 12); // Sunday, worked three hours
     Editor->SetDate(EncodeDate(2025, 6, 6));
-    bool saturdayWorked = true, sundayWorked = false, sundayShown = false;
+    TAnswers answers; // いいえ when leaving the changed last card
+    bool saturdayWorked = true, sundayWorked = false, sundayShown = false, nextSaturdayWorked = true;
     TModalSteps steps({[&](QWidget* dlg) {
         Activate(dlg);
         Child<QPushButton>(dlg, "ButtonOK")->click(); // Friday saved, on to Saturday (new)
@@ -271,10 +272,14 @@ TEST_F(GeneralTimeCardEditorTest, AStoredWorkedHolidayKeepsItsWorkWhenSavedAgain
         sundayWorked = Child<QCheckBox>(dlg, "CBoxWorkDay")->isChecked();
         sundayShown = Child<QLineEdit>(dlg, "EBoxStartTime")->isVisible();
         Child<QPushButton>(dlg, "ButtonOK")->click();
+        Editor->ComboDate->setCurrentIndex(Editor->ComboDate->findData(EncodeDate(2025, 6, 14).DayNumber()));
+        Child<QComboBox>(dlg, "ComboBusinessKind")->setCurrentIndex(bkScheduledHoliday);
+        nextSaturdayWorked = Child<QCheckBox>(dlg, "CBoxWorkDay")->isChecked();
         Child<QPushButton>(dlg, "ButtonCancel")->click();
     }});
     Editor->Execute();
     EXPECT_FALSE(saturdayWorked) << "a worked business day does not make the next holiday worked";
+    EXPECT_FALSE(nextSaturdayWorked) << "nor does a worked holiday";
     EXPECT_TRUE(sundayWorked);
     EXPECT_TRUE(sundayShown);
     EXPECT_EQ(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 6, 7))->ActiveMinutes(), 0);

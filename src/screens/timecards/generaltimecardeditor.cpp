@@ -1,6 +1,7 @@
 #include "screens/timecards/generaltimecardeditor.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -117,6 +118,11 @@ void TGeneralTimeCardEditor::InitEditor() {
         if (!std::exchange(FSteppedByKey, false) && FInput->ComboBusinessKind->isEnabled())
             FInput->ComboBusinessKind->setFocus();
     });
+    // Saving by the keyboard from any input: Ctrl+Enter saves and goes to the next day, Ctrl+Shift+Enter to the
+    // next employee.
+    ButtonOK()->setToolTip("保存して翌日の入力に進みます (Ctrl+Enter)");
+    ButtonNextEmployee->setToolTip("保存して次の従業員の入力に進みます (Ctrl+Shift+Enter)");
+    AddSaveShortcuts(this, ButtonOK(), ButtonNextEmployee);
     auto moveMonth = [this](int months) { SetDate(IncMonth(FDate, months)); };
     connect(ButtonPriorMonth, &QPushButton::clicked, this, [moveMonth] { moveMonth(-1); });
     connect(ButtonNextMonth, &QPushButton::clicked, this, [moveMonth] { moveMonth(1); });
@@ -204,8 +210,12 @@ void TGeneralTimeCardEditor::ShowSelectedCard() {
         FDraft.Status = TDataStatus(status);
     }
     ShowStatus(saved);
-    // A stored holiday card shows whether it was worked (saving it again must not drop its work); a new card
-    // keeps the tick of the holiday card before.
+    // A stored holiday card shows whether it was worked (saving it again must not drop its work); a new holiday
+    // card starts as not worked, whatever the card before was.
+    if (!saved) {
+        QSignalBlocker block(FInput->CBoxWorkDay);
+        FInput->CBoxWorkDay->setChecked(false);
+    }
     FInput->ShowDraft(saved && FInput->WorkedShown());
     SetReadOnly(FDraft.Status != dsEditing);
     FShownDay = day.DayNumber();

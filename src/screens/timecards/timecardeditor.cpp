@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,6 +34,19 @@ int ScheduledMinutes(const TCalendarItem* item, const TTimeCard& card) {
 QString EmployeeCaption(const TEmployee& employee) {
     const QString name = Q(employee.Name), code = Q(employee.Code).trimmed();
     return code.isEmpty() ? name : name + " [" + code + "]";
+}
+
+void AddSaveShortcuts(QWidget* dialog, QPushButton* save, QPushButton* saveOther) {
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | enter), dialog), &QShortcut::activated, save, [save] {
+            if (save->isEnabled()) save->click();
+        });
+        if (saveOther)
+            QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | enter), dialog), &QShortcut::activated,
+                             saveOther, [saveOther] {
+                                 if (saveOther->isEnabled()) saveOther->click();
+                             });
+    }
 }
 
 TAnswer AskSaveChanges(QWidget* parent) {
@@ -123,6 +137,8 @@ void TTimeCardEditor::InitEditor() {
     if (auto* bottom = qobject_cast<QBoxLayout*>(ButtonOK()->parentWidget()->layout()))
         bottom->insertWidget(0, buttonPrint);
     connect(buttonPrint, &QPushButton::clicked, this, [this] { Print(); });
+    ButtonOK()->setToolTip("保存して閉じます (Ctrl+Enter)");
+    AddSaveShortcuts(this, ButtonOK(), nullptr);
 }
 
 void TTimeCardEditor::RefreshData() {

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QPrinter;
+class QPushButton;
 class TExGrid;
 class TTimeCardBreakdown;
 
@@ -75,5 +76,7 @@ int ScheduledMinutes(const TCalendarItem* item, const TTimeCard& card);
 int DateRangeSetting();
 // "清水 誠 [0001]": the employee's name with the code that tells same-named employees apart.
 QString EmployeeCaption(const TEmployee& employee);
+// Ctrl+Enter clicks the save button from any input of the dialog, Ctrl+Shift+Enter the other save button (if any).
+void AddSaveShortcuts(QWidget* dialog, QPushButton* save, QPushButton* saveOther);
 // Asks "変更を保存しますか？" (はい / いいえ / キャンセル).
 TAnswer AskSaveChanges(QWidget* parent);
