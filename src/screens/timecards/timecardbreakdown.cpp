@@ -8,6 +8,7 @@
 
 #include "app/printjob.h"
 #include "app/qtext.h"
+#include "controls/gridprinter.h"
 #include "screens/timecards/timecardtimeline.h"
 
 TTimeCardBreakdown::TTimeCardBreakdown(QWidget* parent) : QWidget(parent) {
@@ -56,7 +57,7 @@ void TTimeCardBreakdown::ScrollToSplit() {
 namespace {
 
 QFont SheetFont(double points, bool bold = false) {
-    QFont font = QApplication::font();
+    QFont font = PrintFont(QApplication::font());
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

@@ -83,6 +83,9 @@ void TFormTimeCardListByEmployee::BuildColumns() {
 void TFormTimeCardListByEmployee::GetCellParam(int ACol, int ARow, TCellParam& p) {
     TFormTimeCardList::GetCellParam(ACol, ARow, p);
     if (ARow < HeaderRows) return;
+    // The totals row holds the period's figures: data, not the grey of a day without a card.
+    if (ARow == FGrid->RowCount() - 1 && ACol >= 3 && !SelectionPainted(p))
+        p.TextColor = FGrid->palette().color(QPalette::Text);
     if (ACol <= 2 && !SelectionPainted(p)) {
         const int weekday = FGrid->Objects(FWeekCol, ARow).toInt();
         if (weekday == 1) p.TextColor = Qt::red;
