@@ -10,14 +10,6 @@
 #include "screenfixture.h"
 #include "screens/timecards/generaltimecardeditor.h"
 
-namespace {
-template <class T> T* Child(QWidget* parent, const char* name) {
-    T* w = parent->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-} // namespace
-
 class GeneralTimeCardEditorTest : public ScreenTest {
 protected:
     int SecondID = 0;

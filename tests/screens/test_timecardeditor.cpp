@@ -22,20 +22,6 @@ TTimeCard DayShift(int employeeID) {
     return card;
 }
 
-template <class T> T* Child(QWidget* parent, const char* name) {
-    T* w = parent->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-// The value the summary shows for a caption, or "(none)".
-QString Summary(QWidget* editor, const QString& caption) {
-    auto* grid = editor->findChild<TExGrid*>("FSummaryGrid");
-    for (int r = 0; r < grid->RowCount(); ++r)
-        if (grid->Cells(1, r) == caption) return grid->Cells(2, r);
-    return "(none)";
-}
-
 } // namespace
 
 class TimeCardEditorTest : public ScreenTest {

@@ -31,19 +31,6 @@ TTimeCard Shift(int employeeID, int startMinutes, int endMinutes, TBusinessKind 
     return card;
 }
 
-template <class T> T* Child(QWidget* parent, const char* name) {
-    T* w = parent->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-QString Summary(QWidget* editor, const QString& caption) {
-    auto* grid = editor->findChild<TExGrid*>("FSummaryGrid");
-    for (int r = 0; r < grid->RowCount(); ++r)
-        if (grid->Cells(1, r) == caption) return grid->Cells(2, r);
-    return "(none)";
-}
-
 // Types as a clerk does into whatever has the focus, after the focus has settled.
 void TypeHere(const QString& text) {
     QTest::qWait(20);

@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <cmath>
 
 #include "app/color.h"
 #include "app/formcreate.h"
@@ -19,16 +18,6 @@ namespace {
 
 QString Utf8(const char* text) {
     return QString::fromUtf8(text);
-}
-
-// The contrast ratio of two colours by their relative luminance (1 to 21).
-double Contrast(const QColor& a, const QColor& b) {
-    auto luminance = [](const QColor& c) {
-        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -140,6 +129,18 @@ TEST_F(ListEntryTest, TheDayAndItsKindStayInViewWhenTheListScrollsRight) {
     // The header does not break a word over its lines.
     EXPECT_EQ(g->Cells(13, 1) + "|" + g->Cells(13, 2), Utf8("所定|労働時間"));
     EXPECT_EQ(g->Cells(14, 1) + "|" + g->Cells(14, 2), Utf8("法内|残業時間"));
+}
+
+TEST(KindColours, ContrastRatios) {
+    struct {
+        QColor a, b;
+        double ratio;
+    } cases[] = {
+        {Qt::black, Qt::white, 21.0}, {Qt::white, Qt::white, 1.0}, {QColor(0x77, 0x77, 0x77), Qt::white, 4.48}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(Contrast(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString();
+        EXPECT_NEAR(Contrast(c.b, c.a), c.ratio, 0.01) << "either way round";
+    }
 }
 
 TEST_F(ListEntryTest, KindTextsReadOnTheirColoursAndEmptyDaysExportNoScheduledTime) {

@@ -43,7 +43,8 @@ private:
     std::function<bool(const QKeyEvent&)> FOnKey;
 };
 
-// The contrast ratio of two colours (1 to 21), by their relative luminance.
+} // namespace
+
 double Contrast(const QColor& a, const QColor& b) {
     auto luminance = [](const QColor& c) {
         auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
@@ -52,8 +53,6 @@ double Contrast(const QColor& a, const QColor& b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
-
-} // namespace
 
 QString PeriodText(const TPeriod& period) {
     return Q(FormatDateTime("yyyy年M月d日", period.Start) + "～" + FormatDateTime("yyyy年M月d日", period.End));

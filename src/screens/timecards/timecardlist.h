@@ -17,6 +17,8 @@ class QKeyEvent;
 
 // The period of a printed list: "2025年3月21日～2025年4月20日".
 QString PeriodText(const TPeriod& period);
+// The contrast ratio of two colours by their relative luminance, from 1 (the same) to 21 (black on white).
+double Contrast(const QColor& a, const QColor& b);
 // The text colour darkened until it reads on the background (contrast of at least 4.5 to 1).
 QColor ReadableTextColor(const QColor& text, const QColor& back);
 
