@@ -234,16 +234,20 @@ TEST_F(FormMainFixture, CancellingTheRegistrationEndsAndTheNextStartAsksAgain) {
     EXPECT_EQ(AppData()->Company().Name, "二度目株式会社");
 }
 
-TEST(RegistDialog, AnEmptyNameIsRefusedAndTheNameIsTakenAsTyped) {
+TEST(RegistDialog, AnEmptyOrBlankNameIsRefusedAndTheNameIsTakenAsTyped) {
     TRegistDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "初期設定");
     EXPECT_EQ(dialog.EBoxName()->placeholderText(), "例)○○株式会社");
     std::vector<QString> errors;
     dialog.OnError = [&](const QString& text) { errors.push_back(text); };
     dialog.show();
-    dialog.ButtonOK()->click();
-    EXPECT_EQ(errors, std::vector<QString>{"会社名を入力してください"});
-    EXPECT_TRUE(dialog.isVisible());
+    for (const char* blank : {"", "   ", "\u3000\u3000", " \t "}) {
+        errors.clear();
+        dialog.EBoxName()->setText(QString::fromUtf8(blank));
+        dialog.ButtonOK()->click();
+        EXPECT_EQ(errors, std::vector<QString>{"会社名を入力してください"}) << blank;
+        EXPECT_TRUE(dialog.isVisible()) << blank;
+    }
     dialog.EBoxName()->setText(" 空白 ");
     dialog.ButtonOK()->click();
     EXPECT_FALSE(dialog.isVisible());
