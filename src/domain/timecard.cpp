@@ -103,12 +103,14 @@ TDateTime TTimeCard::RelativeDate() const {
     return std::max(EndOfMonth().DateOnly(), EndOfWeek());
 }
 
-// A shift that runs past midnight is one workday of the day it starts; a span of work longer than 24 hours is a
-// further workday for every started 24 hours from its start (a 30-hour trip is two workdays).
-void TTimeCard::CountDays() {
+int StatutoryDayCount(TDateTime start, TDateTime end) {
     constexpr int minutesPerDay = 24 * 60;
-    const int span = WorkTime.EndTime > WorkTime.StartTime ? WorkTime.Minutes() : 0;
-    FDays = std::max(1, (span + minutesPerDay - 1) / minutesPerDay);
+    const int span = end > start ? MinutesBetween(start, end) : 0;
+    return std::max(1, (span + minutesPerDay - 1) / minutesPerDay);
+}
+
+void TTimeCard::CountDays() {
+    FDays = StatutoryDayCount(WorkTime.StartTime, WorkTime.EndTime);
 
     // The reference windows cover the calendar days the span touches: work ending after the late-night end of
     // the next day needs the windows of every day.

@@ -16,6 +16,11 @@ enum TBreakTimeKind { btkNormal = 0, btkAfterMidnight = 1, btkMidnight1 = 2, btk
 constexpr int BreakTimeKindCount = 4;
 std::string BreakTimeKindText(int kind);
 
+// The statutory workdays of a span of work: a shift that runs past midnight is one workday of the day it starts;
+// a span longer than 24 hours is a further workday for every started 24 hours from its start (a 30-hour trip is
+// two workdays).
+int StatutoryDayCount(TDateTime start, TDateTime end);
+
 class TTimeCard : public TBaseObject {
 public:
     int EmployeeID = 0;

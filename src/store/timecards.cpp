@@ -26,14 +26,6 @@ TDateTime WeekStartOf(TDateTime date, const TCalcSetting& s) {
     return date.DateOnly();
 }
 
-// A card's statutory day count, as the card's calculation counts it: one for a span of up to 24 hours, plus one
-// for every further started 24 hours from the start of work.
-int StatutoryDays(TDateTime start, TDateTime end) {
-    constexpr int minutesPerDay = 24 * 60;
-    const int span = end > start ? MinutesBetween(start, end) : 0;
-    return std::max(1, (span + minutesPerDay - 1) / minutesPerDay);
-}
-
 std::vector<THistoryRow> LoadHistory(TAppData& data, int employeeID, int fromDay, int beforeDay) {
     std::vector<THistoryRow> rows;
     TQuery q = Sql(data).Select(
@@ -44,7 +36,7 @@ std::vector<THistoryRow> LoadHistory(TAppData& data, int employeeID, int fromDay
         THistoryRow r;
         r.day = q.AsDateTime("date").DayNumber();
         r.active = q.AsInt64("activeMinutes");
-        r.days = StatutoryDays(q.AsDateTime("startTime"), q.AsDateTime("endTime"));
+        r.days = StatutoryDayCount(q.AsDateTime("startTime"), q.AsDateTime("endTime"));
         r.countsForWeek = !q.IsNull("businessKind") && q.AsInteger("businessKind") != bkLegalHoliday && r.active > 0;
         r.overDayNull = q.IsNull("work_overDay");
         r.overWeekNull = q.IsNull("work_overWeek");

@@ -14,6 +14,7 @@
 #include "app/modalsteps.h"
 
 #include "app/navigation.h"
+#include "app/qtext.h"
 #include "app/screenregistry.h"
 #include "controls/ansicodepage.h"
 #include "controls/imagebutton.h"
@@ -643,3 +644,21 @@ TEST_F(ListTest, ByMonthMakesTheEmployeeListWhenThereIsNoneYet) {
     EXPECT_EQ(list->GetTitle(), Utf8("一郎"));
     byMonth->PanelChildMain()->setParent(byMonth.get());
 }
+
+namespace {
+
+// The by-date title names the day's kind as the calendar has it now, also after the calendar changed.
+TEST_F(ListTest, ByDateTitleFollowsTheCalendar) {
+    AddEmployee("一郎");
+    std::unique_ptr<TFormTimeCardListByDate> list(CreateForm<TFormTimeCardListByDate>());
+    list->SetDate(D(2025, 4, 12)); // a Saturday without a calendar entry
+    list->RefreshData();
+    EXPECT_EQ(list->GetTitle(), Utf8("4月12日(土)"));
+    TCalendarItem day(D(2025, 4, 12));
+    day.BusinessKind = bkScheduledHoliday;
+    ASSERT_EQ(Data.SaveCalendarItem(day), 1);
+    list->RefreshData();
+    EXPECT_EQ(list->GetTitle(), Utf8("4月12日(土) ") + Q(BusinessKindText(bkScheduledHoliday)));
+}
+
+} // namespace

@@ -17,12 +17,12 @@ void TFormTimeCardListByDate::SetDate(TDateTime AValue) {
     AValue = AValue.DateOnly();
     if (AValue == FDate) return;
     FDate = AValue;
+    ShowTitle(AppData() ? AppData()->LoadCalendarItem(FDate)->BusinessKind : bkNormal);
+}
+
+void TFormTimeCardListByDate::ShowTitle(TBusinessKind AKind) {
     QString title = Q(FormatDateTime("M月d日(ddd)", FDate));
-    if (TAppData* data = AppData()) {
-        TCalendarItem item(FDate);
-        data->LoadCalendarItem(FDate, item);
-        if (item.BusinessKind != bkNormal) title += " " + Q(BusinessKindText(item.BusinessKind));
-    }
+    if (AKind != bkNormal) title += " " + Q(BusinessKindText(AKind));
     SetTitleWithImage(title, "SUB_DAY");
 }
 
@@ -48,6 +48,8 @@ void TFormTimeCardListByDate::LoadRows() {
     if (!data) return;
     TCalendarItem item(FDate);
     data->LoadCalendarItem(FDate, item);
+    // The day's kind may have changed in the calendar since the date was set.
+    ShowTitle(item.BusinessKind);
     const TEmployeeList employees = LoadEnrolledRows();
     data->LoadTimeCards(FDate, FTimeCards);
     std::map<int, TTimeCard*> cards;

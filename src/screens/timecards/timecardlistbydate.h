@@ -28,4 +28,7 @@ protected:
 
 private:
     TDateTime FDate;
+
+    // The day and, when it is not a business day, its kind.
+    void ShowTitle(TBusinessKind AKind);
 };
