@@ -206,6 +206,11 @@ public:
     int SaveSalaryEmployee(int AEmployeeID, int AYear, int AMonth);
     int GetSalaryStatus(int AEmployeeID, TDateTime ATimeCardDate);
 
+    // ---- backup ----
+    // Writes a consistent copy of the open data file to path with SQLite's backup function; the connection stays
+    // open and an existing file at path is replaced. Fails with a message when the copy could not be made.
+    void BackupTo(const std::string& path);
+
 private:
     // The raw statements stay inside the data module: callers get records and typed rows. (The store's tests
     // reach them through TAppDataSql.)
@@ -272,3 +277,7 @@ private:
 
 // Creates a new data file with every table and column of the current schema; fails when the file exists.
 void CreateDataFile(const std::string& path);
+// Why the file at path is not a data file of this program, or an empty text when it is one: the SQLite header,
+// a sound file (integrity check), the program's base tables and a company that is not deleted. The file is only
+// read.
+std::string DataFileFault(const std::string& path);
