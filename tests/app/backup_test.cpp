@@ -12,14 +12,10 @@
 #include "app/backup.h"
 #include "app/inifile.h"
 #include "app/ziparchive.h"
+#include "ordinaryuser.h"
 #include "store/appdata.h"
 #include "tempdir.h"
 #include "zipbuilder.h"
-
-#ifdef __linux__
-#include <sys/fsuid.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -53,32 +49,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     }
     return files;
 }
-
-// While it lives, files are created and opened with the permissions of an ordinary user, so that a folder
-// without write permission refuses writes also when the tests run as root.
-class TOrdinaryUserFiles {
-public:
-    TOrdinaryUserFiles() {
-#ifdef __linux__
-        if (geteuid() == 0) {
-            setfsgid(65534);
-            setfsuid(65534);
-            FChanged = true;
-        }
-#endif
-    }
-    ~TOrdinaryUserFiles() {
-#ifdef __linux__
-        if (FChanged) {
-            setfsuid(0);
-            setfsgid(0);
-        }
-#endif
-    }
-
-private:
-    bool FChanged = false;
-};
 
 class BackupTest : public ::testing::Test {
 protected:
