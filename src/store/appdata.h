@@ -78,6 +78,23 @@ struct TPeriodTotals {
     std::array<int, WorkTimeKindCount> WorkMinutes{};
 };
 
+// ---- home overviews ----
+// A stored card as the home screen's overview marks it.
+struct TCardMark {
+    int EmployeeID = 0;
+    int Day = 0; // day number
+    TBusinessKind BusinessKind = bkNormal;
+    double DayRate = 1.0;
+    TDataStatus Status = dsEditing;
+};
+// A stored salary as the home screen's overview marks it.
+struct TSalaryMark {
+    int EmployeeID = 0;
+    int Year = 0;
+    int Month = 0;
+    TDataStatus Status = dsEditing;
+};
+
 class TAppData {
 public:
     TAppData();
@@ -205,6 +222,11 @@ public:
     int SaveSalaryEmployee(const TEmployee* AEmployee, int AYear, int AMonth);
     int SaveSalaryEmployee(int AEmployeeID, int AYear, int AMonth);
     int GetSalaryStatus(int AEmployeeID, TDateTime ATimeCardDate);
+
+    // ---- home overviews ----
+    // The company's cards (not deleted) from the first day on, and its salaries from the first month on.
+    std::vector<TCardMark> LoadCardMarks(TDateTime AFirstDay);
+    std::vector<TSalaryMark> LoadSalaryMarks(int AFirstYear, int AFirstMonth);
 
     // ---- backup ----
     // Writes a consistent copy of the open data file to path with SQLite's backup function; the connection stays
