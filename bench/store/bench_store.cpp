@@ -13,13 +13,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "demogen.h"
+#include "../benchfile.h"
 #include "store/appdata.h"
 
 namespace {
-
-const TDateTime Until = EncodeDate(2026, 6, 30);
-const int Employees = 300;
 
 TAppData* Data = nullptr;
 TCalcSetting* Setting = nullptr;
@@ -168,17 +165,7 @@ void BM_BusinessDaysOfAYear(benchmark::State& state) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const std::string source = ORVANE_BENCH_FILE;
-    if (!std::filesystem::exists(source)) {
-        std::cerr << "generating " << source << " (" << Employees << " employees, 36 months) ...\n";
-        TDemoOptions o;
-        o.FileName = source + ".part";
-        std::filesystem::remove(o.FileName);
-        o.Employees = Employees;
-        o.Months = 36;
-        o.Until = Until;
-        WriteDemoData(o);
-        std::filesystem::rename(o.FileName, source);
-    }
+    EnsureBenchFile(source);
     SourceFile = source;
     WorkFile = (std::filesystem::temp_directory_path() / "orvane-bench-store.db").string();
     std::filesystem::copy_file(source, WorkFile, std::filesystem::copy_options::overwrite_existing);

@@ -194,6 +194,8 @@ bool TFormMain::RegisterCompany() {
     company.Name = dialog.CompanyName().toStdString();
     if (FAppData->SaveCompany(company) < 0) throw std::runtime_error(FAppData->LastError());
     FAppData->AddDefaultSalaryItems();
+    // A new company starts on the rules in force today; a file that already holds a company keeps its own.
+    if (FAppData->SaveNewCompanyCalcSetting(Today()) < 0) throw std::runtime_error(FAppData->LastError());
     return true;
 }
 

@@ -108,7 +108,7 @@ public:
     TFormBlank* FormBlank();
 
     // Sets the restart flag and closes the window; closing then starts the program again without asking.
-    void RestartApplication();
+    void RestartApplication() override;
     bool RestartRequested() const { return FRestartApplication && FClosedForRestart; }
     // The exit rules: true when the window may close.
     bool FormCloseQuery();

@@ -170,6 +170,12 @@ public:
     int LoadSettingCalcs(TCalcSetting& setting, int tableKind);
     int SaveCalcSetting(TCalcSetting& setting);
 
+    // ---- the rule set of a new company ----
+    // Saves the rule set a company registered on the day starts with: the built-in defaults with the rules
+    // in force that day (withholding tables, employment insurance rate, month premium). The identifier, or -1
+    // when the save failed.
+    int SaveNewCompanyCalcSetting(TDateTime day);
+
     // ---- calendar ----
     bool LoadCalendarItem(TDateTime ADate, TCalendarItem& AItem);
     std::unique_ptr<TCalendarItem> LoadCalendarItem(TDateTime ADate);
@@ -222,6 +228,17 @@ public:
     int SaveSalaryEmployee(const TEmployee* AEmployee, int AYear, int AMonth);
     int SaveSalaryEmployee(int AEmployeeID, int AYear, int AMonth);
     int GetSalaryStatus(int AEmployeeID, TDateTime ATimeCardDate);
+
+    // ---- salaries: the wage ledgers and their workflows ----
+    // The attendance period whose cards a salary totals: its score's days, or the pay period of its attendance
+    // month when it has no score yet.
+    TPeriod SalaryPeriod(const TSalary& ASalary) const;
+    // SaveSalary and, when the salary is deleted or its status differs from APreviousStatus, the status of the
+    // employee's cards of its period (back to editing for a deleted salary), as one transaction. Returns the
+    // salary's identifier, or -1 (LastError set) when nothing was saved and no card changed.
+    int64_t SaveSalaryWithStatus(TSalary& ASalary, TDataStatus APreviousStatus);
+    // The rows changed through this connection so far: while it stays the same, nothing was written.
+    int64_t ChangeStamp();
 
     // ---- home overviews ----
     // The company's cards (not deleted) from the first day on, and its salaries from the first month on.

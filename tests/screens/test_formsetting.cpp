@@ -14,7 +14,7 @@
 #include "app/zipbuilder.h"
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"
-#include "listfixture.h"
+#include "rulefixture.h"
 #include "screens/settings/formsetting.h"
 
 namespace fs = std::filesystem;
@@ -41,31 +41,24 @@ QStringList GridTexts(const TExGrid* grid) {
 
 } // namespace
 
-class FormSettingTest : public ListTest {
+class FormSettingTest : public RuleTest {
 protected:
     TFormSetting* Form = nullptr;
-    int Restarts = 0;
     int Quits = 0;
     QStringList Proposals;
     QString BackupTarget;
     QString RestoreArchive;
 
     void SetUp() override {
-        ListTest::SetUp();
+        RuleTest::SetUp();
         Form = Screens().Get<TFormSetting>();
-        Form->OnRestart = [this] { ++Restarts; };
         Form->OnQuit = [this] { ++Quits; };
         Form->ChooseBackupFile = [this](const QString& proposed) {
             Proposals << proposed;
             return BackupTarget;
         };
         Form->ChooseRestoreFile = [this](const QString&, const QString&) { return RestoreArchive; };
-        Form->EditRules = nullptr;
         Form->RefreshData();
-    }
-    void TearDown() override {
-        Form->EditRules = nullptr;
-        ListTest::TearDown();
     }
     int StoredEmployees() {
         TEmployeeList list;
@@ -91,55 +84,42 @@ TEST_F(FormSettingTest, RulesTablesShowTheActiveRules) {
     EXPECT_EQ(Form->FLegalSettingGrid->Cells(2, 8), "0.25"); // the month's additional premium
     EXPECT_EQ(Form->FCalcSettingGrid->Cells(2, 3), "月末");
     EXPECT_EQ(Form->FCalcSettingGrid->Cells(2, 5), "7.5 時間");
-    // Without the rules editor its buttons stay disabled.
-    EXPECT_FALSE(Form->FCalcSettingButton->isEnabled());
 }
 
-TEST_F(FormSettingTest, RulesAreSavedBeforeTheProgramRestarts) {
+TEST_F(FormSettingTest, EachButtonOpensItsRulesAndSavedRulesAreShown) {
     struct TCase {
         const char* Name;
+        TVTImageButton* Button;
+        const char* Title;
         bool Accept;
-        int ClosingDay; // what the editor sets
         bool FailSave;
         int Restarts;
-        int StoredClosingDay; // the active rules afterwards
+        const char* ClosingShown; // afterwards
     };
     const TCase cases[] = {
-        {"cancelled", false, 25, false, 0, 20},
-        {"saved unchanged", true, 20, false, 0, 20},
-        {"saved changed", true, 25, false, 1, 25},
-        {"save fails", true, 10, true, 0, 25},
+        {"legal, cancelled", Form->FLegalSettingButton, "法律で定められた規則の設定", false, false, 0, "20日"},
+        {"tax, cancelled", Form->FTaxSettingButton, "税などの計算設定", false, false, 0, "20日"},
+        {"company, save fails", Form->FCalcSettingButton, "基本計算規則の設定", true, true, 0, "20日"},
+        {"company, saved", Form->FCalcSettingButton, "基本計算規則の設定", true, false, 1, "25日"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Restarts = 0;
+        Link.Restarts = 0;
         Messages.clear();
         if (c.FailSave)
             Sql(Data).ExecSQL("CREATE TRIGGER fail BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'x'); END");
-        TRulesEditMode shownMode{};
-        Form->EditRules = [&](TCalcSetting& s, TRulesEditMode mode) {
-            shownMode = mode;
-            s.ClosingDay = c.ClosingDay;
-            return c.Accept;
-        };
-        Form->RefreshData();
-        ASSERT_TRUE(Form->FLegalSettingButton->isEnabled());
-        Form->FLegalSettingButton->Click();
-        EXPECT_EQ(shownMode, remLegal);
-        EXPECT_EQ(Restarts, c.Restarts);
-        EXPECT_EQ(Data.Setting().ClosingDay, c.StoredClosingDay);
-        TCalcSetting stored;
-        Data.LoadCalcSetting(stored);
-        if (c.Accept) {
-            EXPECT_EQ(stored.ClosingDay, c.StoredClosingDay);
-        }
-        if (c.FailSave) {
-            ASSERT_EQ(Messages.size(), 1u);
-            EXPECT_TRUE(Messages[0].startsWith("計算規則を保存できませんでした。"));
-        } else if (c.Restarts) {
-            EXPECT_EQ(Messages, std::vector<QString>{"基準となる規則が変更されたためアプリケーションを再起動します"});
-            EXPECT_EQ(Form->FCalcSettingGrid->Cells(2, 3), "25日");
-        }
+        QString title;
+        TModalSteps steps({[&](QWidget* editor) {
+            title = editor->windowTitle();
+            if (auto* closing = editor->findChild<QComboBox*>("ComboClosingDay")) closing->setCurrentIndex(24);
+            Press(editor, c.Accept ? "ButtonOK" : "ButtonCancel");
+        }});
+        c.Button->Click();
+        if (c.FailSave) Sql(Data).ExecSQL("DROP TRIGGER fail");
+        EXPECT_EQ(title, c.Title);
+        EXPECT_EQ(Link.Restarts, c.Restarts);
+        EXPECT_EQ(Form->FCalcSettingGrid->Cells(2, 3), c.ClosingShown);
+        EXPECT_EQ(Messages.size(), c.FailSave || c.Restarts ? 1u : 0u);
     }
 }
 

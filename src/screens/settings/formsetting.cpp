@@ -21,13 +21,13 @@
 #include "controls/imagebutton.h"
 #include "domain/calcsetting.h"
 #include "domain/numfmt.h"
+#include "screens/rules/ruleactions.h"
 #include "screens/settings/scrollbox.h"
 #include "screens/settings/settingdialog.h"
 #include "store/appdata.h"
 
 namespace {
 
-const char* const kRulesChanged = "基準となる規則が変更されたためアプリケーションを再起動します";
 const int kRowHeight = 32;
 
 struct TRuleRow {
@@ -152,14 +152,14 @@ void TFormSetting::InitChild() {
     TSection calc = AddSection("PanelCalcSetting", iiTotal, "計算規則");
     FCalcSettingGrid = AddRulesGrid(calc, "FCalcSettingGrid");
     FCalcSettingButton =
-        AddButton(calc, "FCalcSettingButton", "編集", iiEdit, [this] { EditRulesExecute(remCompany); });
+        AddButton(calc, "FCalcSettingButton", "編集", iiEdit, [this] { EditRulesExecute(csmCompany); });
 
     TSection legal = AddSection("PanelLegalSetting", iiLocked, "法律で定められている規則");
     FLegalSettingGrid = AddRulesGrid(legal, "FLegalSettingGrid");
     FLegalSettingButton =
-        AddButton(legal, "FLegalSettingButton", "編集", iiEdit, [this] { EditRulesExecute(remLegal); });
+        AddButton(legal, "FLegalSettingButton", "編集", iiEdit, [this] { EditRulesExecute(csmLegal); });
     FTaxSettingButton =
-        AddButton(legal, "FTaxSettingButton", "税計算設定の変更", iiMoney, [this] { EditRulesExecute(remTax); });
+        AddButton(legal, "FTaxSettingButton", "税計算設定の変更", iiMoney, [this] { EditRulesExecute(csmTax); });
     FSections->addStretch(1);
 }
 
@@ -242,9 +242,6 @@ TExGrid* TFormSetting::AddRulesGrid(TSection& section, const char* name) {
 void TFormSetting::RefreshData() {
     TFormCustomChild::RefreshData();
     FillRulesGrids();
-    const bool rules = bool(EditRules);
-    for (TVTImageButton* b : {FCalcSettingButton, FLegalSettingButton, FTaxSettingButton})
-        b->setEnabled(rules);
     SCBoxMain->verticalScrollBar()->setValue(0);
 }
 
@@ -293,24 +290,15 @@ void TFormSetting::LocalSettingExecute() {
     }
 }
 
-void TFormSetting::EditRulesExecute(TRulesEditMode mode) {
-    TAppData* data = AppData();
-    if (!EditRules || !data) return;
-    TCalcSetting edited;
-    edited.Assign(data->Setting());
-    if (!EditRules(edited, mode)) return;
-    const bool changed = !edited.IsSame(data->Setting());
-    // Saved first: a failed save changes nothing and does not restart.
-    if (data->SaveCalcSetting(edited) < 0) {
-        ShowErrorMessage(this, "計算規則を保存できませんでした。\r\n" + Q(data->LastError()));
+void TFormSetting::EditRulesExecute(TCalcSettingMode mode) {
+    try {
+        if (!EditCalcSetting(this, mode)) return;
+    } catch (const std::exception& e) {
+        ShowErrorMessage(this, ErrorText(e));
         return;
     }
-    data->ReplaceCalcSetting(edited);
     RefreshData();
     DoDataChange();
-    if (!changed) return;
-    Inform(this, kRulesChanged);
-    if (OnRestart) OnRestart();
 }
 
 QString TFormSetting::ProgramName() {

@@ -1,45 +1,40 @@
 #pragma once
 // TFormSetting: the screen "環境設定". It shows the active calculation rules read-only with the editors that
-// change them, opens the environment settings dialog, and makes and restores backups. A change of the base
-// rules restarts the program once the rules are saved; a restore ends it.
+// change them, opens the environment settings dialog, and makes and restores backups. A restore ends the
+// program.
 
 #include <QString>
 #include <functional>
 
 #include "app/customchild.h"
+#include "screens/rules/calcsettingeditor.h"
 
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
-class TCalcSetting;
 class TExGrid;
 class TVTImageButton;
-
-// What a rules edit button opens the rules editor for.
-enum TRulesEditMode { remCompany = 1, remLegal = 2, remTax = 3 };
 
 class TFormSetting : public TFormCustomChild {
     Q_OBJECT
 public:
     explicit TFormSetting(QWidget* parent = nullptr);
 
-    // Opens the rules editor on a working copy in a mode; true when it closed with OK (the copy then holds the
-    // edited rules). Unset while the rules editor is not part of the program: its buttons stay disabled.
-    std::function<bool(TCalcSetting& setting, TRulesEditMode mode)> EditRules;
     // The file dialogs of backup and restore: the chosen file, or an empty text when cancelled. Tests replace
     // them.
     std::function<QString(const QString& proposedFile)> ChooseBackupFile;
     std::function<QString(const QString& folder, const QString& filter)> ChooseRestoreFile;
-    // Restarts the program (after the base rules changed) and ends it (after a restore).
-    std::function<void()> OnRestart;
+    // Ends the program (after a restore).
     std::function<void()> OnQuit;
 
     void RefreshData() override;
     void UpdateMainButtons() override;
 
     // The buttons' actions.
-    void EditRulesExecute(TRulesEditMode mode);
+    // Opens the rules editor in the mode; saved rules refresh the screen (a change of the base rules restarts
+    // the program).
+    void EditRulesExecute(TCalcSettingMode mode);
     void LocalSettingExecute();
     void BackupExecute();
     void RestoreExecute();

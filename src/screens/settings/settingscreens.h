@@ -1,6 +1,5 @@
 #pragma once
-// Connects the settings screen to the navigation: "環境設定" shows it in the work area; a change of the base
-// rules restarts the program through the main window.
+// Connects the settings screen to the navigation: "環境設定" shows it in the work area.
 
 class QWidget;
 struct TNavigation;
