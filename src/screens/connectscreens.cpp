@@ -1,6 +1,7 @@
 #include "screens/connectscreens.h"
 
 #include "screens/calendar/calendarscreens.h"
+#include "screens/home/homescreens.h"
 #include "screens/rules/rulescreens.h"
 #include "screens/salary/salaryscreens.h"
 #include "screens/settings/settingscreens.h"
@@ -12,4 +13,5 @@ void ConnectScreens(TNavigation& navigation, QWidget* workArea) {
     ConnectRuleScreens(navigation, workArea);
     ConnectSalaryScreens(navigation, workArea);
     ConnectSettingScreens(navigation, workArea);
+    ConnectHomeScreens(navigation, workArea);
 }

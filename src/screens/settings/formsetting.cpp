@@ -22,7 +22,7 @@
 #include "domain/calcsetting.h"
 #include "domain/numfmt.h"
 #include "screens/rules/ruleactions.h"
-#include "screens/settings/scrollbox.h"
+#include "screens/settings/screenevents.h"
 #include "screens/settings/settingdialog.h"
 #include "store/appdata.h"
 
