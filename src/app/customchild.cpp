@@ -104,6 +104,13 @@ TFormCustomChild::TFormCustomChild(QWidget* parent) : QWidget(parent), FPopupGri
     lineRow->addWidget(FShapeUnderLine);
     layout->addLayout(lineRow);
     layout->addWidget(FToolBar);
+    FLabelWarning = new QLabel(FPanelChildMain);
+    FLabelWarning->setObjectName("LabelWarning");
+    FLabelWarning->setWordWrap(true);
+    FLabelWarning->setContentsMargins(8, 4, 8, 0);
+    FLabelWarning->setStyleSheet("color: #C0392B; font-weight: bold;");
+    FLabelWarning->hide();
+    layout->addWidget(FLabelWarning);
     FContentLayout = new QVBoxLayout;
     FContentLayout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(FContentLayout, 1);
@@ -414,4 +421,9 @@ QRect TFormCustomChild::PrintRect(const QRect& pageRect, int dpiX, int dpiY, int
     if (r > p) bottom = top + round(width * p);
     if (r < p) right = left + round(height / p);
     return QRect(left, top, right - left, bottom - top);
+}
+
+void TFormCustomChild::SetWarning(const QString& text) {
+    FLabelWarning->setText(text);
+    FLabelWarning->setVisible(!text.isEmpty());
 }

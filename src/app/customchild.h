@@ -49,6 +49,8 @@ public:
     void ShowTo(QWidget* parent);
 
     void SetTitle(const QString& title);
+    // A warning shown in red above the screen's content (empty: none).
+    void SetWarning(const QString& text);
     QString GetTitle() const;
     // Stores the picture's name and shows that picture beside the title (none when it cannot be loaded).
     void SetTitleImage(const QString& name);
@@ -113,6 +115,7 @@ protected:
     QLabel* FLabelTitle;
     QFrame* FShapeUnderLine;
     TVTToolBar* FToolBar;
+    QLabel* FLabelWarning;
     // Where a screen puts its own controls, below the tool bar.
     QVBoxLayout* FContentLayout;
 

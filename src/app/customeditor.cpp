@@ -18,7 +18,7 @@ QWidget* Panel(QWidget* parent, const char* name) {
     return panel;
 }
 
-}  // namespace
+} // namespace
 
 TCustomEditor::TCustomEditor(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -49,8 +49,14 @@ TCustomEditor::TCustomEditor(QWidget* parent) : QDialog(parent) {
     FEditorArea = Panel(panelMain, "PanelEditorArea");
     auto* mainLayout = new QVBoxLayout(panelMain);
     mainLayout->setContentsMargins(8, 12, 16, 8);
+    FLabelWarning = new QLabel(panelMain);
+    FLabelWarning->setObjectName("LabelWarning");
+    FLabelWarning->setWordWrap(true);
+    FLabelWarning->setStyleSheet("color: #C0392B; font-weight: bold;");
+    FLabelWarning->hide();
     mainLayout->addWidget(FLabelTitle);
     mainLayout->addWidget(shape);
+    mainLayout->addWidget(FLabelWarning);
     mainLayout->addWidget(FEditorArea, 1);
 
     auto* panelBottom = Panel(this, "PanelBottom");
@@ -110,7 +116,9 @@ bool TCustomEditor::Execute() {
     return true;
 }
 
-void TCustomEditor::ButtonOKClick() { AcceptEditor(); }
+void TCustomEditor::ButtonOKClick() {
+    AcceptEditor();
+}
 
 void TCustomEditor::AcceptEditor() {
     try {
@@ -141,4 +149,9 @@ void TCustomEditor::SetTitle(const QString& value) {
     FTitle = value;
     FLabelTitle->setText(value);
     setWindowTitle(value);
+}
+
+void TCustomEditor::SetWarning(const QString& text) {
+    FLabelWarning->setText(text);
+    FLabelWarning->setVisible(!text.isEmpty());
 }

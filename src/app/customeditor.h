@@ -28,6 +28,8 @@ public:
     void SetReadOnly(bool value);
     bool ReadOnly() const { return FReadOnly; }
     void SetTitle(const QString& value);
+    // A warning shown in red below the title (empty: none), e.g. rules that do not fit the record's year.
+    void SetWarning(const QString& text);
     QString Title() const { return FTitle; }
 
     // Shows the named picture of the resource module as the editor's icon (none when it cannot be loaded).
@@ -62,6 +64,7 @@ private:
     QLabel* FImageIcon;
     QLabel* FLabelTitle;
     QLabel* FLabelReadOnly;
+    QLabel* FLabelWarning;
     QPushButton* FButtonOK;
     QPushButton* FButtonCancel;
 };

@@ -85,7 +85,8 @@ QString TRegistDialog::CompanyName() const {
 }
 
 void TRegistDialog::ButtonOKClick() {
-    if (FEBoxName->text().isEmpty()) {
+    // A name of only spaces (half- or full-width) is no name.
+    if (FEBoxName->text().trimmed().isEmpty()) {
         if (OnError) OnError("会社名を入力してください");
         FEBoxName->setFocus();
         return;

@@ -322,6 +322,10 @@ void TExGrid::focusOutEvent(QFocusEvent* event) {
 void TExGrid::CellClicked(int ACol, int ARow, bool AFixedView) {
     if (ARow < FFixedRows || ACol < FFixedCols) {
         if (ARow < FFixedRows && FShowSelectedCol && ACol >= FFixedCols) SetCol(ACol);
+        // A grid that selects whole rows takes a click on a row's fixed cells (its date, its name) as a click on
+        // the row.
+        if (ARow >= FFixedRows && FShowSelectedRow && SetCell(Col(), ARow) && OnCellClick)
+            OnCellClick(this, Col(), ARow);
         if (OnFixedClick) OnFixedClick(this, ACol, ARow);
         return;
     }
@@ -363,8 +367,14 @@ void TExGrid::mousePressEvent(QMouseEvent* event) {
     CellClicked(col, row, false);
 }
 
+void TExGrid::FixedDoubleClicked(int ACol, int ARow) {
+    if (ARow >= FFixedRows && ACol < FFixedCols && FShowSelectedRow && ARow == Row() && OnDblClick)
+        OnDblClick(this, Col(), ARow);
+}
+
 void TExGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) FixedDoubleClicked(index.column(), index.row());
     if (!index.isValid() || index.row() < FFixedRows || index.column() < FFixedCols) return;
     if (CellParam(index.column(), index.row()).DrawStyle == cdsCheck) {
         CellClicked(index.column(), index.row(), false);  // a quick second click toggles again

@@ -228,6 +228,8 @@ private:
     void ApplyEditTriggers();
     void LayoutFixedViews();
     void CellClicked(int ACol, int ARow, bool AFixedView);
+    // A double click on a row's fixed cell opens the row in a grid that selects whole rows.
+    void FixedDoubleClicked(int ACol, int ARow);
     void ToggleCheck(int ACol, int ARow, const TCellParam& AParam);
     void SetAllowKeys(const QString& AKeys) { FAllowKeys = AKeys; }
     QString CSVField(int ACol, int ARow) const;

@@ -274,6 +274,11 @@ void TExFixedView::mousePressEvent(QMouseEvent* event) {
         FGrid->OnClientClick(FGrid);
 }
 
+void TExFixedView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) FGrid->FixedDoubleClicked(index.column(), index.row());
+}
+
 void TExFixedView::wheelEvent(QWheelEvent* event) { QApplication::sendEvent(FGrid->viewport(), event); }
 
 void TExFixedView::contextMenuEvent(QContextMenuEvent* event) { FGrid->contextMenuEvent(event); }

@@ -1,5 +1,6 @@
 #include "controls/gridprinter.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -29,12 +30,31 @@ std::pair<int, int> ShownWithin(const std::vector<int>& shown, int from, int to)
     return {first, last};
 }
 
+bool WritesJapanese(const QString& family) {
+    return QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese);
+}
+
 QFont Bigger(QFont font, double points) {
     font.setPointSizeF(std::max(1.0, font.pointSizeF()) + points);
     return font;
 }
 
 } // namespace
+
+QFont PrintFont(QFont font) {
+    if (WritesJapanese(font.family())) return font;
+    static const char* const preferred[] = {"Noto Sans CJK JP", "Source Han Sans JP", "IPAexGothic", "IPAGothic",
+                                            "Yu Gothic UI",     "Yu Gothic",          "Meiryo UI",   "Meiryo",
+                                            "MS UI Gothic",     "MS Gothic"};
+    for (const char* family : preferred)
+        if (WritesJapanese(family)) {
+            font.setFamily(family);
+            return font;
+        }
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    if (!japanese.isEmpty()) font.setFamily(japanese.front());
+    return font;
+}
 
 std::vector<TGridSegment> GridSegments(const std::vector<int>& columns, const std::vector<int>& rows, int fixedRows,
                                        const TGridLineRules& rules) {
@@ -90,7 +110,7 @@ int TGridPrinter::HeaderHeight() const {
 }
 
 int TGridPrinter::Paginate(const QSize& page, const QFont& font, QPaintDevice* device) {
-    FFont = font;
+    FFont = PrintFont(font);
     FScale = 1.0;
     FPages.clear();
     const int first = First(), last = Last();
@@ -145,7 +165,8 @@ void TGridPrinter::DrawPage(QPainter& canvas, int index) const {
     // Heading: the title and the company on one line, the period and the print date below, on one baseline each.
     const QFont titleFont = Bigger(FFont, 3);
     const QFontMetrics titleMetrics(titleFont, canvas.device()), textMetrics(FFont, canvas.device());
-    const int width = std::max(area.width(), FGrid.TotalGridWidth());
+    // The heading and the page number line up with the table.
+    const int width = std::min(area.width(), FGrid.TotalGridWidth() + std::max(0, FGrid.GridLineWidth()));
     canvas.setFont(titleFont);
     canvas.drawText(QRect(0, 0, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                     Heading.Title);

@@ -15,6 +15,11 @@
 #include <vector>
 
 class QPaintDevice;
+
+// The font with a family that writes Japanese and Latin letters alike, so that a printed line is set in one font
+// on one baseline (a family without Japanese letters would borrow them from another font of other metrics).
+// The font itself when its family has them.
+QFont PrintFont(QFont font);
 class QPainter;
 class TExGrid;
 

@@ -11,7 +11,7 @@
 #include "domain/records.h"
 #include "domain/timerange.h"
 
-enum TWorkTimeKind {
+enum TWorkTimeKind : int {
     wtkNormal = 0,
     wtkOverInLegal = 1,
     wtkOverDay = 2,

@@ -131,7 +131,7 @@ std::string FormatSection(const Section& sec, double value, bool withSign) {
         fracPart.pop_back();
     bool isZero = intPart.empty() && fracPart.find_first_not_of('0') == std::string::npos;
     if (int(intPart.size()) < sec.minInt) intPart.insert(0, size_t(sec.minInt - int(intPart.size())), '0');
-    if (intPart.empty() && fracPart.empty() && sec.hasDigits) intPart.push_back('0');
+    // Without a "0" placeholder no digit of a zero is significant: "#" shows 0 as nothing, as ",#" and "#.##" do.
     if (sec.thousands) {
         for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
             intPart.insert(size_t(i), 1, ',');

@@ -2,6 +2,7 @@
 
 #include "screens/calendar/calendarscreens.h"
 #include "screens/home/homescreens.h"
+#include "screens/master/masterscreens.h"
 #include "screens/rules/rulescreens.h"
 #include "screens/salary/salaryscreens.h"
 #include "screens/settings/settingscreens.h"
@@ -12,6 +13,7 @@ void ConnectScreens(TNavigation& navigation, QWidget* workArea) {
     ConnectCalendarScreens(navigation, workArea);
     ConnectRuleScreens(navigation, workArea);
     ConnectSalaryScreens(navigation, workArea);
+    ConnectMasterScreens(navigation, workArea);
     ConnectSettingScreens(navigation, workArea);
     ConnectHomeScreens(navigation, workArea);
 }

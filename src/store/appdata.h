@@ -14,6 +14,7 @@
 #include "domain/records.h"
 #include "domain/salary.h"
 #include "domain/timecard.h"
+#include "store/datafilecheck.h"
 #include "store/sqlquery.h"
 
 namespace SQLite {
@@ -111,6 +112,10 @@ public:
     const std::string& UpdateKey() const { return FUpdateKey; }
     // The last message of a failed Connect or saver.
     const std::string& LastError() const { return FLastError; }
+    // What kept the last Connect from opening the file (dffNone after a successful one).
+    TDataFileFault LastFault() const { return FLastFault; }
+    // PRAGMA quick_check of the open file: empty when sound, else the first findings, one per line.
+    std::string QuickCheck();
 
     // The current company (its ID filters every statement) and the active rule set: the data module's own
     // copy (ReplaceCalcSetting), or one the caller keeps (SetCalcSetting), or else the built-in defaults.
@@ -164,6 +169,10 @@ public:
     int SaveSalaryItem(TSalaryItem& item);
     void AddDefaultSalaryItems();
     void SaveListOrders(const std::string& table, const std::vector<const TBaseObject*>& items);
+
+    // ---- master screens ----
+    // Whether another employee of the company (deleted ones included) already has the code.
+    bool EmployeeCodeInUse(const std::string& code, int exceptID);
 
     // ---- calculation settings ----
     int LoadCalcSetting(TCalcSetting& setting);
@@ -281,6 +290,7 @@ private:
     std::string FFileName;
     std::string FUpdateKey = "APP";
     std::string FLastError;
+    TDataFileFault FLastFault = dffNone;
     TCompany FCompany;
     const TCalcSetting* FSetting = nullptr;
     TCalcSetting FOwnSetting;

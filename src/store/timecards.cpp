@@ -13,6 +13,7 @@ struct THistoryRow {
     int day = 0;
     bool countsForWeek = false; // not a statutory holiday and some minutes worked
     int64_t active = 0;
+    int days = 1; // statutory days of the card's span: 1 up to 24 hours, one more for every further started 24
     bool overDayNull = true, overWeekNull = true;
     int64_t overDay = 0, overWeek = 0;
 };
@@ -25,16 +26,25 @@ TDateTime WeekStartOf(TDateTime date, const TCalcSetting& s) {
     return date.DateOnly();
 }
 
+// A card's statutory day count, as the card's calculation counts it: one for a span of up to 24 hours, plus one
+// for every further started 24 hours from the start of work.
+int StatutoryDays(TDateTime start, TDateTime end) {
+    constexpr int minutesPerDay = 24 * 60;
+    const int span = end > start ? MinutesBetween(start, end) : 0;
+    return std::max(1, (span + minutesPerDay - 1) / minutesPerDay);
+}
+
 std::vector<THistoryRow> LoadHistory(TAppData& data, int employeeID, int fromDay, int beforeDay) {
     std::vector<THistoryRow> rows;
     TQuery q = Sql(data).Select(
-        "SELECT date,businessKind,activeMinutes,work_overDay,work_overWeek FROM timecards\r\n"
+        "SELECT date,businessKind,startTime,endTime,activeMinutes,work_overDay,work_overWeek FROM timecards\r\n"
         "WHERE companyId=? AND employeeId=? AND date>=? AND date<? AND deleted=0",
         {data.CompanyID(), employeeID, SqlDate(TDateTime::FromDays(fromDay)), SqlDate(TDateTime::FromDays(beforeDay))});
     for (; !q.Eof(); q.Next()) {
         THistoryRow r;
         r.day = q.AsDateTime("date").DayNumber();
         r.active = q.AsInt64("activeMinutes");
+        r.days = StatutoryDays(q.AsDateTime("startTime"), q.AsDateTime("endTime"));
         r.countsForWeek = !q.IsNull("businessKind") && q.AsInteger("businessKind") != bkLegalHoliday && r.active > 0;
         r.overDayNull = q.IsNull("work_overDay");
         r.overWeekNull = q.IsNull("work_overWeek");
@@ -55,7 +65,9 @@ void ComputeTotals(const std::vector<THistoryRow>& rows, TDateTime date, const T
     bool anyOverDay = false, anyOverWeek = false;
     for (const THistoryRow& r : rows) {
         if (r.day >= day) continue;
-        if (r.day >= weekStart && r.countsForWeek) w += std::min<int64_t>(r.active, s.LegalMinutesPerDay());
+        // Each earlier card counts up to the statutory minutes of its own days: a shift of over 24 hours is two.
+        if (r.day >= weekStart && r.countsForWeek)
+            w += std::min<int64_t>(r.active, int64_t(s.LegalMinutesPerDay()) * r.days);
         if (r.day >= monthStart) {
             overDay += r.overDay;
             overWeek += r.overWeek;

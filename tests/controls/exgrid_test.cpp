@@ -127,6 +127,25 @@ TEST_F(GridTest, ClicksOnFixedCellsAndSelectability) {
     EXPECT_FALSE(grid.SetCell(0, 1));  // fixed cells never become current
 }
 
+TEST_F(GridTest, ARowSelectingGridTakesClicksOnFixedCellsAsTheRow) {
+    grid.SetRowSelect(true);
+    std::vector<std::pair<int, int>> cellClicks, doubleClicks;
+    grid.OnCellClick = [&](TExGrid*, int c, int r) { cellClicks.emplace_back(c, r); };
+    grid.OnDblClick = [&](TExGrid*, int c, int r) { doubleClicks.emplace_back(c, r); };
+    grid.SetCell(2, 1);
+    QWidget* left = grid.findChild<QWidget*>("FFixedColView");
+    ASSERT_NE(left, nullptr);
+    QWidget* area = static_cast<QAbstractScrollArea*>(left)->viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, CellCenter(0, 3));
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(cellClicks, (std::vector<std::pair<int, int>>{{2, 3}}));
+    QTest::mouseDClick(area, Qt::LeftButton, {}, CellCenter(0, 3));
+    EXPECT_EQ(doubleClicks, (std::vector<std::pair<int, int>>{{2, 3}}));
+    Click(0, 0);  // the corner header selects nothing
+    EXPECT_EQ(grid.Row(), 3);
+}
+
 TEST_F(GridTest, EnterMovesAndWraps) {
     struct Case {
         TExDirectionOfEnterPressed Dir, Wrap;

@@ -2,6 +2,7 @@
 // page; and a printed page of a long grid carrying its heading, header rows and page number.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPicture>
 
@@ -114,3 +115,17 @@ TEST(GridPrinterTest, LongGridsGoOnOverPagesWithHeaderHeadingAndPageNumbers) {
 }
 
 } // namespace
+
+TEST(GridPrinterTest, PrintsInOneFontThatWritesJapanese) {
+    TestApp();
+    for (const char* family : {"DejaVu Sans", "Noto Sans CJK JP"}) {
+        QFont font(family);
+        font.setPointSizeF(9.5);
+        const QFont printed = PrintFont(font);
+        EXPECT_TRUE(QFontDatabase::writingSystems(printed.family()).contains(QFontDatabase::Japanese)) << family;
+        EXPECT_EQ(printed.pointSizeF(), 9.5) << family;
+        if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) {
+            EXPECT_EQ(printed.family(), family) << "a family that writes Japanese is kept";
+        }
+    }
+}

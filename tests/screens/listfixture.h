@@ -52,6 +52,7 @@ protected:
     std::vector<QString> Questions; // every question asked, in order
     std::vector<QString> Messages;  // every message and error shown, in order
     bool Answer = true;
+    TAnswer SaveAnswer = TAnswer::No; // the answer to "変更を保存しますか？"
 
     void SetUp() override {
         const std::string fileName = Folder.File("data.sqlite3");
@@ -72,6 +73,7 @@ protected:
                 return TReply{TAnswer::OK, {}};
             }
             Questions.push_back(q.Text);
+            if (q.Buttons == TButtons::YesNoCancel) return TReply{SaveAnswer, {}};
             return TReply{Answer ? TAnswer::Yes : TAnswer::Cancel, {}};
         });
     }

@@ -10,8 +10,24 @@
 #include <QTest>
 
 #include "app/appglobals.h"
+#include "controls/exgrid.h"
 #include "store/appdata.h"
 #include "store/storefixture.h"
+
+// The named child of a dialog (a test failure when there is none).
+template <class T> T* Child(QWidget* parent, const char* name) {
+    T* w = parent->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// The value the time card editor's summary shows for a caption, or "(none)".
+inline QString Summary(QWidget* editor, const QString& caption) {
+    auto* grid = editor->findChild<TExGrid*>("FSummaryGrid");
+    for (int r = 0; grid && r < grid->RowCount(); ++r)
+        if (grid->Cells(1, r) == caption) return grid->Cells(2, r);
+    return "(none)";
+}
 
 class ScreenTest : public ::testing::Test {
 protected:

@@ -1,20 +1,14 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include "app/localsetting.h"
 #include "app/modalsteps.h"
+#include "app/questions.h"
 #include "domain/salary.h"
 #include "screenfixture.h"
 #include "screens/timecards/generaltimecardeditor.h"
-
-namespace {
-template <class T> T* Child(QWidget* parent, const char* name) {
-    T* w = parent->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-} // namespace
 
 class GeneralTimeCardEditorTest : public ScreenTest {
 protected:
@@ -55,7 +49,7 @@ TEST_F(GeneralTimeCardEditorTest, OpensOnYesterdaysCardOfTheFirstEmployee) {
     }});
     EXPECT_FALSE(Editor->Execute());
     const TDateTime yesterday = Today().AddDays(-1);
-    EXPECT_EQ(title, QString::fromStdString(FormatDateTime("M月d日(ddd)", yesterday) + " の 山田 太郎"));
+    EXPECT_EQ(title, QString::fromStdString(FormatDateTime("M月d日(ddd)", yesterday) + " の 山田 太郎 [001]"));
     EXPECT_EQ(status, "新規データです");
     EXPECT_EQ(start, "9:00");
 }
@@ -133,4 +127,171 @@ TEST_F(GeneralTimeCardEditorTest, AConfirmedPeriodOpensReadOnlyAsNewData) {
     EXPECT_FALSE(next);
     EXPECT_EQ(status, "新規データです");
     EXPECT_EQ(Editor->Draft().Status, dsStored);
+}
+
+namespace {
+
+// Answers the questions in place of the user and records them.
+struct TAnswers {
+    TAnswer Save = TAnswer::No;
+    std::vector<QString> Asked;
+    TAnswers() {
+        SetQuestionHandler([this](const TQuestion& q) {
+            Asked.push_back(q.Text);
+            return TReply{q.Buttons == TButtons::YesNoCancel ? Save : TAnswer::OK, {}};
+        });
+    }
+    ~TAnswers() { SetQuestionHandler(nullptr); }
+};
+
+} // namespace
+
+TEST_F(GeneralTimeCardEditorTest, AChangedCardIsNotLeftWithoutAQuestion) {
+    enum TLeave { OtherDay, OtherEmployee, EndInput, CloseWindow };
+    struct {
+        TLeave leave;
+        TAnswer answer;
+    } cases[] = {
+        {OtherDay, TAnswer::Yes},      {OtherDay, TAnswer::No},          {OtherDay, TAnswer::Cancel},
+        {OtherEmployee, TAnswer::Yes}, {OtherEmployee, TAnswer::Cancel}, {EndInput, TAnswer::Yes},
+        {EndInput, TAnswer::Cancel},   {CloseWindow, TAnswer::No},       {CloseWindow, TAnswer::Cancel},
+    };
+    TAnswers answers;
+    int n = 0;
+    for (const auto& c : cases) {
+        // A working day of its own for each case (Monday to Thursday, so that the next day is one too).
+        const TDateTime day = EncodeDate(2025, 6, 2).AddDays(7 * (n / 4) + n % 4);
+        ++n;
+        Editor->SetDate(day);
+        answers.Save = c.answer;
+        answers.Asked.clear();
+        int shownDay = 0, shownEmployee = 0;
+        bool open = false;
+        QString kept;
+        TModalSteps steps({[&](QWidget* dlg) {
+            Activate(dlg);
+            Editor->ComboEmployee->setCurrentIndex(0);
+            Type(Child<QLineEdit>(dlg, "EBoxStartTime"), "1000");
+            if (c.leave == OtherDay)
+                Editor->ComboDate->setCurrentIndex(Editor->ComboDate->findData(day.DayNumber() + 1));
+            else if (c.leave == OtherEmployee)
+                Editor->ComboEmployee->setCurrentIndex(1);
+            else if (c.leave == EndInput)
+                Child<QPushButton>(dlg, "ButtonCancel")->click();
+            else
+                dlg->close();
+            shownDay = SelectedDay();
+            shownEmployee = Editor->ComboEmployee->currentData().toInt();
+            open = dlg->isVisible();
+            kept = Child<QLineEdit>(dlg, "EBoxStartTime")->text();
+            if (open) {
+                answers.Save = TAnswer::No;
+                Child<QPushButton>(dlg, "ButtonCancel")->click();
+            }
+        }});
+        Editor->Execute();
+        const int leave = int(c.leave);
+        EXPECT_EQ(answers.Asked.size() >= 1 ? answers.Asked[0] : QString(), "変更を保存しますか？") << leave;
+        const bool stays = c.answer == TAnswer::Cancel;
+        EXPECT_EQ(Data.LoadTimeCard(EmployeeID, day)->UpdateKey.empty(), c.answer != TAnswer::Yes) << leave;
+        if (c.leave == OtherDay || c.leave == OtherEmployee) {
+            EXPECT_EQ(shownDay, day.DayNumber() + (c.leave == OtherDay && !stays ? 1 : 0)) << leave;
+            EXPECT_EQ(shownEmployee, c.leave == OtherEmployee && !stays ? SecondID : EmployeeID) << leave;
+            EXPECT_EQ(Editor->Draft().EmployeeID, shownEmployee) << "the card shown is the one chosen";
+        } else {
+            EXPECT_EQ(open, stays) << leave;
+        }
+        if (stays) {
+            EXPECT_EQ(kept, "1000") << "the typed time stays";
+        }
+    }
+}
+
+TEST_F(GeneralTimeCardEditorTest, EnterReachesTheStartTimeAndSavingReturnsToIt) {
+    Editor->SetDate(EncodeDate(2025, 6, 2));
+    QStringList path;
+    auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "-"; };
+    TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
+        // Stepping the day and the employee by the arrow keys stays in the list.
+        for (QComboBox* list : {Editor->ComboDate, Editor->ComboEmployee}) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down);
+            path << focused();
+        }
+        QTest::keyClick(Editor->ComboEmployee, Qt::Key_Up);
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            path << focused();
+        }
+        // Chosen from the list: one Enter from the kind.
+        emit Editor->ComboEmployee->activated(0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        path << focused();
+        for (QPushButton* save : {Child<QPushButton>(dlg, "ButtonOK"), Editor->ButtonNextEmployee}) {
+            save->click();
+            QTest::qWait(20);
+            path << focused();
+        }
+        Child<QPushButton>(dlg, "ButtonCancel")->click();
+    }});
+    Editor->Execute();
+    EXPECT_EQ(path, QStringList({"ComboDate", "ComboEmployee", "ComboBusinessKind", "EBoxStartTime", "EBoxStartTime",
+                                 "EBoxStartTime", "EBoxStartTime"}))
+        << path.join(",").toStdString();
+}
+
+TEST_F(GeneralTimeCardEditorTest, AStoredWorkedHolidayKeepsItsWorkWhenSavedAgain) {
+    auto store = [this](TDateTime day, TBusinessKind kind, int endHour) {
+        TTimeCard card(EmployeeID, day);
+        card.Setting = &Setting;
+        card.BusinessKind = kind;
+        card.WorkTime = TTimeRange(trkWork, day.AddHours(9), day.AddHours(endHour));
+        card.Calc();
+        ASSERT_EQ(Data.SaveTimeCard(card), 1);
+    };
+    store(EncodeDate(2025, 6, 6), bkNormal, 18);       // Friday, worked
+    store(EncodeDate(2025, 6, 8), bkLegalHoliday, 12); // Sunday, worked three hours
+    Editor->SetDate(EncodeDate(2025, 6, 6));
+    TAnswers answers; // いいえ when leaving the changed last card
+    bool saturdayWorked = true, sundayWorked = false, sundayShown = false, nextSaturdayWorked = true;
+    TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
+        Child<QPushButton>(dlg, "ButtonOK")->click(); // Friday saved, on to Saturday (new)
+        Child<QComboBox>(dlg, "ComboBusinessKind")->setCurrentIndex(bkScheduledHoliday);
+        saturdayWorked = Child<QCheckBox>(dlg, "CBoxWorkDay")->isChecked();
+        Child<QPushButton>(dlg, "ButtonOK")->click(); // Saturday saved as not worked, on to Sunday
+        sundayWorked = Child<QCheckBox>(dlg, "CBoxWorkDay")->isChecked();
+        sundayShown = Child<QLineEdit>(dlg, "EBoxStartTime")->isVisible();
+        Child<QPushButton>(dlg, "ButtonOK")->click();
+        Editor->ComboDate->setCurrentIndex(Editor->ComboDate->findData(EncodeDate(2025, 6, 14).DayNumber()));
+        Child<QComboBox>(dlg, "ComboBusinessKind")->setCurrentIndex(bkScheduledHoliday);
+        nextSaturdayWorked = Child<QCheckBox>(dlg, "CBoxWorkDay")->isChecked();
+        Child<QPushButton>(dlg, "ButtonCancel")->click();
+    }});
+    Editor->Execute();
+    EXPECT_FALSE(saturdayWorked) << "a worked business day does not make the next holiday worked";
+    EXPECT_FALSE(nextSaturdayWorked) << "nor does a worked holiday";
+    EXPECT_TRUE(sundayWorked);
+    EXPECT_TRUE(sundayShown);
+    EXPECT_EQ(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 6, 7))->ActiveMinutes(), 0);
+    EXPECT_EQ(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 6, 8))->ActiveMinutes(), 180);
+}
+
+TEST_F(GeneralTimeCardEditorTest, TheEmployeeListShowsCodesAndDigitsLeaveTheDayAlone) {
+    QStringList employees;
+    QString dayAfterDigits;
+    Editor->SetDate(EncodeDate(2025, 6, 2));
+    TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
+        for (int i = 0; i < Editor->ComboEmployee->count(); ++i)
+            employees << Editor->ComboEmployee->itemText(i);
+        Editor->ComboDate->setFocus();
+        QTest::keyClicks(Editor->ComboDate, "15");
+        dayAfterDigits = Editor->ComboDate->currentText().trimmed();
+        Child<QPushButton>(dlg, "ButtonCancel")->click();
+    }});
+    Editor->Execute();
+    EXPECT_EQ(employees, QStringList({"山田 太郎 [001]", "佐藤 花子 [002]"}));
+    EXPECT_EQ(dayAfterDigits, "6月 2日");
 }

@@ -9,8 +9,10 @@
 #include "app/screenregistry.h"
 #include "controls/exgrid.h"
 #include "domain/numfmt.h"
+#include "domain/taxeditions.h"
 #include "screens/salary/salaryeditor.h"
 #include "screens/salaryfixture.h"
+#include <QLabel>
 
 namespace {
 
@@ -201,6 +203,44 @@ TEST_F(SalaryEditorTest, TheDetailLinkShowsHowTheTaxWasCalculated) {
     Editor->Execute();
     EXPECT_EQ(title, "所得税の計算詳細");
     EXPECT_TRUE(body.contains("所得税額:" + Money(Salary->IncomeTax.Price))) << body.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A salary still being calculated warns when the rule set's withholding tables are not its year's edition.
+TEST_F(SalaryEditorTest, WarnsWhenTheWithholdingTablesAreNotTheYears) {
+    struct {
+        int year;
+        bool tables2026; // the rule set holds the edition of 2026 onwards
+        TDataStatus status;
+        bool warned;
+    } cases[] = {{2025, false, dsEditing, false},
+                 {2026, false, dsEditing, true},
+                 {2026, true, dsEditing, false},
+                 {2025, true, dsEditing, true},
+                 {2026, false, dsStored, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + (c.tables2026 ? " 2026 tables" : " built-in tables"));
+        TCalcSetting rules;
+        if (c.tables2026) WithholdingEditionOfYear(2026)->ApplyTo(rules);
+        Data.ReplaceCalcSetting(rules);
+        Salary = OpenSalary(Data, EmployeeID, c.year, 4);
+        Salary->Status = c.status;
+        QString warning;
+        bool shown = false;
+        Run([&](QWidget* dlg) {
+            auto* label = dlg->findChild<QLabel*>("LabelWarning");
+            warning = label->text();
+            shown = label->isVisible();
+            dlg->findChild<QPushButton*>("ButtonCancel")->click();
+        });
+        EXPECT_EQ(shown, c.warned);
+        if (c.warned) {
+            EXPECT_TRUE(warning.contains("源泉徴収税額表で計算されていません")) << warning.toStdString();
+        }
+    }
 }
 
 } // namespace

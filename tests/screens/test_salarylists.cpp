@@ -3,6 +3,7 @@
 // cards, CSV export and the printed ledger.
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -258,6 +259,26 @@ TEST_F(SalaryListTest, PrintedLedgerCarriesTheTitleAndTheFigures) {
     for (const QString& expected : {QString("2025年5月度 賃金台帳"), QString("山田 太郎"), QString("差引支給額"),
                                     Money(salary->TotalPayment.Price), QString("テスト運輸")})
         EXPECT_TRUE(printed.contains(Plain(expected))) << expected.toStdString() << "\n" << printed.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A month whose salaries are still being calculated warns when the withholding tables are not that year's.
+TEST_F(SalaryListTest, MonthLedgerWarnsWhenTheWithholdingTablesAreNotTheYears) {
+    const int id = AddPaidEmployee("山田 太郎", 300000);
+    for (int year : {2025, 2026}) {
+        WorkMonth(id, year, 5);
+        StoreSalary(id, year, 5);
+    }
+    for (auto [year, warned] : {std::pair{2025, false}, std::pair{2026, true}}) {
+        auto list = OpenMonth(year, 5);
+        auto* label = list->PanelChildMain()->findChild<QLabel*>("LabelWarning");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(!label->isHidden(), warned) << year;
+        EXPECT_EQ(label->text().contains("令和8年分の源泉徴収税額表で計算されていません"), warned) << year;
+    }
 }
 
 } // namespace

@@ -229,6 +229,7 @@ TEST_F(SettingDialogTest, BadNumbersKeepTheDialogOpenAndCancelWritesNothing) {
         {"EBoxSalaryPrintMarginTop", "", 2, "'' は整数ではありません"},
         {"EBoxHomeTimeCardDays", "0", 0, "勤怠を表示する日数は1から31までの数を入力してください"},
         {"EBoxHomeSalaryMonths", "25", 0, "給与を表示する月数は1から24までの数を入力してください"},
+        {"EBoxPrintMarginLeft", "80", 3, "余白の左は0から50までの数を入力してください"},
     };
     Local->WriteInteger("Home", "SalaryMonths", 3);
     const std::string before = FileText(Ini);

@@ -22,20 +22,6 @@ TTimeCard DayShift(int employeeID) {
     return card;
 }
 
-template <class T> T* Child(QWidget* parent, const char* name) {
-    T* w = parent->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-// The value the summary shows for a caption, or "(none)".
-QString Summary(QWidget* editor, const QString& caption) {
-    auto* grid = editor->findChild<TExGrid*>("FSummaryGrid");
-    for (int r = 0; r < grid->RowCount(); ++r)
-        if (grid->Cells(1, r) == caption) return grid->Cells(2, r);
-    return "(none)";
-}
-
 } // namespace
 
 class TimeCardEditorTest : public ScreenTest {
@@ -164,7 +150,7 @@ TEST_F(TimeCardEditorTest, ChecksKeepTheEditorOpenWithTheInput) {
     } cases[] = {
         {{}, 9 * 60, "出勤/退勤時刻の入力を確認してください"},
         {{{13 * 60, 12 * 60}}, 18 * 60, "休憩時間の入力を確認してください"},
-        {{{0, 0}}, 18 * 60, "休憩時間が範囲外です"},
+        {{{0, 0}}, 18 * 60, "休憩時間が範囲外です\n1番目の休憩 0:00～0:00 が勤務 9:00～18:00 の外にあります"},
         {{{12 * 60, 13 * 60}, {12 * 60 + 30, 12 * 60 + 45}}, 18 * 60, "休憩時間に重複があります"},
         {{{17 * 60, 18 * 60}}, 18 * 60, nullptr}, // a break ending with the work is accepted
     };

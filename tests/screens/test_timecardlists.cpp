@@ -269,7 +269,8 @@ TEST_F(ListTest, PasteAsksBeforeOverwritingAStoredCard) {
     g->SetRow(RowOfDay(g, D(2025, 4, 1)));
     list->CopyTimeCard();
     list->PopupToolPopup();
-    EXPECT_EQ(list->findChild<QAction*>("popPasteTimeCard")->text(), Utf8("4月1日(火)のタイムカードから貼り付け"));
+    EXPECT_EQ(list->findChild<QAction*>("popPasteTimeCard")->text(),
+              Utf8("4月1日(火)のタイムカードから貼り付け\tCtrl+V"));
 
     // An empty day: pasted without a question.
     g->SetRow(RowOfDay(g, D(2025, 4, 2)));
@@ -368,7 +369,7 @@ TEST_F(ListTest, CsvExportWritesTheHookTextsAndLeavesTheListAsItWas) {
         "日,曜,種別,始業時刻,終業時刻,遅刻,早退,休憩5～22時,休憩29時以降,休憩前22～5時22～24時,休憩24～29時,"
         "労働時間,所定労働時間,法内残業時間,日8:00超,週40:00超,法定休日,深夜早朝,休日深夜早朝\r\n"
         "3/21,金,営業,9:00,17:00,,,,,,,8:00,8:00,,,,,,\r\n"
-        "22,土,営業,,,,,,,,,,8:00,,,,,,\r\n";
+        "22,土,営業,,,,,,,,,,,,,,,,\r\n"; // a day without a card: its scheduled time is no data
     EXPECT_EQ(bytes.left(qsizetype(Utf8ToAnsi(header).size())).toStdString(), Utf8ToAnsi(header));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << "every line ends with CR LF";
@@ -427,6 +428,9 @@ TEST_F(ListTest, EditingAnEmptyDaySavesTheNewCardAndShowsIt) {
         else
             list->ActionEdit()->trigger();
         EXPECT_EQ(steps.Done(), 1);
+        // Cancelling after typing asks first; いいえ drops the typed card.
+        EXPECT_EQ(Questions, ok ? std::vector<QString>{} : std::vector<QString>{Utf8("変更を保存しますか？")});
+        Questions.clear();
         auto stored = Data.LoadTimeCard(id, D(2025, 4, 1));
         EXPECT_EQ(stored->UpdateKey.empty(), !ok);
         EXPECT_EQ(list->TimeCards().size(), ok ? 1u : 0u) << "a cancelled new card is dropped";
@@ -552,7 +556,7 @@ TEST_F(ListTest, ContextMenuFollowsTheSelectedRow) {
         EXPECT_EQ(copy->isEnabled(), hasCard);
         EXPECT_EQ(list->ActionDel()->isEnabled(), hasCard);
         EXPECT_FALSE(paste->isEnabled());
-        EXPECT_EQ(paste->text(), Utf8("タイムカードの貼り付け"));
+        EXPECT_EQ(paste->text(), Utf8("タイムカードの貼り付け\tCtrl+V"));
     }
     // A row without a valid date (the totals row) cannot be edited.
     list->Grid()->SetRow(list->Grid()->RowCount() - 1);

@@ -128,6 +128,30 @@ TEST_F(TimeCardTest, WeekMinutesCountWorkedDaysUpToTheStatutoryDay) {
     }
 }
 
+// A shift of more than 24 hours is two statutory days: it counts up to twice the statutory day in the week.
+TEST_F(TimeCardTest, WeekMinutesCapEachCardByItsStatutoryDays) {
+    const TDateTime monday = D(2025, 6, 2), wednesday = D(2025, 6, 4);
+    Put(Card(wednesday, 9, 18, {{12, 13}}));
+    struct {
+        double start, end; // hours from Monday 0:00
+        int week;          // before Wednesday
+    } cases[] = {
+        {8, 19, 480},            // 660 minutes, one day
+        {0, 24, 480},            // exactly 24 hours: one day
+        {0, 24 + 1 / 60.0, 960}, // 24:01: two days, 1441 minutes capped at 960
+        {6, 36, 960},            // 30 hours: two days
+        {9, 12, 180},            // short: all of it
+        {0, 49, 1440},           // 49 hours: three days
+    };
+    for (const auto& c : cases) {
+        Put(Card(monday, c.start, c.end));
+        int week = -1, month = -1;
+        Data.LoadTimeCardTotals(1, wednesday, week, month);
+        EXPECT_EQ(week, c.week) << c.start << "-" << c.end;
+        EXPECT_EQ(Stored("week_minutes", wednesday), c.week) << "the later card updated: " << c.start << "-" << c.end;
+    }
+}
+
 TEST_F(TimeCardTest, MonthOvertimeWindowStartsWithThePayPeriod) {
     struct Case {
         int closingDay;

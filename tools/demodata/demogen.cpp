@@ -1,6 +1,7 @@
 // The demo data generator: every record goes through the store's savers, as the program writes it.
 
 #include "demogen.h"
+#include "demomasters.h"
 
 #include <random>
 
@@ -67,6 +68,7 @@ public:
             WriteMasters();
             WriteCalendar();
             WriteEmployees();
+            WriteMasterDemo(FData, FEmployees, FUntil);
             WriteTimeCards();
             WriteSalaries();
             WriteCurrentSalaries();

@@ -8,6 +8,19 @@
 #include "domain/numfmt.h"
 #include "store/sqlquery.h"
 
+namespace {
+
+const char* const Usage =
+    "usage: orvane-demodata --out FILE [--seed N] [--employees N] [--months N] [--until yyyy-MM-dd]\n"
+    "  --out FILE          the new demo data file (an existing file is not overwritten)\n"
+    "  --seed N            the seed of the generated figures (default 1)\n"
+    "  --employees N       how many employees (default 30)\n"
+    "  --months N          how many months of time cards and salaries (default 6)\n"
+    "  --until yyyy-MM-dd  the last day of the data (default today)\n"
+    "  --help              this text\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
     TDemoOptions o;
     for (int i = 1; i < argc; ++i) {
@@ -19,7 +32,10 @@ int main(int argc, char** argv) {
             ++i;
         };
         try {
-            if (arg == "--out") {
+            if (arg == "--help" || arg == "-h") {
+                std::cout << Usage;
+                return 0;
+            } else if (arg == "--out") {
                 o.FileName = value;
                 ++i;
             } else if (arg == "--seed") {
@@ -43,7 +59,7 @@ int main(int argc, char** argv) {
         }
     }
     if (o.FileName.empty()) {
-        std::cerr << "usage: orvane-demodata --out FILE [--seed N] [--employees N] [--months N] [--until yyyy-MM-dd]\n";
+        std::cerr << Usage;
         return 2;
     }
     o.Progress = [](const std::string& text) { std::cerr << text << "\n"; };

@@ -125,8 +125,7 @@ void TFormHome::RefreshData() {
 void TFormHome::FillTimeCardGrid() {
     TAppData& data = *AppData();
     const TLocalSetting* local = LocalSetting();
-    const int days = local ? local->ReadClamped(LocalKeys::Home::TimeCardDays, 1, LocalKeys::Home::MaxTimeCardDays)
-                           : LocalKeys::Home::TimeCardDays.Default;
+    const int days = local ? local->Read(LocalKeys::Home::TimeCardDays) : LocalKeys::Home::TimeCardDays.Default;
     const TDateTime first = TodayShown().AddDays(1 - days);
     TExGrid* g = FTimeCardGrid;
     g->Clear(false);
@@ -164,8 +163,7 @@ void TFormHome::FillTimeCardGrid() {
 void TFormHome::FillSalaryGrid() {
     TAppData& data = *AppData();
     const TLocalSetting* local = LocalSetting();
-    const int months = local ? local->ReadClamped(LocalKeys::Home::SalaryMonths, 1, LocalKeys::Home::MaxSalaryMonths)
-                             : LocalKeys::Home::SalaryMonths.Default;
+    const int months = local ? local->Read(LocalKeys::Home::SalaryMonths) : LocalKeys::Home::SalaryMonths.Default;
     const TDateTime today = TodayShown();
     const TDateTime first = IncMonth(EncodeDate(YearOf(today), MonthOf(today), 1), 1 - months);
     TExGrid* g = FSalaryGrid;

@@ -27,7 +27,7 @@ constexpr int kLatestClockHour = 48;
 
 // An amount of a range; 0 (the lower bound of the first range, the upper bound of the open one) shows empty.
 QString Bound(int value) {
-    return value == 0 ? QString() : Q(FormatFloat(",#", value));
+    return Q(FormatFloat(",#", value));
 }
 
 QString Rate(double value) {

@@ -18,6 +18,7 @@
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"
 #include "domain/numfmt.h"
+#include "domain/taxeditions.h"
 #include "domain/timerange.h"
 #include "screens/salary/ledgeritems.h"
 #include "screens/salary/salaryactions.h"
@@ -336,6 +337,9 @@ void TSalaryEditor::RefreshData() {
     ShowItems();
     ShowTotals();
     CBoxStatus->setChecked(FDraft.Status != dsEditing);
+    // A salary still being calculated warns when the rule set's withholding tables are not its year's.
+    SetWarning(FDraft.Status == dsEditing ? Q(WithholdingTableWarning(SettingOr(FDraft.Setting), FDraft.Year))
+                                          : QString());
     // A locked salary stays locked: its box cannot be unticked.
     CBoxStatus->setEnabled(FDraft.Status != dsLocked);
     SetReadOnly(FDraft.Status != dsEditing);

@@ -1,10 +1,13 @@
 #include "screens/salary/salarylistbymonth.h"
 
+#include <algorithm>
+
 #include "app/appglobals.h"
 #include "app/qtext.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
+#include "domain/taxeditions.h"
 #include "screens/salary/salaryactions.h"
 #include "store/appdata.h"
 
@@ -93,6 +96,9 @@ void TFormSalaryListByMonth::LoadRows() {
     }
     FGrid->SetCells(NameCol, row, "合計");
     FillTotals();
+    const bool anyEditing =
+        std::any_of(FSalaries.begin(), FSalaries.end(), [](const auto& s) { return s->Status == dsEditing; });
+    SetWarning(anyEditing ? Q(WithholdingTableWarning(SalaryData().Setting(), year)) : QString());
     FGrid->SetColWidths(FOverMinimumCol, AnyOverMinimum() ? FGrid->DefaultColWidth() : 0);
     RestoreSelection(row - 1);
 }

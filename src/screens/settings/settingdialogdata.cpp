@@ -70,8 +70,8 @@ void TSettingDialog::RefreshData() {
     CBoxCloseEmployeeList->setChecked(s.Read(K::General::CloseEmployeeList));
     CBoxCloseDateList->setChecked(s.Read(K::General::CloseDateList));
     CBoxCloseMasterMenu->setChecked(s.Read(K::General::CloseMasterMenu));
-    EBoxHomeTimeCardDays->setText(QString::number(s.ReadClamped(K::Home::TimeCardDays, 1, K::Home::MaxTimeCardDays)));
-    EBoxHomeSalaryMonths->setText(QString::number(s.ReadClamped(K::Home::SalaryMonths, 1, K::Home::MaxSalaryMonths)));
+    EBoxHomeTimeCardDays->setText(QString::number(s.Read(K::Home::TimeCardDays)));
+    EBoxHomeSalaryMonths->setText(QString::number(s.Read(K::Home::SalaryMonths)));
     LabelDatabase->setText("データ：" + (AppData() ? Q(AppData()->FileName()) : QString()));
 
     EBoxDateRange->setText(QString::number(s.Read(K::TimeCard::DateRange)));
@@ -245,16 +245,29 @@ bool TSettingDialog::Validate() {
         box->text().trimmed().toInt(&ok);
         if (!ok) refuse(box, QString("'%1' は整数ではありません").arg(box->text()));
     }
+    // A number the program would not take as it stands is refused rather than changed silently.
+    namespace K = LocalKeys;
     const struct {
         QLineEdit* Box;
         const char* Caption;
-        int Max;
-    } bounded[] = {{EBoxHomeTimeCardDays, "勤怠を表示する日数", LocalKeys::Home::MaxTimeCardDays},
-                   {EBoxHomeSalaryMonths, "給与を表示する月数", LocalKeys::Home::MaxSalaryMonths}};
+        const TIntKey& Key;
+    } bounded[] = {
+        {EBoxHomeTimeCardDays, "勤怠を表示する日数", K::Home::TimeCardDays},
+        {EBoxHomeSalaryMonths, "給与を表示する月数", K::Home::SalaryMonths},
+        {EBoxDateRange, "表示する前後の日数", K::TimeCard::DateRange},
+        {EBoxSalaryPrintMarginLeft, "印刷開始位置の左", K::Salary::PrintMarginLeft},
+        {EBoxSalaryPrintMarginTop, "印刷開始位置の上", K::Salary::PrintMarginTop},
+        {EBoxPaidHolidayAllowFutureDays, "有給取得を許可する日数", K::PaidHoliday::AllowFutureDays},
+        {EBoxPrintMarginLeft, "余白の左", K::Print::MarginLeft},
+        {EBoxPrintMarginTop, "余白の上", K::Print::MarginTop},
+        {EBoxPrintMarginRight, "余白の右", K::Print::MarginRight},
+        {EBoxPrintMarginBottom, "余白の下", K::Print::MarginBottom},
+    };
     for (const auto& b : bounded) {
-        const int value = NumberOf(b.Box, 0);
-        if (value < 1 || value > b.Max)
-            refuse(b.Box, QString("%1は1から%2までの数を入力してください").arg(b.Caption).arg(b.Max));
+        const int value = NumberOf(b.Box, b.Key.Min);
+        if (value < b.Key.Min || value > b.Key.Max)
+            refuse(b.Box,
+                   QString("%1は%2から%3までの数を入力してください").arg(b.Caption).arg(b.Key.Min).arg(b.Key.Max));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "screens/timecards/generaltimecardeditor.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/appglobals.h"
 #include "app/errorreport.h"
@@ -105,13 +107,22 @@ void TGeneralTimeCardEditor::InitEditor() {
     ComboDate->installEventFilter(this);
     ComboEmployee->installEventFilter(this);
 
-    connect(ComboDate, &QComboBox::currentIndexChanged, this, [this] { ShowSelectedCard(); });
-    connect(ComboEmployee, &QComboBox::currentIndexChanged, this, [this] { ShowSelectedCard(); });
-    // Choosing from a list moves on to the next input.
-    connect(ComboDate, &QComboBox::activated, this, [this] { ComboEmployee->setFocus(); });
-    connect(ComboEmployee, &QComboBox::activated, this, [this] {
-        if (FInput->ComboBusinessKind->isEnabled()) FInput->ComboBusinessKind->setFocus();
+    InstallDaySelectorFilter(ComboDate);
+    connect(ComboDate, &QComboBox::currentIndexChanged, this, [this] { SelectionChanged(); });
+    connect(ComboEmployee, &QComboBox::currentIndexChanged, this, [this] { SelectionChanged(); });
+    // Choosing from an opened list moves on to the next input; stepping with the arrow keys stays.
+    connect(ComboDate, &QComboBox::activated, this, [this] {
+        if (!std::exchange(FSteppedByKey, false)) ComboEmployee->setFocus();
     });
+    connect(ComboEmployee, &QComboBox::activated, this, [this] {
+        if (!std::exchange(FSteppedByKey, false) && FInput->ComboBusinessKind->isEnabled())
+            FInput->ComboBusinessKind->setFocus();
+    });
+    // Saving by the keyboard from any input: Ctrl+Enter saves and goes to the next day, Ctrl+Shift+Enter to the
+    // next employee.
+    ButtonOK()->setToolTip("保存して翌日の入力に進みます (Ctrl+Enter)");
+    ButtonNextEmployee->setToolTip("保存して次の従業員の入力に進みます (Ctrl+Shift+Enter)");
+    AddSaveShortcuts(this, ButtonOK(), ButtonNextEmployee);
     auto moveMonth = [this](int months) { SetDate(IncMonth(FDate, months)); };
     connect(ButtonPriorMonth, &QPushButton::clicked, this, [moveMonth] { moveMonth(-1); });
     connect(ButtonNextMonth, &QPushButton::clicked, this, [moveMonth] { moveMonth(1); });
@@ -122,7 +133,7 @@ void TGeneralTimeCardEditor::InitEditor() {
             ComboEmployee->setCurrentIndex((ComboEmployee->currentIndex() + 1) % ComboEmployee->count());
         }
         ShowSelectedCard();
-        ComboEmployee->setFocus();
+        FInput->FocusFirst();
     });
 
     const TLocalSetting* settings = LocalSetting();
@@ -160,7 +171,7 @@ void TGeneralTimeCardEditor::RefreshData() {
         QSignalBlocker block(ComboEmployee);
         ComboEmployee->clear();
         for (const auto& e : FEmployees)
-            if (!e->Deleted) ComboEmployee->addItem(Q(e->Name), e->ID);
+            if (!e->Deleted) ComboEmployee->addItem(EmployeeCaption(*e), e->ID);
         const int index = ComboEmployee->findData(selected);
         ComboEmployee->setCurrentIndex(index >= 0 ? index : (ComboEmployee->count() > 0 ? 0 : -1));
     }
@@ -199,8 +210,44 @@ void TGeneralTimeCardEditor::ShowSelectedCard() {
         FDraft.Status = TDataStatus(status);
     }
     ShowStatus(saved);
-    FInput->ShowDraft(false);
+    // A stored holiday card shows whether it was worked (saving it again must not drop its work); a new holiday
+    // card starts as not worked, whatever the card before was.
+    if (!saved) {
+        QSignalBlocker block(FInput->CBoxWorkDay);
+        FInput->CBoxWorkDay->setChecked(false);
+    }
+    FInput->ShowDraft(saved && FInput->WorkedShown());
     SetReadOnly(FDraft.Status != dsEditing);
+    FShownDay = day.DayNumber();
+    FShownEmployee = employeeID;
+}
+
+void TGeneralTimeCardEditor::SelectionChanged() {
+    if (FShownEmployee != 0 && !LeaveShownCard()) {
+        // Back to the card still shown.
+        SetDate(TDateTime::FromDays(FShownDay));
+        QSignalBlocker b1(ComboDate), b2(ComboEmployee);
+        ComboDate->setCurrentIndex(ComboDate->findData(FShownDay));
+        ComboEmployee->setCurrentIndex(ComboEmployee->findData(FShownEmployee));
+        return;
+    }
+    ShowSelectedCard();
+}
+
+bool TGeneralTimeCardEditor::LeaveShownCard() {
+    if (ReadOnly() || !FInput->Modified()) return true;
+    switch (AskSaveChanges(this)) {
+    case TAnswer::Yes:
+        return SaveCard();
+    case TAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TGeneralTimeCardEditor::reject() {
+    if (LeaveShownCard()) TCustomEditor::reject();
 }
 
 bool TGeneralTimeCardEditor::Validate() {
@@ -237,7 +284,7 @@ void TGeneralTimeCardEditor::AcceptEditor() {
     if (!SaveCard()) return;
     SetDate(FDate.AddDays(1));
     ShowSelectedCard();
-    ComboDate->setFocus();
+    FInput->FocusFirst();
 }
 
 void TGeneralTimeCardEditor::UpdateControls() {
@@ -255,6 +302,9 @@ void TGeneralTimeCardEditor::showEvent(QShowEvent* event) {
 bool TGeneralTimeCardEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && (watched == ComboDate || watched == ComboEmployee)) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // A closed list steps by these keys and reports it as a choice.
+        FSteppedByKey = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
+                        key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             const bool forward = !(key->modifiers() & Qt::ShiftModifier);
             QWidget* next = watched == ComboDate ? (forward ? ComboEmployee : nullptr)

@@ -24,6 +24,9 @@ public:
     void SetDate(TDateTime date);
     const TTimeCard& Draft() const { return FDraft; }
 
+    // 入力終了, Esc and closing the window ask first when the shown card was changed.
+    void reject() override;
+
     QPushButton* ButtonNextEmployee = nullptr;
     QPushButton* ButtonPriorMonth = nullptr;
     QPushButton* ButtonNextMonth = nullptr;
@@ -48,9 +51,20 @@ private:
     TCalendarItemMap FCalendar;
     TDateTime FDate;
     bool FDateSet = false;
+    bool FSteppedByKey = false; // the day or employee list was stepped by a key, not chosen from its list
     TTimeCardInput* FInput = nullptr;
 
+    // The day and employee of the card shown.
+    int FShownDay = 0;
+    int FShownEmployee = 0;
+
     void ShowSelectedCard();
+    // Another day or employee was chosen: the shown card is left (asking when it was changed) or the choice is
+    // taken back.
+    void SelectionChanged();
+    // True when the shown card may be left: unchanged, saved on はい, dropped on いいえ; false on キャンセル or when
+    // saving failed.
+    bool LeaveShownCard();
     void ShowStatus(bool saved);
     // Validates, applies and saves the card; false (with the message shown) when a check failed.
     bool SaveCard();

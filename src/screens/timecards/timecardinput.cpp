@@ -14,6 +14,7 @@
 
 #include "app/appglobals.h"
 #include "app/qtext.h"
+#include "app/questions.h"
 #include "app/resourcemodule.h"
 #include "controls/imagebutton.h"
 #include "screens/timecards/timerangeedit.h"
@@ -77,6 +78,8 @@ TTimeCardInput::TTimeCardInput(TTimeCard& draft, QWidget* parent) : QWidget(pare
     EBoxEndTime = edit("EBoxEndTime", ClockHint);
     EBoxLateComing = edit("EBoxLateComing", DurationHint);
     EBoxLeaveEarly = edit("EBoxLeaveEarly", DurationHint);
+    InstallDaySelectorFilter(ComboStartDate);
+    InstallDaySelectorFilter(ComboEndDate);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboBusinessKind, ComboStartDate, ComboEndDate, EBoxStartTime,
                                                       EBoxEndTime, EBoxLateComing, EBoxLeaveEarly})
         w->setFixedSize(110, 28);
@@ -147,8 +150,12 @@ TTimeCardInput::TTimeCardInput(TTimeCard& draft, QWidget* parent) : QWidget(pare
     connect(ComboEndDate, &QComboBox::currentIndexChanged, this, [this] { ApplyDay(1); });
     connect(EBoxStartTime, &QLineEdit::textChanged, this, [this] { ApplyStartText(); });
     connect(EBoxEndTime, &QLineEdit::textChanged, this, [this] { ApplyEndText(); });
-    connect(CBoxWorkDay, &QCheckBox::toggled, this, [this] { UpdateVisibility(); });
-    connect(CBoxHalfDay, &QCheckBox::toggled, this, [this] { UpdateVisibility(); });
+    // The ticks decide whether the work is kept: what will be saved changes with them.
+    for (QCheckBox* tick : {CBoxWorkDay, CBoxHalfDay})
+        connect(tick, &QCheckBox::toggled, this, [this] {
+            UpdateVisibility();
+            Changed();
+        });
     ButtonAddBreak->OnClick = [this] {
         const TDateTime day = FDraft.Date.DateOnly();
         FDraft.Breaks.emplace_back(trkBreak, day, day);
@@ -200,6 +207,7 @@ void TTimeCardInput::ShowDraft(bool setWorkedTick) {
     }
     FShowing = false;
     UpdateVisibility();
+    MarkUnchanged();
 }
 
 bool TTimeCardInput::HalfDayShown() const {
@@ -344,50 +352,115 @@ void TTimeCardInput::ApplyEndText() {
 
 // --- OK
 
+namespace {
+
+QString SpanText(const TTimeRange& range, TDateTime date) {
+    return Q(RelativeDayText(range.StartTime, date)) + "～" + Q(RelativeDayText(range.EndTime, date));
+}
+
+void ClearWork(TTimeCard& card) {
+    const TDateTime day = card.WorkTime.StartTime.DateOnly();
+    card.WorkTime.StartTime = day;
+    card.WorkTime.EndTime = day;
+    card.RegularMinutes = 0;
+    card.Breaks.clear();
+    card.LateComingMinutes = 0;
+    card.LeaveEarlyMinutes = 0;
+}
+
+} // namespace
+
+bool TTimeCardInput::WorkChecked() const {
+    return FDraft.BusinessKind == bkNormal || (IsWorkDayKind(FDraft.BusinessKind) && CBoxWorkDay->isChecked()) ||
+           (HalfDayShown() && CBoxHalfDay->isChecked());
+}
+
 void TTimeCardInput::Validate() const {
-    const bool workDay = IsWorkDayKind(FDraft.BusinessKind);
-    if (FDraft.BusinessKind != bkNormal &&
-        !((workDay && CBoxWorkDay->isChecked()) || (HalfDayShown() && CBoxHalfDay->isChecked())))
-        return;
+    if (!WorkChecked()) return;
     const TTimeRange& work = FDraft.WorkTime;
     if (!(work.EndTime > work.StartTime)) throw std::runtime_error("出勤/退勤時刻の入力を確認してください");
     for (size_t i = 0; i < FDraft.Breaks.size(); ++i) {
         const TTimeRange& b = FDraft.Breaks[i];
         if (!b.IsValid(true)) throw std::runtime_error("休憩時間の入力を確認してください");
-        if (b.StartTime < work.StartTime || b.EndTime > work.EndTime) throw std::runtime_error("休憩時間が範囲外です");
+        if (b.StartTime < work.StartTime || b.EndTime > work.EndTime) {
+            // Which break lies where, so that the clerk finds it at once.
+            const QString detail = QString("%1番目の休憩 %2 が勤務 %3 の外にあります")
+                                       .arg(i + 1)
+                                       .arg(SpanText(b, FDraft.Date), SpanText(work, FDraft.Date));
+            throw std::runtime_error("休憩時間が範囲外です\r\n" + detail.toStdString());
+        }
         for (size_t j = 0; j < FDraft.Breaks.size(); ++j)
             if (j != i && b.IsOverlap(FDraft.Breaks[j])) throw std::runtime_error("休憩時間に重複があります");
     }
 }
 
-void TTimeCardInput::ClearWork() {
-    const TDateTime day = FDraft.WorkTime.StartTime.DateOnly();
-    FDraft.WorkTime.StartTime = day;
-    FDraft.WorkTime.EndTime = day;
-    FDraft.RegularMinutes = 0;
-    FDraft.Breaks.clear();
-    FDraft.LateComingMinutes = 0;
-    FDraft.LeaveEarlyMinutes = 0;
+bool TTimeCardInput::ConfirmSave(QWidget* parent) const {
+    const TTimeRange& work = FDraft.WorkTime;
+    if (!WorkChecked() || work.Minutes() <= 24 * 60) return true;
+    const QString text = QString("勤務時間が24時間を超えています(%1)。\r\n%2\r\nこのまま保存しますか？")
+                             .arg(Q(MinutesToDurationText(work.Minutes(), true)), SpanText(work, FDraft.Date));
+    return Ask(parent, text, TQuestionKind::Warning);
 }
 
-void TTimeCardInput::ApplyInputs(const std::function<int()>& regularMinutes) {
-    FDraft.LateComingMinutes = DurationTextToMinutes(EBoxLateComing->text().toStdString());
-    FDraft.LeaveEarlyMinutes = DurationTextToMinutes(EBoxLeaveEarly->text().toStdString());
+void TTimeCardInput::ApplyTo(TTimeCard& card, const std::function<int()>& regularMinutes) const {
+    card.LateComingMinutes = DurationTextToMinutes(EBoxLateComing->text().toStdString());
+    card.LeaveEarlyMinutes = DurationTextToMinutes(EBoxLeaveEarly->text().toStdString());
     auto fillRegular = [&] {
-        if (FDraft.RegularMinutes <= 0) FDraft.RegularMinutes = regularMinutes();
+        if (card.RegularMinutes <= 0) card.RegularMinutes = regularMinutes();
     };
-    if (IsWorkDayKind(FDraft.BusinessKind)) {
+    if (IsWorkDayKind(card.BusinessKind)) {
         if (!WorkedShown() || CBoxWorkDay->isChecked())
             fillRegular();
         else
-            ClearWork();
+            ClearWork(card);
     } else if (HalfDayShown() && CBoxHalfDay->isChecked()) {
-        FDraft.DayRate = 0.5;
+        card.DayRate = 0.5;
         fillRegular();
     } else {
-        FDraft.DayRate = 1;
-        ClearWork();
+        card.DayRate = 1;
+        ClearWork(card);
     }
+}
+
+void TTimeCardInput::ApplyInputs(const std::function<int()>& regularMinutes) {
+    ApplyTo(FDraft, regularMinutes);
+}
+
+TTimeCard TTimeCardInput::Preview(const std::function<int()>& regularMinutes) const {
+    TTimeCard card = FDraft;
+    ApplyTo(card, regularMinutes);
+    // A span that ends before it starts is refused on saving; until then it has no length.
+    if (card.WorkTime.EndTime < card.WorkTime.StartTime) card.WorkTime.EndTime = card.WorkTime.StartTime;
+    std::vector<TTimeRange> inside;
+    for (TTimeRange b : card.Breaks) {
+        if (!b.IsValid(false)) continue;
+        b.Overlap(card.WorkTime);
+        if (b.Minutes() > 0) inside.push_back(b);
+    }
+    card.Breaks = inside;
+    card.Calc();
+    return card;
+}
+
+// What a save would write of the inputs, as one text: the kind, the day rate, the span, the breaks and the
+// durations.
+std::string TTimeCardInput::SavedForm() const {
+    TTimeCard card = FDraft;
+    ApplyTo(card, [&card] { return card.RegularMinutes; });
+    std::string form = std::to_string(card.BusinessKind) + "|" + std::to_string(card.DayRate) + "|" +
+                       std::to_string(card.WorkTime.StartTime.ms) + "-" + std::to_string(card.WorkTime.EndTime.ms) +
+                       "|" + std::to_string(card.LateComingMinutes) + "|" + std::to_string(card.LeaveEarlyMinutes);
+    for (const TTimeRange& b : card.Breaks)
+        form += "|" + std::to_string(b.StartTime.ms) + "-" + std::to_string(b.EndTime.ms);
+    return form;
+}
+
+bool TTimeCardInput::Modified() const {
+    return SavedForm() != FShownForm;
+}
+
+void TTimeCardInput::MarkUnchanged() {
+    FShownForm = SavedForm();
 }
 
 // --- keyboard
@@ -398,14 +471,27 @@ bool TTimeCardInput::eventFilter(QObject* watched, QEvent* event) {
             if (watched == box && !box->text().isEmpty()) box->setText(Q(NormalizeTimeText(box->text().toStdString())));
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const bool shift = key->modifiers() & Qt::ShiftModifier;
-            if (!shift && watched == EBoxLeaveEarly && !FBreakControlList.empty())
-                FBreakControlList.front()->ComboStartDate->setFocus(Qt::TabFocusReason);
-            else
-                MoveFocus(static_cast<QWidget*>(watched), !shift);
-            return true;
-        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return EnterPressed(static_cast<QWidget*>(watched), key->modifiers() & Qt::ShiftModifier);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Enter moves on as Tab does, with two short cuts: from the kind (and its tick) straight to the start time, past
+// the day selectors, which a shift within the day does not need; and from leaving early into the first break.
+bool TTimeCardInput::EnterPressed(QWidget* watched, bool shift) {
+    QWidget* next = nullptr;
+    if (!shift && watched == ComboBusinessKind) {
+        for (QWidget* w : std::initializer_list<QWidget*>{CBoxWorkDay, CBoxHalfDay, EBoxStartTime})
+            if (!next && w->isVisible() && w->isEnabled()) next = w;
+    } else if (!shift && (watched == CBoxWorkDay || watched == CBoxHalfDay) && EBoxStartTime->isVisible()) {
+        next = EBoxStartTime;
+    } else if (!shift && watched == EBoxLeaveEarly && !FBreakControlList.empty()) {
+        next = FBreakControlList.front()->ComboStartDate;
+    }
+    if (next)
+        next->setFocus(Qt::TabFocusReason);
+    else
+        MoveFocus(watched, !shift);
+    return true;
 }

@@ -45,12 +45,23 @@ public:
     void SetInputsEnabled(bool enabled);
     // The checks of the OK button; throws with the message of the first that fails.
     void Validate() const;
+    // Asks before a span of work of more than 24 hours is saved; false when the user keeps editing.
+    bool ConfirmSave(QWidget* parent) const;
     // Durations and the rules of the kind into the draft; regularMinutes gives the scheduled minutes of a worked
     // day whose card has none.
     void ApplyInputs(const std::function<int()>& regularMinutes);
+    // The card as it will be saved, calculated: the inputs applied to a copy of the draft, and the breaks cut to
+    // the span of work (a break outside it, or a span that ends before it starts, is refused on saving and counts
+    // for nothing until then).
+    TTimeCard Preview(const std::function<int()>& regularMinutes) const;
+    // True when what would be saved differs from the card as last shown (or marked unchanged).
+    bool Modified() const;
+    void MarkUnchanged();
     // The first input to type into: the start time when shown, else the kind.
     void FocusFirst();
 
+    // True when the work inputs are checked on saving (a working day, a holiday worked, a half day).
+    bool WorkChecked() const;
     bool HalfDayShown() const;
     bool WorkedShown() const;
     bool WorkInputsVisible() const;
@@ -92,5 +103,9 @@ private:
     void ApplyDay(int tag);
     void ApplyStartText();
     void ApplyEndText();
-    void ClearWork();
+    void ApplyTo(TTimeCard& card, const std::function<int()>& regularMinutes) const;
+    std::string SavedForm() const;
+    bool EnterPressed(QWidget* watched, bool shift);
+
+    std::string FShownForm;
 };

@@ -1,7 +1,11 @@
 #include "screens/timecards/timecardlist.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "app/appglobals.h"
@@ -12,6 +16,7 @@
 #include "app/styles.h"
 #include "controls/exgrid.h"
 #include "screens/timecards/timecardactions.h"
+#include "screens/timecards/timetext.h"
 
 namespace {
 
@@ -22,17 +27,46 @@ TAppData& Data() {
     return *AppData();
 }
 
-// The clock text of a time, prefixed by its day when it is not the card's own day.
-QString RelativeDayText(TDateTime ATime, TDateTime ADate) {
-    const QString clock = Q(FormatDateTime("h:nn", ATime));
-    const int offset = ATime.DayNumber() - ADate.DayNumber();
-    if (offset == 0) return clock;
-    if (offset == -1) return "前 " + clock;
-    if (offset == 1) return "翌 " + clock;
-    return QString::number(DayOf(ATime)) + "日 " + clock;
-}
+// Hands the grid's key presses to the list first.
+class TListKeyFilter : public QObject {
+public:
+    TListKeyFilter(QObject* parent, std::function<bool(const QKeyEvent&)> onKey)
+        : QObject(parent), FOnKey(std::move(onKey)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && FOnKey(*static_cast<QKeyEvent*>(event))) return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(const QKeyEvent&)> FOnKey;
+};
 
 } // namespace
+
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString PeriodText(const TPeriod& period) {
+    return Q(FormatDateTime("yyyy年M月d日", period.Start) + "～" + FormatDateTime("yyyy年M月d日", period.End));
+}
+
+QColor ReadableTextColor(const QColor& text, const QColor& back) {
+    QColor c = text;
+    // Darkened step by step until it reads on the background (a contrast of 4.5 to 1), keeping its hue.
+    for (int i = 0; i < 12 && Contrast(c, back) < 4.5; ++i)
+        c = c.darker(130);
+    return Contrast(c, back) < 4.5 ? QColor(Qt::black) : c;
+}
+
+namespace {} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Creation
@@ -49,12 +83,34 @@ TFormTimeCardList::TFormTimeCardList(QWidget* parent) : TFormGridList(parent) {
     FActionShowList = AddListAction("ActionShowList", "勤怠一覧", "選択した従業員の勤怠表を表示します", iiList,
                                     [this] { ActionShowListExecute(); });
     BuildPopupTool();
+    FGrid->installEventFilter(new TListKeyFilter(FGrid, [this](const QKeyEvent& key) { return KeyPressed(key); }));
+    // The actions follow the selected row also when it moves by the keyboard.
+    connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { PopupToolPopup(); });
+}
+
+// Delete deletes the selected card (asking first), Ctrl+C and Ctrl+V copy and paste cards; Enter edits (the
+// grid list's own key). The context menu shows the keys.
+bool TFormTimeCardList::KeyPressed(const QKeyEvent& key) {
+    PopupToolPopup();
+    if (key.key() == Qt::Key_Delete && key.modifiers() == Qt::NoModifier) {
+        if (FActionDel->isVisible() && FActionDel->isEnabled()) FActionDel->trigger();
+        return true;
+    }
+    if (key.matches(QKeySequence::Copy) && popCopyTimeCard->isEnabled()) {
+        popCopyTimeCard->trigger();
+        return true;
+    }
+    if (key.matches(QKeySequence::Paste)) {
+        if (popPasteTimeCard->isEnabled()) popPasteTimeCard->trigger();
+        return true;
+    }
+    return false;
 }
 
 TFormTimeCardList::~TFormTimeCardList() = default;
 
 void TFormTimeCardList::BuildPopupTool() {
-    popCopyTimeCard = AddMenuItem("popCopyTimeCard", "タイムカードをコピー", [this] { CopyTimeCard(); });
+    popCopyTimeCard = AddMenuItem("popCopyTimeCard", "タイムカードをコピー\tCtrl+C", [this] { CopyTimeCard(); });
     popPasteTimeCard = AddMenuItem("popPasteTimeCard", "タイムカードを貼り付け", [this] { PasteTimeCard(); });
     AddMenuItem("popCopyToClipboard", "表全体をクリップボードにコピー", [this] {
         CopyTableToClipboard(true);
@@ -65,8 +121,10 @@ void TFormTimeCardList::BuildPopupTool() {
     FPopupTool->addSeparator();
     // The menu's entries of the tool actions are shown with them (the by-month view hides both).
     popDel = AddMenuItem(FActionDel);
+    popDel->setText(FActionDel->text() + "\tDelete");
     FPopupTool->addSeparator();
     popEdit = AddMenuItem(FActionEdit);
+    popEdit->setText(FActionEdit->text() + "\tEnter");
 }
 
 void TFormTimeCardList::InitChild() {
@@ -121,8 +179,8 @@ void TFormTimeCardList::BuildColumns() {
         {"時", "深夜", QString("前%1～%2時\r\n%3～24時").arg(m2).arg(m3 - 24).arg(m2)},
         {"間", "早朝", QString("24～%1時").arg(m1 + 24)},
         {"", "", "労働時間"},
-        {"法内労", "所定労", "働時間"},
-        {"働時間", "法内残", "業時間"},
+        {"法内労", "所定", "労働時間"},
+        {"働時間", "法内", "残業時間"},
         {"時", "日", limit(s.LegalMinutesPerDay())},
         {"間", "週", limit(s.LegalMinutesPerWeek())},
         {month ? "外" : "", "1ヶ月", limit(s.LegalOverMinutesPerMonth())},
@@ -136,10 +194,11 @@ void TFormTimeCardList::BuildColumns() {
 }
 
 void TFormTimeCardList::BuildNameColumns() {
-    FGrid->SetCells(1, 2, QString());
+    // The code tells employees of the same name apart.
+    FGrid->SetCells(1, 2, "コード");
     FGrid->SetCells(2, 2, "従業員名");
     FGrid->SetColWidths(0, 28);
-    FGrid->SetColWidths(1, 0);
+    FGrid->SetColWidths(1, 56);
     FGrid->SetColWidths(2, 134);
 }
 
@@ -159,6 +218,7 @@ TEmployeeList TFormTimeCardList::LoadEnrolledRows() {
 void TFormTimeCardList::StartEmployeeRow(int ARow, const TEmployee& AEmployee, const QString& AIcon) {
     FGrid->SetObjects(FEmployeeCol, ARow, AEmployee.ID);
     FGrid->SetCells(0, ARow, AIcon);
+    FGrid->SetCells(1, ARow, Q(AEmployee.Code));
     FGrid->SetCells(2, ARow, Q(AEmployee.Name));
 }
 
@@ -214,9 +274,16 @@ void TFormTimeCardList::GetCellParam(int ACol, int ARow, TCellParam& p) {
         return;
     }
     p.Alignment = ACol == 2 && FNameColumn ? Qt::AlignLeft : Qt::AlignRight;
+    if (ACol == 1 && FNameColumn) p.Alignment = Qt::AlignHCenter; // the employee's code
     if (ACol >= 2) p.HMargin = 8;
+    // The kind stays in view with the day while the list scrolls right; it keeps the look of a data cell.
+    if (ACol == FBusinessKindCol && p.IsFixedCol && !SelectionPainted(p))
+        p.BackColor = FGrid->palette().color(QPalette::Base);
+    // The scheduled time of a day without a card is a hint on screen, not data on paper.
+    if (FPrintingRows && ScheduledHint(ACol, ARow)) p.Text.clear();
     const QVariant kind = FGrid->Objects(FBusinessKindCol, ARow);
-    if (ACol == FBusinessKindCol && FKindColoured && kind.isValid() && !p.Text.isEmpty()) {
+    const bool kindColoured = ACol == FBusinessKindCol && FKindColoured && kind.isValid() && !p.Text.isEmpty();
+    if (kindColoured) {
         p.Alignment = Qt::AlignHCenter;
         if (!SelectionPainted(p)) KindCellParam(p, TBusinessKind(kind.toInt()));
     }
@@ -230,6 +297,23 @@ void TFormTimeCardList::GetCellParam(int ACol, int ARow, TCellParam& p) {
         else if (!card)
             p.TextColor = ToQColor(st->FDisabledTextColor);
     }
+    // Grey or coloured text on a kind's colour is darkened until it reads.
+    if (kindColoured && p.BackColor.isValid())
+        p.TextColor = ReadableTextColor(p.TextColor.isValid() ? p.TextColor : FGrid->palette().color(QPalette::Text),
+                                        p.BackColor);
+}
+
+bool TFormTimeCardList::ScheduledHint(int ACol, int ARow) const {
+    return ACol == 13 && ARow >= HeaderRows && !RowTimeCard(ARow) && FGrid->Objects(FBusinessKindCol, ARow).isValid();
+}
+
+bool TFormTimeCardList::PrintPage(QPainter& canvas, int pageIndex) {
+    FPrintingRows = true;
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
+    } reset{FPrintingRows};
+    return TFormGridList::PrintPage(canvas, pageIndex);
 }
 
 bool TFormTimeCardList::SelectionPainted(const TCellParam& p) const {
@@ -281,8 +365,8 @@ void TFormTimeCardList::ShowTimeCardRow(int ARow) {
         clear(4, 20);
         return;
     }
-    g->SetCells(4, ARow, RelativeDayText(card->WorkTime.StartTime, card->Date));
-    g->SetCells(5, ARow, RelativeDayText(card->WorkTime.EndTime, card->Date));
+    g->SetCells(4, ARow, Q(RelativeDayText(card->WorkTime.StartTime, card->Date)));
+    g->SetCells(5, ARow, Q(RelativeDayText(card->WorkTime.EndTime, card->Date)));
     g->SetCells(6, ARow, DurationText(card->LateComingMinutes));
     g->SetCells(7, ARow, DurationText(card->LeaveEarlyMinutes));
     for (int k = 0; k < BreakTimeKindCount; ++k)
@@ -377,9 +461,10 @@ void TFormTimeCardList::PopupToolPopup() {
     const bool hasCard = RowTimeCard(FGrid->Row()) != nullptr;
     popCopyTimeCard->setEnabled(hasCard);
     popPasteTimeCard->setEnabled(FStoredTimeCard != nullptr);
-    popPasteTimeCard->setText(FStoredTimeCard ? Q(FormatDateTime("M月d日(ddd)", FStoredTimeCard->Date)) +
-                                                    "のタイムカードから貼り付け"
-                                              : QString("タイムカードの貼り付け"));
+    popPasteTimeCard->setText(
+        (FStoredTimeCard ? Q(FormatDateTime("M月d日(ddd)", FStoredTimeCard->Date)) + "のタイムカードから貼り付け"
+                         : QString("タイムカードの貼り付け")) +
+        "\tCtrl+V");
     FActionDel->setEnabled(hasCard);
     popDel->setEnabled(hasCard);
 }
@@ -421,6 +506,7 @@ void TFormTimeCardList::CopyTableToClipboard(bool AWithHeader) {
 
 void TFormTimeCardList::SaveCSVField(int ACol, int ARow, QString& S) const {
     S.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    if (ScheduledHint(ACol, ARow)) S.clear();
     if (ARow != 2) return;
     const TCalcSetting& s = ActiveCalcSetting();
     auto limit = [](const char* pattern, int minutes) {

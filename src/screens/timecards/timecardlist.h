@@ -13,6 +13,14 @@
 #include "store/appdata.h"
 
 class QAction;
+class QKeyEvent;
+
+// The period of a printed list: "2025年3月21日～2025年4月20日".
+QString PeriodText(const TPeriod& period);
+// The contrast ratio of two colours by their relative luminance, from 1 (the same) to 21 (black on white).
+double Contrast(const QColor& a, const QColor& b);
+// The text colour darkened until it reads on the background (contrast of at least 4.5 to 1).
+QColor ReadableTextColor(const QColor& text, const QColor& back);
 
 class TFormTimeCardList : public TFormGridList {
     Q_OBJECT
@@ -70,6 +78,11 @@ protected:
     // The linked-service import; false while the link is not there.
     virtual bool ImportTimeCards() { return false; }
 
+    // True for the scheduled time shown on a day without a card: a hint on screen, left out of the export and
+    // the printout.
+    bool ScheduledHint(int ACol, int ARow) const;
+    bool PrintPage(QPainter& canvas, int pageIndex) override;
+
     // The base part of every refresh, and the copied card forgotten.
     void BeginRefresh() override;
 
@@ -106,7 +119,10 @@ protected:
     bool FNameColumn = false;
 
 private:
+    bool FPrintingRows = false;
+
     void BuildPopupTool();
+    bool KeyPressed(const QKeyEvent& key);
     void SaveCSVField(int ACol, int ARow, QString& S) const;
     // Shows a saved card in its row, or reloads when later cards changed too.
     void ShowSaved(int ARow, TTimeCard* ACard, bool ALaterChanged);

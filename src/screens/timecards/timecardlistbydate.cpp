@@ -26,6 +26,10 @@ void TFormTimeCardListByDate::SetDate(TDateTime AValue) {
     SetTitleWithImage(title, "SUB_DAY");
 }
 
+QString TFormTimeCardListByDate::GetPrintPeriod() const {
+    return Q(FormatDateTime("yyyy年M月d日(ddd)", FDate));
+}
+
 QString TFormTimeCardListByDate::GetPrintTitle() const {
     return Q(FormatDateTime("yyyy年M月d日(ddd)", FDate)) + " 勤怠一覧";
 }
@@ -35,7 +39,8 @@ void TFormTimeCardListByDate::BuildColumns() {
     BuildNameColumns();
     FGrid->SetCells(3, 2, "種別");
     FGrid->SetColWidths(3, 72);
-    FGrid->SetFixedCols(3);
+    // The employee and the kind stay in view when the list scrolls right.
+    FGrid->SetFixedCols(4);
 }
 
 void TFormTimeCardListByDate::LoadRows() {

@@ -16,6 +16,7 @@ public:
     int GetSelectedEmployeeID() const override { return SelectedRowEmployeeID(); }
     TDateTime GetSelectedDate() const override { return FDate; }
     QString GetPrintTitle() const override;
+    QString GetPrintPeriod() const override;
 
 protected:
     void InitChild() override;

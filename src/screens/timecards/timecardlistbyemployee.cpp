@@ -12,6 +12,7 @@
 #include "controls/imagebutton.h"
 #include "controls/toolbar.h"
 #include "domain/numfmt.h"
+#include "screens/timecards/timecardeditor.h"
 
 TFormTimeCardListByEmployee::TFormTimeCardListByEmployee(QWidget* parent) : TFormTimeCardList(parent) {
     const TDateTime today = Today();
@@ -59,6 +60,10 @@ TDateTime TFormTimeCardListByEmployee::GetSelectedDate() const {
     return TDateTime::FromDays(FGrid->Objects(FDateCol, row).toInt());
 }
 
+QString TFormTimeCardListByEmployee::GetPrintPeriod() const {
+    return PeriodText(FPeriod);
+}
+
 QString TFormTimeCardListByEmployee::GetPrintTitle() const {
     return QString("%1年%2月度勤怠表  %3").arg(FYear).arg(FMonth).arg(GetTitle());
 }
@@ -71,12 +76,16 @@ void TFormTimeCardListByEmployee::BuildColumns() {
     const int widths[] = {28, 40, 28, 64, 88, 88};
     for (int c = 0; c < 6; ++c)
         FGrid->SetColWidths(c, widths[c]);
-    FGrid->SetFixedCols(3);
+    // The day, its weekday and its kind stay in view when the list scrolls right.
+    FGrid->SetFixedCols(4);
 }
 
 void TFormTimeCardListByEmployee::GetCellParam(int ACol, int ARow, TCellParam& p) {
     TFormTimeCardList::GetCellParam(ACol, ARow, p);
     if (ARow < HeaderRows) return;
+    // The totals row holds the period's figures: data, not the grey of a day without a card.
+    if (ARow == FGrid->RowCount() - 1 && ACol >= 3 && !SelectionPainted(p))
+        p.TextColor = FGrid->palette().color(QPalette::Text);
     if (ACol <= 2 && !SelectionPainted(p)) {
         const int weekday = FGrid->Objects(FWeekCol, ARow).toInt();
         if (weekday == 1) p.TextColor = Qt::red;
@@ -90,7 +99,7 @@ void TFormTimeCardListByEmployee::LoadRows() {
     const TCalcSetting& s = data->Setting();
     TEmployee employee;
     data->LoadEmployee(FEmployeeID, employee);
-    SetTitleWithImage(Q(employee.Name), "SUB_EMPLOYEE");
+    SetTitleWithImage(EmployeeCaption(employee), "SUB_EMPLOYEE");
 
     FPeriod = s.PeriodOfMonth(FYear, FMonth);
     data->LoadCalendarItems(FPeriod.Start, FPeriod.End, FCalendar);

@@ -33,6 +33,7 @@ public:
     int GetSelectedEmployeeID() const override;
     TDateTime GetSelectedDate() const override;
     QString GetPrintTitle() const override;
+    QString GetPrintPeriod() const override;
 
 protected:
     void InitChild() override;

@@ -27,6 +27,10 @@ void TFormTimeCardListByMonth::SetMonthDate(TDateTime AValue) {
     SetTitle(Q(FormatDateTime("yyyy年M月", FMonthDate)));
 }
 
+QString TFormTimeCardListByMonth::GetPrintPeriod() const {
+    return PeriodText(FPeriod);
+}
+
 QString TFormTimeCardListByMonth::GetPrintTitle() const {
     return Q(FormatDateTime("yyyy年M月度", FMonthDate)) + " 勤怠集計表";
 }

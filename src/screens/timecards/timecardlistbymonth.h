@@ -18,6 +18,7 @@ public:
     int GetSelectedEmployeeID() const override { return SelectedRowEmployeeID(); }
     TDateTime GetSelectedDate() const override { return FMonthDate; }
     QString GetPrintTitle() const override;
+    QString GetPrintPeriod() const override;
 
 protected:
     void InitChild() override;

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 #include "app/appglobals.h"
 #include "app/resourcemodule.h"
@@ -12,13 +14,22 @@
 
 namespace {
 
-// Discards typed characters that are not part of a time; control keys pass.
+// Discards typed characters that are not part of a time; control keys pass. A box that gets the focus (by Tab,
+// Enter or a click) selects its whole text, so that typing "930" replaces "9:00".
 class TTimeKeyFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            // After the click that gave the focus has placed the cursor.
+            QPointer<QLineEdit> edit = qobject_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit && edit->hasFocus()) edit->selectAll();
+            });
+            return false;
+        }
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
@@ -31,7 +42,29 @@ protected:
     }
 };
 
+// A day selector changes its day only by choosing from its list or by the arrow keys: typed characters and the
+// mouse wheel over the closed list leave the day alone.
+class TDaySelectorFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) return true;
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        // Space still opens the list.
+        const QString text = key->text();
+        return !text.isEmpty() && text.front().isPrint() && text != " ";
+    }
+};
+
 } // namespace
+
+void InstallDaySelectorFilter(QComboBox* combo) {
+    combo->installEventFilter(new TDaySelectorFilter(combo));
+}
 
 void InstallTimeKeyFilter(QLineEdit* edit) {
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -90,8 +123,10 @@ TTimeRangeEdit::TTimeRangeEdit(QWidget* parent) : QWidget(parent) {
     if (TResourceModule* resources = ResourceModule())
         ButtonDel->SetPicture(isLeft, resources->ImageListButtons.Pixmap(iiDelete));
 
-    for (QComboBox* combo : {ComboStartDate, ComboEndDate})
+    for (QComboBox* combo : {ComboStartDate, ComboEndDate}) {
         combo->setFixedWidth(86);
+        InstallDaySelectorFilter(combo);
+    }
     for (QLineEdit* edit : {EBoxStartTime, EBoxEndTime}) {
         edit->setFixedWidth(60);
         InstallTimeKeyFilter(edit);

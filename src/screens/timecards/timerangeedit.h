@@ -16,6 +16,9 @@ class TVTImageButton;
 
 // Keeps only the characters a clock-time or duration box accepts, and switches the input method off.
 void InstallTimeKeyFilter(QLineEdit* edit);
+// Lets a day selector's day change only by choosing from its list or by the arrow keys (typed digits and the
+// mouse wheel do not move it).
+void InstallDaySelectorFilter(QComboBox* combo);
 // Fills a day selector from a day list; selects the entry of the day of t (none when it is not listed).
 void FillDaySelector(QComboBox* combo, const std::vector<TDateListEntry>& list);
 void SelectDay(QComboBox* combo, TDateTime t);

@@ -51,3 +51,12 @@ std::vector<TDateListEntry> BuildDateList(TDateTime date, int dateRange) {
     }
     return list;
 }
+
+std::string RelativeDayText(TDateTime time, TDateTime date) {
+    const std::string clock = FormatDateTime("h:nn", time);
+    const int offset = time.DayNumber() - date.DayNumber();
+    if (offset == 0) return clock;
+    if (offset == -1) return "前 " + clock;
+    if (offset == 1) return "翌 " + clock;
+    return std::to_string(DayOf(time)) + "日 " + clock;
+}

@@ -30,5 +30,9 @@ struct TDateListEntry {
 // first entry and wherever it changes (" 3月30日", "      31日", " 4月 1日").
 std::vector<TDateListEntry> BuildDateList(TDateTime date, int dateRange);
 
+// The clock text of a time as the time card screens show it beside the card's date: "9:30" on the card's own day,
+// "前 22:00" on the day before, "翌 1:30" on the day after, "12日 6:00" on any other day.
+std::string RelativeDayText(TDateTime time, TDateTime date);
+
 // Right-aligns a UTF-8 text in `width` characters, each character (full-width too) counting one.
 std::string RightAlign(const std::string& text, int width);
