@@ -1,9 +1,11 @@
 #include "screens/connectscreens.h"
 
 #include "screens/calendar/calendarscreens.h"
+#include "screens/home/homescreens.h"
 #include "screens/master/masterscreens.h"
 #include "screens/rules/rulescreens.h"
 #include "screens/salary/salaryscreens.h"
+#include "screens/settings/settingscreens.h"
 #include "screens/timecards/timecardscreens.h"
 
 void ConnectScreens(TNavigation& navigation, QWidget* workArea) {
@@ -12,4 +14,6 @@ void ConnectScreens(TNavigation& navigation, QWidget* workArea) {
     ConnectRuleScreens(navigation, workArea);
     ConnectSalaryScreens(navigation, workArea);
     ConnectMasterScreens(navigation, workArea);
+    ConnectSettingScreens(navigation, workArea);
+    ConnectHomeScreens(navigation, workArea);
 }

@@ -79,6 +79,23 @@ struct TPeriodTotals {
     std::array<int, WorkTimeKindCount> WorkMinutes{};
 };
 
+// ---- home overviews ----
+// A stored card as the home screen's overview marks it.
+struct TCardMark {
+    int EmployeeID = 0;
+    int Day = 0; // day number
+    TBusinessKind BusinessKind = bkNormal;
+    double DayRate = 1.0;
+    TDataStatus Status = dsEditing;
+};
+// A stored salary as the home screen's overview marks it.
+struct TSalaryMark {
+    int EmployeeID = 0;
+    int Year = 0;
+    int Month = 0;
+    TDataStatus Status = dsEditing;
+};
+
 class TAppData {
 public:
     TAppData();
@@ -232,6 +249,16 @@ public:
     // The rows changed through this connection so far: while it stays the same, nothing was written.
     int64_t ChangeStamp();
 
+    // ---- home overviews ----
+    // The company's cards (not deleted) from the first day on, and its salaries from the first month on.
+    std::vector<TCardMark> LoadCardMarks(TDateTime AFirstDay);
+    std::vector<TSalaryMark> LoadSalaryMarks(int AFirstYear, int AFirstMonth);
+
+    // ---- backup ----
+    // Writes a consistent copy of the open data file to path with SQLite's backup function; the connection stays
+    // open and an existing file at path is replaced. Fails with a message when the copy could not be made.
+    void BackupTo(const std::string& path);
+
 private:
     // The raw statements stay inside the data module: callers get records and typed rows. (The store's tests
     // reach them through TAppDataSql.)
@@ -299,3 +326,7 @@ private:
 
 // Creates a new data file with every table and column of the current schema; fails when the file exists.
 void CreateDataFile(const std::string& path);
+// Why the file at path is not a data file of this program, or an empty text when it is one: the SQLite header,
+// a sound file (integrity check), the program's base tables and a company that is not deleted. The file is only
+// read.
+std::string DataFileFault(const std::string& path);

@@ -10,7 +10,9 @@
 
 class TTempDir {
 public:
-    std::filesystem::path Path(const std::string& name) const { return std::filesystem::path(FDir.path().toStdString()) / name; }
+    std::filesystem::path Path(const std::string& name) const {
+        return std::filesystem::path(FDir.path().toStdString()) / name;
+    }
 
     static void WriteFile(const std::filesystem::path& p, const std::string& content) {
         std::ofstream out(p, std::ios::binary);

@@ -1,0 +1,207 @@
+#include "app/backup.h"
+
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "app/inifile.h"
+#include "app/ziparchive.h"
+#include "store/appdata.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sections of the settings file that belong to the installation, not to the data.
+const char* const InstallationSections[] = {"Install", "Database"};
+
+[[noreturn]] void Fail(const std::string& what, const std::string& detail = {}) {
+    throw std::runtime_error(detail.empty() ? what : what + "\r\n(" + detail + ")");
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+bool HasDataFileExtension(const std::string& name) {
+    static const std::string ext = ".sqlite3";
+    return name.size() > ext.size() && SameNameIgnoringCase(name.substr(name.size() - ext.size()), ext);
+}
+
+// Writes the file's content through to the disk (where the platform offers it), so that a rename that follows
+// never publishes a file whose content is still only in memory.
+void SyncToDisk(const fs::path& path) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+#else
+    (void)path;
+#endif
+}
+
+// A new empty file with a unique name beside target (same folder, so a rename stays on one file system).
+fs::path ReserveBeside(const fs::path& target, const char* purpose) {
+    QTemporaryFile reserve(QString::fromStdString(
+        (target.parent_path() / ("." + target.filename().string() + purpose + "XXXXXX")).string()));
+    reserve.setAutoRemove(false);
+    if (!reserve.open()) Fail("フォルダーに書き込めません: " + target.parent_path().string());
+    const fs::path path = reserve.fileName().toStdString();
+    reserve.close();
+    return path;
+}
+
+// Copies source to a reserved name beside target, brought to the disk; the caller renames it over target.
+fs::path CopyBeside(const fs::path& source, const fs::path& target) {
+    const fs::path part = ReserveBeside(target, ".restore-");
+    std::error_code error;
+    fs::copy_file(source, part, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        fs::remove(part, error);
+        Fail("フォルダーに書き込めません: " + target.parent_path().string());
+    }
+    SyncToDisk(part);
+    return part;
+}
+
+void RenameOver(const fs::path& part, const fs::path& target) {
+    std::error_code error;
+    fs::rename(part, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        Fail("ファイルを置き換えられませんでした: " + target.string(), error.message());
+    }
+    SyncToDisk(target.parent_path());
+}
+
+} // namespace
+
+QString BackupFileName(const QString& programName, const QDate& day) {
+    return programName + "_backup_" + day.toString("yyyyMMdd") + ".zip";
+}
+
+void MakeBackup(TAppData& data, const fs::path& settingFile, const fs::path& target) {
+    QTemporaryDir folder;
+    if (!folder.isValid()) Fail("一時フォルダーを作成できませんでした。");
+    const fs::path dataName = fs::path(data.FileName()).filename();
+    const fs::path copy = fs::path(folder.path().toStdString()) / dataName;
+    data.BackupTo(copy.string());
+    std::vector<TZipSource> sources{{dataName.string(), copy}};
+    if (fs::is_regular_file(settingFile)) sources.push_back({settingFile.filename().string(), settingFile});
+    WriteZipArchive(target, sources);
+}
+
+TRestorePackage::TRestorePackage(const fs::path& archive, const fs::path& dataFile, const fs::path& settingFile) {
+    if (!FFolder.isValid()) Fail("一時フォルダーを作成できませんでした。");
+    std::unique_ptr<TZipReader> reader;
+    try {
+        reader = std::make_unique<TZipReader>(archive);
+    } catch (const std::exception&) {
+        Fail("バックアップファイルを開けませんでした。\r\nZIPファイルではないか、壊れています。");
+    }
+    // Every entry is checked before anything is written.
+    for (const TZipEntry& e : reader->Entries())
+        if (const std::string fault = ZipEntryFault(e); !fault.empty())
+            Fail("このバックアップファイルからは復元できません。\r\n" + fault + "\r\n項目 : " + e.Name);
+    const TZipEntry* data = nullptr;
+    const TZipEntry* setting = nullptr;
+    for (const TZipEntry& e : reader->Entries()) {
+        if (!IsRootEntry(e)) continue;
+        if (!data && (HasDataFileExtension(e.Name) || SameNameIgnoringCase(e.Name, dataFile.filename().string())))
+            data = &e;
+        else if (!setting && SameNameIgnoringCase(e.Name, settingFile.filename().string()))
+            setting = &e;
+    }
+    const fs::path folder = FFolder.path().toStdString();
+    // Fixed names inside the private folder: nothing of an entry's name reaches a path.
+    if (data) {
+        try {
+            reader->Extract(*data, folder / "data.sqlite3");
+        } catch (const std::exception& e) {
+            Fail(std::string("このバックアップファイルからは復元できません。\r\n") + e.what());
+        }
+        if (const std::string fault = DataFileFault((folder / "data.sqlite3").string()); !fault.empty())
+            Fail("このバックアップファイルからは復元できません。\r\n" + fault);
+        FDataFile = folder / "data.sqlite3";
+        FDataName = data->Name;
+        FDataTime = QDateTime::fromSecsSinceEpoch(qint64(data->ModifiedTime));
+    }
+    if (setting) {
+        try {
+            reader->Extract(*setting, folder / "setting.ini");
+        } catch (const std::exception& e) {
+            Fail(std::string("このバックアップファイルからは復元できません。\r\n") + e.what());
+        }
+        FSettingFile = folder / "setting.ini";
+    }
+}
+
+fs::path BeforeRestoreName(const fs::path& dataFile, const QDateTime& now) {
+    return fs::path(dataFile).concat(".before-restore-" + now.toString("yyyyMMdd-HHmmss").toStdString());
+}
+
+fs::path ReplaceDataFile(const fs::path& source, const fs::path& dataFile, const QDateTime& now) {
+    const fs::path part = CopyBeside(source, dataFile);
+    const fs::path kept = BeforeRestoreName(dataFile, now);
+    std::error_code error;
+    if (fs::exists(kept, error)) {
+        fs::remove(part, error);
+        Fail("復元前のデータファイルを残せませんでした: " + kept.string());
+    }
+    // The replaced file stays as it is under the new name: a second link where the file system has them, else a
+    // copy.
+    fs::create_hard_link(dataFile, kept, error);
+    if (error) {
+        fs::copy_file(dataFile, kept, error);
+        if (error) {
+            std::error_code ignored;
+            fs::remove(kept, ignored);
+            fs::remove(part, ignored);
+            Fail("復元前のデータファイルを残せませんでした: " + kept.string(), error.message());
+        }
+    }
+    try {
+        RenameOver(part, dataFile);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(kept, ignored);
+        throw;
+    }
+    return kept;
+}
+
+void ReplaceSettingFile(const fs::path& source, const fs::path& settingFile) {
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> kept;
+    {
+        const TIniFile current(settingFile);
+        for (const char* section : InstallationSections)
+            kept.emplace_back(section, current.ReadSectionValues(section));
+    }
+    const fs::path part = CopyBeside(source, settingFile);
+    try {
+        TIniFile restored(part);
+        for (const auto& [section, values] : kept) {
+            restored.EraseSection(section);
+            for (const auto& [key, value] : values)
+                restored.WriteString(section, key, value);
+        }
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        throw;
+    }
+    SyncToDisk(part);
+    RenameOver(part, settingFile);
+}

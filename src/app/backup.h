@@ -1,0 +1,63 @@
+#pragma once
+// Backup and restore of the data: the archive holds the data file and the settings file at its root. A backup
+// is made from a consistent copy of the open data file and replaces an older archive only once it is complete
+// and read back. A restore takes an archive from outside: it checks every entry before anything is written,
+// extracts only the data file and the settings file into a private folder, checks that the data file is one of
+// this program, and replaces the current files atomically, keeping the replaced data file beside it.
+// Failures are exceptions carrying a Japanese message.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <string>
+
+class TAppData;
+
+// The proposed name of an archive: the program's name, "_backup_", the day as yyyyMMdd and ".zip".
+QString BackupFileName(const QString& programName, const QDate& day);
+
+// Writes the archive at target: the data module's file (copied with SQLite's backup function while it stays
+// open) and the settings file when there is one, each under its bare file name.
+void MakeBackup(TAppData& data, const std::filesystem::path& settingFile, const std::filesystem::path& target);
+
+// The data file and settings file of an archive, extracted into a private temporary folder that is removed with
+// this object.
+class TRestorePackage {
+public:
+    // Reads the archive. Its data file is the first entry at the root named "*.sqlite3" or named as the current
+    // data file; its settings file the entry at the root named as the current settings file. Fails, having written
+    // nothing outside the private folder, when the archive is not a zip archive, when any entry may not be taken
+    // (ZipEntryFault), or when the data file is not a data file of this program.
+    TRestorePackage(const std::filesystem::path& archive, const std::filesystem::path& dataFile,
+                    const std::filesystem::path& settingFile);
+
+    bool HasDataFile() const { return !FDataFile.empty(); }
+    const std::filesystem::path& DataFile() const { return FDataFile; }
+    // The data file's name in the archive and the time it was written.
+    const std::string& DataName() const { return FDataName; }
+    const QDateTime& DataTime() const { return FDataTime; }
+    // Empty when the archive holds no settings file of that name.
+    const std::filesystem::path& SettingFile() const { return FSettingFile; }
+
+private:
+    QTemporaryDir FFolder;
+    std::filesystem::path FDataFile;
+    std::string FDataName;
+    QDateTime FDataTime;
+    std::filesystem::path FSettingFile;
+};
+
+// The name under which a restore keeps the replaced data file: "<name>.before-restore-yyyyMMdd-HHmmss".
+std::filesystem::path BeforeRestoreName(const std::filesystem::path& dataFile, const QDateTime& now);
+
+// Replaces dataFile by source: copied beside it under a temporary name, then renamed over it, the replaced file
+// kept under BeforeRestoreName. Returns the kept copy. On failure dataFile is unchanged and nothing is left.
+// The data file must be closed.
+std::filesystem::path ReplaceDataFile(const std::filesystem::path& source, const std::filesystem::path& dataFile,
+                                      const QDateTime& now);
+
+// Replaces settingFile by source, keeping settingFile's own sections Install and Database (the installation's id
+// and the data file the next start opens).
+void ReplaceSettingFile(const std::filesystem::path& source, const std::filesystem::path& settingFile);
