@@ -42,7 +42,7 @@ inline constexpr TBoolKey CloseMasterMenu{"General", "CloseMasterMenu", false};
 // 0 home, 1 today's time cards, 2 yesterday's, 3 this month's totals, 4 last month's, 5 calendar,
 // 6 year calendar, 7 company.
 inline constexpr TIntKey HomeType{"General", "HomeType", 0};
-} // namespace General
+}  // namespace General
 namespace TimeCard {
 inline constexpr TIntKey DateRange{"TimeCard", "DateRange", 5};
 inline constexpr TClockKey DefaultStartTime{"TimeCard", "DefaultStartTime", 900};
@@ -50,7 +50,7 @@ inline constexpr TClockKey DefaultEndTime{"TimeCard", "DefaultEndTime", 1800};
 inline constexpr TBoolKey UseDefaultBreak{"TimeCard", "UseDefaultBreak", true};
 inline constexpr TClockKey DefaultBreakStartTime{"TimeCard", "DefaultBreakStartTime", 1200};
 inline constexpr TClockKey DefaultBreakEndTime{"TimeCard", "DefaultBreakEndTime", 1300};
-} // namespace TimeCard
+}  // namespace TimeCard
 // Keys "0", "1", ... hold the proposed breaks as "hhmm-hhmm"; see TLocalSetting::ReadDefaultBreaks.
 inline constexpr std::string_view DefaultBreaksSection = "DefaultBreaks";
 namespace TimeCardList {
@@ -62,7 +62,7 @@ inline constexpr TBoolKey ShowDetail{"Calendar", "ShowDetail", false};
 namespace Home {
 inline constexpr TIntKey TimeCardDays{"Home", "TimeCardDays", 7};
 inline constexpr TIntKey SalaryMonths{"Home", "SalaryMonths", 7};
-} // namespace Home
+}  // namespace Home
 namespace Salary {
 // Payslip printing and the settings dialog read the title with different defaults.
 inline constexpr TTextKey Title{"Salary", "Title", "支 給 明 細 書"};
@@ -81,7 +81,7 @@ inline constexpr TBoolKey PrintSelectedSupplyOnly{"Salary", "PrintSelectedSupply
 inline constexpr TBoolKey PrintSelectedDeductionOnly{"Salary", "PrintSelectedDeductionOnly", false};
 inline constexpr TIntKey PrintMarginLeft{"Salary", "PrintMarginLeft", 15};
 inline constexpr TIntKey PrintMarginTop{"Salary", "PrintMarginTop", 0};
-} // namespace Salary
+}  // namespace Salary
 namespace Print {
 // Margins of screen prints in millimetres; printing takes 10 when unset, the settings dialog shows 0.
 inline constexpr TIntKey MarginLeft{"Print", "MarginLeft", 10};
@@ -92,14 +92,14 @@ inline constexpr TIntKey MarginLeftInDialog{"Print", "MarginLeft", 0};
 inline constexpr TIntKey MarginTopInDialog{"Print", "MarginTop", 0};
 inline constexpr TIntKey MarginRightInDialog{"Print", "MarginRight", 0};
 inline constexpr TIntKey MarginBottomInDialog{"Print", "MarginBottom", 0};
-} // namespace Print
+}  // namespace Print
 namespace PaidHoliday {
 inline constexpr TIntKey AllowFutureDays{"PaidHoliday", "AllowFutureDays", 7};
 }
 namespace InputData {
 // 0 today, 1 yesterday, 2 two days ago, 3 three days ago.
 inline constexpr TIntKey InitDate{"InputData", "InitDate", 0};
-} // namespace InputData
+}
 namespace Taldor {
 inline constexpr TTextKey CooperationCode{"Taldor", "CooperationCode", ""};
 // Not empty once the link is set up; import is offered only then.
@@ -108,7 +108,7 @@ inline constexpr TTextKey Account{"Taldor", "Account", ""};
 inline constexpr TTextKey BaseURL{"Taldor", "BaseURL", ""};
 // A certificate authority (PEM file) trusted beside the system's for the service; empty for none.
 inline constexpr TTextKey CAFile{"Taldor", "CAFile", ""};
-} // namespace Taldor
+}  // namespace Taldor
 namespace Import {
 inline constexpr TBoolKey HomeLast{"Import", "HomeLast", false};
 inline constexpr TIntKey HomeTerm{"Import", "HomeTerm", 0};
@@ -116,23 +116,23 @@ inline constexpr TIntKey HomeDriver{"Import", "HomeDriver", 0};
 inline constexpr TBoolKey MainLast{"Import", "MainLast", false};
 inline constexpr TIntKey MainTerm{"Import", "MainTerm", 0};
 inline constexpr TIntKey MainDriver{"Import", "MainDriver", 0};
-} // namespace Import
+}  // namespace Import
 namespace Database {
 // The default is the program's path with the extension ".sqlite3": see TLocalSetting::DataFileName.
 inline constexpr TTextKey FileName{"Database", "FileName", ""};
-} // namespace Database
+}
 namespace Backup {
 inline constexpr TTextKey LastDir{"Backup", "LastDir", ""};
 inline constexpr TDateTimeKey LastTime{"Backup", "LastTime"};
-} // namespace Backup
+}  // namespace Backup
 namespace Install {
 // The company ID given at first-run registration; the section survives a restore.
 inline constexpr TIntKey Id{"Install", "id", 99};
-} // namespace Install
+}
 namespace Blank {
 inline constexpr TTextKey BackgroundImage{"Blank", "BackgroundImage", ""};
 }
-} // namespace LocalKeys
+}  // namespace LocalKeys
 
 class TLocalSetting : public TIniFile {
 public:
@@ -144,9 +144,7 @@ public:
     std::string Read(const TTextKey& key) const { return ReadString(key.Section, key.Ident, key.Default); }
     int Read(const TIntKey& key) const { return ReadInteger(key.Section, key.Ident, key.Default); }
     bool Read(const TBoolKey& key) const { return ReadBool(key.Section, key.Ident, key.Default); }
-    THMTime Read(const TClockKey& key) const {
-        return THMTime::FromInt(ReadInteger(key.Section, key.Ident, key.Default));
-    }
+    THMTime Read(const TClockKey& key) const { return THMTime::FromInt(ReadInteger(key.Section, key.Ident, key.Default)); }
     void Write(const TTextKey& key, std::string_view value) { WriteString(key.Section, key.Ident, value); }
     void Write(const TIntKey& key, int value) { WriteInteger(key.Section, key.Ident, value); }
     void Write(const TBoolKey& key, bool value) { WriteBool(key.Section, key.Ident, value); }
