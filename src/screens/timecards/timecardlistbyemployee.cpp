@@ -12,6 +12,7 @@
 #include "controls/imagebutton.h"
 #include "controls/toolbar.h"
 #include "domain/numfmt.h"
+#include "screens/link/linkimport.h"
 
 TFormTimeCardListByEmployee::TFormTimeCardListByEmployee(QWidget* parent) : TFormTimeCardList(parent) {
     const TDateTime today = Today();
@@ -146,4 +147,8 @@ void TFormTimeCardListByEmployee::ShowTotals() {
     FGrid->SetCells(4, row, QString("欠%1 有%2").arg(days(totals.AbsenceDays), days(totals.PaidHolidays)));
     FGrid->SetCells(5, row, QString("特%1 代%2").arg(days(totals.SpecialHolidays), days(totals.SubstituteHolidays)));
     ShowTotalColumns(row, totals);
+}
+
+bool TFormTimeCardListByEmployee::ImportTimeCards() {
+    return ImportForEmployeeList(FEmployeeID, EncodeDate(FYear, FMonth, 1), GetSelectedDate());
 }

@@ -1,0 +1,29 @@
+#include "screens/link/linkimport.h"
+
+#include "app/appglobals.h"
+#include "app/localsetting.h"
+#include "app/screenregistry.h"
+#include "screens/link/cooperationdialog.h"
+
+namespace {
+
+template <class K> auto Setting(const K& key) {
+    return LocalSetting() ? LocalSetting()->Read(key) : key.Default;
+}
+
+} // namespace
+
+bool ImportFromLink(TCooperationImportTermType termType, int employeeID, TDateTime date) {
+    return Screens().Get<TCooperationDialog>()->ImportData(termType, employeeID, date);
+}
+
+bool ImportForEmployeeList(int employeeID, TDateTime monthFirstDay, TDateTime selectedDay) {
+    if (Setting(LocalKeys::Import::MainLast)) return ImportFromLink(cittDay, 0, selectedDay);
+    if (Setting(LocalKeys::Import::MainTerm) == 0) return ImportFromLink(cittMonth, employeeID, monthFirstDay);
+    return ImportFromLink(cittDay, employeeID, selectedDay);
+}
+
+bool ImportForDateList(TDateTime day, int selectedEmployeeID) {
+    if (Setting(LocalKeys::Import::MainLast)) return ImportFromLink(cittDay, 0, day);
+    return ImportFromLink(cittDay, Setting(LocalKeys::Import::MainDriver) == 1 ? selectedEmployeeID : 0, day);
+}
