@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -125,6 +126,12 @@ void TLinkServer::Accept(QTcpSocket* socket) {
     auto received = std::make_shared<QByteArray>();
     auto read = [this, socket, received] {
         received->append(socket->readAll());
+        if (!received->isEmpty() && !std::isupper(static_cast<unsigned char>(received->at(0)))) {
+            // Not an HTTP request (a TLS greeting sent to the plain server): answered as a plain server would.
+            disconnect(socket, &QIODevice::readyRead, this, nullptr);
+            Answer(socket, {});
+            return;
+        }
         if (received->size() > 16 * 1024) {
             socket->abort();
             socket->deleteLater();
@@ -141,9 +148,9 @@ void TLinkServer::Accept(QTcpSocket* socket) {
 void TLinkServer::Answer(QTcpSocket* socket, const QByteArray& requestLine) {
     const QList<QByteArray> parts = requestLine.split(' ');
     const QString target = parts.size() == 3 ? QString::fromLatin1(parts[1]) : QString();
-    auto [status, body] = parts.size() == 3 && parts[0] == "GET"
-                              ? Route(target)
-                              : std::pair<int, QByteArray>{405, R"({"error":"method not allowed"})"};
+    auto [status, body] = parts.size() != 3   ? std::pair<int, QByteArray>{400, R"({"error":"bad request"})"}
+                          : parts[0] == "GET" ? Route(target)
+                                              : std::pair<int, QByteArray>{405, R"({"error":"method not allowed"})"};
     FRequests << target;
     const bool misbehave = MisbehavesOn(target.section('?', 0, 0));
     if (misbehave && FOptions.Misbehave == TMisbehaviour::ErrorStatus) {

@@ -1,0 +1,69 @@
+#pragma once
+// The substitute attendance service in the test's own process: certificates made once per test run by the
+// service's certificate script, a server on 127.0.0.1 answering from generated content or from a folder of JSON
+// files the test writes, and a client that trusts the test authority.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "link/taldorclient.h"
+#include "linkserver.h"
+
+// ca.pem, server.pem, otherhost.pem, expired.pem, selfsigned.pem (each with its .key).
+inline QString TestCert(const QString& name) {
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        QProcess script;
+        script.start("sh", {ORVANE_MAKE_CERTS, dir.path()});
+        return script.waitForFinished(60000) && script.exitCode() == 0;
+    }();
+    if (!made) ADD_FAILURE() << "the test certificates could not be made (is openssl installed?)";
+    return dir.filePath(name);
+}
+
+// A folder of answers: accounts.json, drivers.json, attendances/<id>.json.
+class TAnswerFolder {
+public:
+    TAnswerFolder() { QDir(FDir.path()).mkpath("attendances"); }
+    QString Path() const { return FDir.path(); }
+    void Write(const QString& name, const QByteArray& json) {
+        QFile f(FDir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(json);
+    }
+
+private:
+    QTemporaryDir FDir;
+};
+
+// A running substitute service; certificate "server" unless told otherwise.
+struct TTestService {
+    std::unique_ptr<TLinkServer> Server;
+
+    explicit TTestService(std::unique_ptr<TLinkContent> content, TLinkServerOptions options = {},
+                          const QString& cert = "server") {
+        if (options.CertFile.isEmpty()) {
+            options.CertFile = TestCert(cert + ".pem");
+            options.KeyFile = TestCert(cert + ".key");
+        }
+        Server = std::make_unique<TLinkServer>(options, std::move(content));
+        EXPECT_TRUE(Server->Start()) << Server->ErrorText().toStdString();
+    }
+    std::string BaseUrl(const char* scheme = "https") const {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(Server->Port()) + "/";
+    }
+};
+
+// A client of the service that trusts the test authority.
+inline TTaldorClientOptions ClientOptions(const std::string& baseUrl, int timeoutMs = 10000) {
+    TTaldorClientOptions o;
+    o.BaseUrl = baseUrl;
+    o.CAFile = TestCert("ca.pem").toStdString();
+    o.TimeoutMs = timeoutMs;
+    return o;
+}
