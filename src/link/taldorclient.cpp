@@ -42,6 +42,12 @@ std::string CertificateProblem(const QList<QSslError>& errors) {
     return "証明書を検証できませんでした";
 }
 
+// The system's authorities, read once (reading them takes a noticeable moment).
+const QList<QSslCertificate>& SystemAuthorities() {
+    static const QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
+    return authorities;
+}
+
 QSslConfiguration VerifyingConfiguration(const TTaldorClientOptions& options) {
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     conf.setProtocol(QSsl::TlsV1_2OrLater);
@@ -51,7 +57,7 @@ QSslConfiguration VerifyingConfiguration(const TTaldorClientOptions& options) {
             QSslCertificate::fromPath(QString::fromStdString(options.CAFile), QSsl::Pem);
         if (extra.isEmpty())
             throw TTaldorFailure(TTaldorFailure::fkSetup, "認証局の証明書ファイルを読み込めません: " + options.CAFile);
-        conf.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+        conf.setCaCertificates(SystemAuthorities() + extra);
     }
     return conf;
 }

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "link/taldorclient.h"
@@ -66,4 +69,23 @@ inline TTaldorClientOptions ClientOptions(const std::string& baseUrl, int timeou
     o.CAFile = TestCert("ca.pem").toStdString();
     o.TimeoutMs = timeoutMs;
     return o;
+}
+
+// With ORVANE_SHOT_DIR set, saves a picture of the widget there for a person to look at.
+inline void Shot(QWidget* widget, const QString& name) {
+    const QString dir = qEnvironmentVariable("ORVANE_SHOT_DIR");
+    if (!dir.isEmpty()) widget->grab().save(dir + "/" + name + ".png");
+}
+
+// Runs the action once ready() holds, checking every 10 ms without blocking (a request may be waiting in a local
+// event loop below the caller); after about five seconds it fails the test and runs the action all the same.
+inline void WhenReady(std::function<bool()> ready, std::function<void()> action, int tries = 500) {
+    QTimer::singleShot(10, [ready, action, tries] {
+        if (ready() || tries <= 0) {
+            EXPECT_TRUE(ready()) << "not ready in time";
+            action();
+        } else {
+            WhenReady(ready, action, tries - 1);
+        }
+    });
 }

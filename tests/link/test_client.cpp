@@ -164,7 +164,7 @@ TEST(TaldorClient, BadRepliesFailWithAClearMessage) {
         options.Misbehave = c.How;
         options.DelayMs = 3000;
         TTestService service(TwoDrivers(), options);
-        TTaldorClient client(ClientOptions(service.BaseUrl(), 400));
+        TTaldorClient client(ClientOptions(service.BaseUrl(), c.How == TMisbehaviour::Slow ? 400 : 10000));
         const auto failure =
             FailureOf([&] { client.LoadTimecards("acme", 11, EncodeDate(2025, 4, 1), EncodeDate(2025, 4, 30)); });
         ASSERT_TRUE(failure);

@@ -296,11 +296,15 @@ void TCooperationDialog::RefreshDrivers() {
         auto client = MakeLinkClient();
         const TLinkProgress progress(this, *client, "ドライバーの一覧を受信しています...");
         const std::vector<TTaldorDriver> drivers = client->LoadDrivers(LinkedAccount());
+        // A row chosen while the list was on its way stays chosen.
+        const QTreeWidgetItem* current = ListVDrivers->currentItem();
+        const QVariant chosen = current && current->isSelected() ? current->data(0, Qt::UserRole) : QVariant();
         ListVDrivers->clear();
         for (const TTaldorDriver& d : drivers) {
             auto* item = new QTreeWidgetItem(ListVDrivers, {Q(d.name), Q(d.memo)});
             item->setIcon(0, RowIcon());
             item->setData(0, Qt::UserRole, d.driver_id);
+            if (chosen.isValid() && chosen.toInt() == d.driver_id) ListVDrivers->setCurrentItem(item);
         }
     } catch (const std::exception& e) {
         ShowErrorMessage(this, ErrorText(e));

@@ -76,6 +76,9 @@ public:
     void RefreshDrivers();
     // Ends the running import after the request or day it is on.
     void StopImport();
+    // The close box and Esc: nothing while an import runs; after an import it closes as "完了" does (the caller
+    // reloads).
+    void reject() override;
 
     QLabel* LabelCooperationURL = nullptr;
     QStackedWidget* PageMain = nullptr;
@@ -109,8 +112,6 @@ protected:
     bool Validate() override;
     void ApplyData() override;
     void showEvent(QShowEvent* event) override;
-    // The close box: nothing while an import runs; after an import it closes as "完了" does (the caller reloads).
-    void reject() override;
 
 private:
     TCooperationDialogType FDialogType = cdtSelectDriver;

@@ -118,6 +118,7 @@ bool TCooperationDialog::ImportEmployee(TTaldorClient& AClient, const TEmployee&
         records = AClient.LoadTimecards(LinkedAccount(), AEmployee.DriverID, AImport.StartDate, AImport.EndDate);
     } catch (const TTaldorFailure& failure) {
         if (failure.Kind == TTaldorFailure::fkCancelled) return false;
+        Log(Q(AEmployee.Name) + " : データを受信できませんでした");
         throw;
     }
     Log(Q(AEmployee.Name) + (records.empty() ? QString(" : データは見つかりませんでした")
