@@ -74,6 +74,7 @@ TEST_F(LinkSetupTest, TheLinkCodeIsCheckedWithTheService) {
         EXPECT_EQ(box.LabelCooperationURL->toolTip(), c.Account);
         EXPECT_EQ(box.ButtonTaldorCode->text(), "変更/解除");
         EXPECT_FALSE(box.ImageTaldorOverlay->isVisibleTo(&box));
+        Shot(&box, "link-code-box");
     }
     EXPECT_EQ(Questions[0], "連携コードを入力してください\r\n空白のままOKを押すと登録解除になります");
 }
@@ -196,6 +197,7 @@ TEST_F(LinkSetupTest, ADriverIsTiedToOneEnrolledEmployeeOnly) {
     EXPECT_EQ(page.DriverID(), 14);
     EXPECT_EQ(page.EBoxDriverName->text(), "タカハシ ツヨシ");
     EXPECT_TRUE(page.LabelCooperationStatus->isVisibleTo(&page));
+    Shot(&page, "driver-page");
     EXPECT_EQ(DriverOf(Tanaka), 0); // the employee changes only with the editor's OK
     page.ApplyTo(tanaka);
     EXPECT_EQ(tanaka.DriverID, 14);

@@ -81,6 +81,7 @@ void TCooperationDialog::RunImport(const TCooperationImport& AImport) {
     ButtonCancel()->setEnabled(false);
     ButtonStop->setVisible(true);
     ButtonStop->setEnabled(true);
+    LabelImportTarget->setVisible(true);
     LabelImportState->setText("インポートしています...");
     MemoLog->clear();
     PageMain->setCurrentWidget(SheetImportProgress);
@@ -143,7 +144,7 @@ void TCooperationDialog::FinishImport(bool ACompleted, int ARefused) {
     ProgressImport->setRange(0, 1);
     ProgressImport->setValue(1);
     ButtonStop->setVisible(false);
-    LabelImportTarget->clear();
+    LabelImportTarget->setVisible(false);
     if (ACompleted) {
         LabelImportState->setText("完了");
         Log("");

@@ -28,14 +28,7 @@ std::string TiedMessage(const std::string& other) {
 TDriverLinkPage::TDriverLinkPage(QWidget* parent) : QWidget(parent) {
     setObjectName("SheetCooperation");
     auto* group = new QGroupBox("Taldor", this);
-    ImageTaldor = new QLabel(group);
-    ImageTaldor->setObjectName("ImageTaldor");
-    ImageTaldor->setPixmap(TaldorLogo(64));
-    ImageTaldor->setFixedSize(64, 64);
-    ImageTaldorOverlay = new QLabel(ImageTaldor);
-    ImageTaldorOverlay->setObjectName("ImageTaldorOverlay");
-    ImageTaldorOverlay->setPixmap(TaldorLogo(64, true));
-    ImageTaldorOverlay->setGeometry(0, 0, 64, 64);
+    ImageTaldor = TaldorLogoWithOverlay(group, ImageTaldorOverlay);
     LabelCooperationStatus = new QLabel("連携中", group);
     LabelCooperationStatus->setObjectName("LabelCooperationStatus");
     LabelCooperationStatus->setAlignment(Qt::AlignCenter);

@@ -13,15 +13,7 @@
 
 TLinkCodeBox::TLinkCodeBox(QWidget* parent) : QGroupBox("Taldor", parent) {
     setObjectName("GroupTaldor");
-    ImageTaldor = new QLabel(this);
-    ImageTaldor->setObjectName("ImageTaldor");
-    ImageTaldor->setPixmap(TaldorLogo(64));
-    ImageTaldor->setFixedSize(64, 64);
-    // The greyed logo lies over the logo while no link is set up.
-    ImageTaldorOverlay = new QLabel(ImageTaldor);
-    ImageTaldorOverlay->setObjectName("ImageTaldorOverlay");
-    ImageTaldorOverlay->setPixmap(TaldorLogo(64, true));
-    ImageTaldorOverlay->setGeometry(0, 0, 64, 64);
+    ImageTaldor = TaldorLogoWithOverlay(this, ImageTaldorOverlay);
     EBoxTaldorCode = new QLineEdit(this);
     EBoxTaldorCode->setObjectName("EBoxTaldorCode");
     EBoxTaldorCode->setReadOnly(true);

@@ -1,6 +1,7 @@
 #include "screens/link/linkpictures.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -43,4 +44,16 @@ QPixmap TaldorLogo(int size, bool greyed) {
 
 QPixmap RefreshPicture(int size) {
     return Render(RefreshSvg, size);
+}
+
+QLabel* TaldorLogoWithOverlay(QWidget* parent, QLabel*& overlay) {
+    auto* logo = new QLabel(parent);
+    logo->setObjectName("ImageTaldor");
+    logo->setPixmap(TaldorLogo(64));
+    logo->setFixedSize(64, 64);
+    overlay = new QLabel(logo);
+    overlay->setObjectName("ImageTaldorOverlay");
+    overlay->setPixmap(TaldorLogo(64, true));
+    overlay->setGeometry(0, 0, 64, 64);
+    return logo;
 }
