@@ -17,16 +17,19 @@
 #include "link/taldorclient.h"
 #include "linkserver.h"
 
-// ca.pem, server.pem, otherhost.pem, expired.pem, selfsigned.pem (each with its .key).
+// ca.pem, server.pem, otherhost.pem, expired.pem, selfsigned.pem (each with its .key): those ctest made for the run
+// (ORVANE_TEST_CERTS), or made now for this process.
 inline QString TestCert(const QString& name) {
-    static QTemporaryDir dir;
+    static QTemporaryDir own;
+    static const QString folder = qEnvironmentVariable("ORVANE_TEST_CERTS", own.path());
     static const bool made = [] {
+        if (QFile::exists(folder + "/ca.pem")) return true;
         QProcess script;
-        script.start("sh", {ORVANE_MAKE_CERTS, dir.path()});
+        script.start("sh", {ORVANE_MAKE_CERTS, folder});
         return script.waitForFinished(60000) && script.exitCode() == 0;
     }();
     if (!made) ADD_FAILURE() << "the test certificates could not be made (is openssl installed?)";
-    return dir.filePath(name);
+    return folder + "/" + name;
 }
 
 // A folder of answers: accounts.json, drivers.json, attendances/<id>.json.

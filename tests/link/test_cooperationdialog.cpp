@@ -200,4 +200,40 @@ TEST_F(DialogTest, TheListsOpenTheImportWithTheirPeriodAndEmployee) {
     }
 }
 
+TEST_F(DialogTest, TheHomeScreensImportTakesItsSettings) {
+    const TDateTime today = Today();
+    const QString thisMonth = QString::fromStdString(FormatDateTime("yyyy/MM", today));
+    const QString lastMonth = QString::fromStdString(FormatDateTime("yyyy/MM", IncMonth(today, -1)));
+    const struct {
+        const char* Case;
+        bool HomeLast;
+        int HomeTerm, HomeDriver, Selected;
+        const char* Radio;
+        QString Start;
+        int Checked;
+    } cases[] = {
+        {"previous choices", true, 2, 1, 0, "RadioTermDay", QString::fromStdString(DateToStr(today)), 2},
+        {"yesterday, the selected one", false, 1, 1, 0, "RadioTermDay",
+         QString::fromStdString(DateToStr(today.AddDays(-1))), 2},
+        {"this month, the selected one", false, 2, 1, 1, "RadioTermMonth", thisMonth, 1},
+        {"last month, all", false, 3, 0, 1, "RadioTermMonth", lastMonth, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Local->Write(LocalKeys::Import::HomeLast, c.HomeLast);
+        Local->Write(LocalKeys::Import::HomeTerm, c.HomeTerm);
+        Local->Write(LocalKeys::Import::HomeDriver, c.HomeDriver);
+        TModalSteps steps({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<TCooperationDialog*>(modal);
+            ASSERT_TRUE(dialog);
+            EXPECT_TRUE(dialog->findChild<QRadioButton*>(c.Radio)->isChecked());
+            EXPECT_EQ(dialog->DatePickerStart->text(), c.Start);
+            EXPECT_EQ(dialog->LabelSelectedState->text(), QString("2人中%1人を選択中").arg(c.Checked));
+            dialog->reject();
+        }});
+        EXPECT_FALSE(ImportForHome(c.Selected ? Sato : 0));
+        EXPECT_EQ(steps.Done(), 1);
+    }
+}
+
 } // namespace

@@ -15,3 +15,6 @@ bool ImportFromLink(TCooperationImportTermType termType, int employeeID, TDateTi
 bool ImportForEmployeeList(int employeeID, TDateTime monthFirstDay, TDateTime selectedDay);
 // The by-date list's import (Import/MainLast, MainDriver) for its day and the selected row's employee.
 bool ImportForDateList(TDateTime day, int selectedEmployeeID);
+// The home screen's import (Import/HomeLast, HomeTerm, HomeDriver) with the employee of the selected row (0 when
+// no employee's row is selected).
+bool ImportForHome(int selectedEmployeeID);
