@@ -236,4 +236,25 @@ TEST_F(DialogTest, TheHomeScreensImportTakesItsSettings) {
     }
 }
 
+TEST_F(DialogTest, TheRunStopsOnTheStopButton) {
+    Answers.Write("attendances/11.json", R"([{"date":"2025-04-01","in":{"time":"2025-04-01 08:00"},
+                                              "out":{"time":"2025-04-01 17:00"}}])");
+    TLinkServerOptions slow;
+    slow.Misbehave = TMisbehaviour::Slow;
+    slow.DelayMs = 5000;
+    StartService(slow);
+    QString log;
+    QTimer::singleShot(300, [&] {
+        EXPECT_EQ(Dialog->ImportState(), isImporting);
+        EXPECT_EQ(Dialog->LabelImportTarget->text(), "佐藤 健太（サトウ ケンタ）1/2 のデータを受信しています");
+        Dialog->reject(); // the close box does nothing while the run goes on
+        QTest::mouseClick(Dialog->ButtonStop, Qt::LeftButton);
+    });
+    EXPECT_TRUE(RunImport(cittMonth, 0, D(2025, 4, 1), log));
+    EXPECT_EQ(log, "佐藤 健太 : 受信を中止しました\n\nインポートを中止しました");
+    EXPECT_EQ(Dialog->LabelImportState->text(), "中止しました");
+    EXPECT_TRUE(CardsOf({Sato, Suzuki}).empty());
+    EXPECT_EQ(Service->Server->Requests().size(), 1);
+}
+
 } // namespace

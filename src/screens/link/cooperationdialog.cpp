@@ -20,6 +20,7 @@
 #include "app/qtext.h"
 #include "app/resourcemodule.h"
 #include "controls/imagebutton.h"
+#include "link/taldorwire.h"
 #include "screens/link/linkpictures.h"
 #include "screens/link/taldorlink.h"
 
@@ -313,7 +314,7 @@ void TCooperationDialog::RefreshDrivers() {
 
 bool TCooperationDialog::ImportData(TCooperationImportTermType ATermType, int AEmployeeID, TDateTime ADate) {
     SetDialogType(cdtImport);
-    if (ADate.ms <= 10 * TDateTime::MsPerDay) ADate = Today();
+    if (IsMissingTime(ADate)) ADate = Today();
     const QDate day = ToQDate(ADate);
     if (ATermType == cittDirect) {
         DatePickerStart->setDate(QDate(day.year(), day.month(), 1));

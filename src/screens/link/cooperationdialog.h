@@ -143,6 +143,6 @@ private:
     void RunImport(const TCooperationImport& AImport);
     bool ImportEmployee(TTaldorClient& AClient, const TEmployee& AEmployee, const TCooperationImport& AImport,
                         int AIndex, int& ARefused);
-    void FinishImport(bool ACompleted, int ARefused);
+    void FinishImport(const QString& AState);
     void Log(const QString& ALine);
 };

@@ -87,7 +87,7 @@ void TCooperationDialog::RunImport(const TCooperationImport& AImport) {
     PageMain->setCurrentWidget(SheetImportProgress);
     ProgressImport->setRange(0, 0);
     int refused = 0;
-    bool completed = false;
+    QString state = "完了";
     try {
         auto client = MakeLinkClient();
         FRunningClient = client.get();
@@ -95,39 +95,42 @@ void TCooperationDialog::RunImport(const TCooperationImport& AImport) {
             if (FStopRequested) throw TImportStopped();
             if (!ImportEmployee(*client, *AImport.Employees[i], AImport, int(i), refused)) throw TImportStopped();
         }
-        completed = true;
+        Log("");
+        Log("データのインポートが完了しました");
+        if (refused > 0) Log(QString("%1件のデータはインポートできませんでした").arg(refused));
     } catch (const TImportStopped& stopped) {
+        state = "中止しました";
         Log("");
         Log(stopped.what());
     } catch (const std::exception& e) {
+        state = "中断しました";
         Log("");
         Log("インポートを中断しました");
         ShowErrorMessage(this, ErrorText(e));
     }
     FRunningClient = nullptr;
-    FinishImport(completed, refused);
+    FinishImport(state);
 }
 
 bool TCooperationDialog::ImportEmployee(TTaldorClient& AClient, const TEmployee& AEmployee,
                                         const TCooperationImport& AImport, int AIndex, int& ARefused) {
-    LabelImportTarget->setText(QString("%1（%2/%3）のデータを受信しています")
-                                   .arg(Q(AEmployee.Name))
-                                   .arg(AIndex + 1)
-                                   .arg(AImport.Employees.size()));
+    const QString who = QString("%1（%2）%3/%4 ")
+                            .arg(Q(AEmployee.Name), Q(AEmployee.DriverName))
+                            .arg(AIndex + 1)
+                            .arg(AImport.Employees.size());
+    LabelImportTarget->setText(who + "のデータを受信しています");
     std::vector<TTaldorTimecard> records;
     try {
         records = AClient.LoadTimecards(LinkedAccount(), AEmployee.DriverID, AImport.StartDate, AImport.EndDate);
     } catch (const TTaldorFailure& failure) {
-        if (failure.Kind == TTaldorFailure::fkCancelled) return false;
-        Log(Q(AEmployee.Name) + " : データを受信できませんでした");
+        const bool cancelled = failure.Kind == TTaldorFailure::fkCancelled;
+        Log(Q(AEmployee.Name) + (cancelled ? " : 受信を中止しました" : " : データを受信できませんでした"));
+        if (cancelled) return false;
         throw;
     }
     Log(Q(AEmployee.Name) + (records.empty() ? QString(" : データは見つかりませんでした")
                                              : QString(" : %1件のデータが見つかりました").arg(records.size())));
-    LabelImportTarget->setText(QString("%1（%2/%3）のデータを保存しています")
-                                   .arg(Q(AEmployee.Name))
-                                   .arg(AIndex + 1)
-                                   .arg(AImport.Employees.size()));
+    LabelImportTarget->setText(who + "のデータを保存しています");
     TAppData& data = *AppData();
     TImportParams params;
     params.Period = {AImport.StartDate, AImport.EndDate};
@@ -140,19 +143,12 @@ bool TCooperationDialog::ImportEmployee(TTaldorClient& AClient, const TEmployee&
     return true;
 }
 
-void TCooperationDialog::FinishImport(bool ACompleted, int ARefused) {
+void TCooperationDialog::FinishImport(const QString& AState) {
     ProgressImport->setRange(0, 1);
     ProgressImport->setValue(1);
     ButtonStop->setVisible(false);
     LabelImportTarget->setVisible(false);
-    if (ACompleted) {
-        LabelImportState->setText("完了");
-        Log("");
-        Log("データのインポートが完了しました");
-        if (ARefused > 0) Log(QString("%1件のデータはインポートできませんでした").arg(ARefused));
-    } else {
-        LabelImportState->setText("中断しました");
-    }
+    LabelImportState->setText(AState);
     ButtonOK()->setText("完了");
     ButtonOK()->setEnabled(true);
     ButtonCancel()->setEnabled(false);
