@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run demo test build setup configure bench sanitize format clean
+.PHONY: run demo test build setup configure bench sanitize crashtest fuzz format clean
 
 # The program beside its settings file and default data file; the demo has its own settings and data file.
 PROGRAM = $(BUILD_DIR)/src/orvane
@@ -57,8 +57,32 @@ sanitize:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
 		$(MAKE) test BUILD_DIR=build-sanitize CMAKE_FLAGS="-DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCH=OFF"
 
+# A thousand kills of a writer saving time cards and salaries, the data file checked after each; prints the figures.
+crashtest: build
+	@$(BUILD_DIR)/tools/crashtest/orvane-crashtest --kills 1000
+
+# Each fuzz target for FUZZ_SECONDS under libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer), in its
+# own build folder. The corpus grows in build-fuzz/corpus; an input that crashes is written to build-fuzz/crashes:
+# copy it into fuzz/regressions/<target>/ so that `make test` replays it, and mend the fault.
+FUZZ_SECONDS ?= 180
+FUZZ_TARGETS = timetext settings
+fuzz:
+	@scripts/setup --fuzz
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF \
+		-DORVANE_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@mkdir -p build-fuzz/crashes
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p build-fuzz/corpus/$$t; \
+		echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+		build-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=build-fuzz/crashes/$$t- build-fuzz/corpus/$$t fuzz/corpus/$$t fuzz/regressions/$$t \
+			2>build-fuzz/fuzz_$$t.log || { tail -40 build-fuzz/fuzz_$$t.log; exit 1; }; \
+		grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' build-fuzz/fuzz_$$t.log; \
+	done
+
 format:
-	@find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR) build-sanitize
+	@rm -rf $(BUILD_DIR) build-sanitize build-fuzz

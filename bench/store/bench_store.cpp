@@ -4,6 +4,8 @@
 //   (b) SaveTimeCard + UpdateRelativeTimeCards of a card at the start of a period
 //   (c) BuildSalaryScore + ApplyScore + Calc + SaveSalary for all employees of one month
 //   (d) GetBusinessDays over a business year
+//   (e) the store's part of the start-up (the file's checks, opening, upkeep, company and rule set), and the page
+//       check (quick_check) that runs beside the program afterwards
 // The file is generated once (seed 1, until 2026-06-30) and copied for each run, which writes to its copy.
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -13,13 +15,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "demogen.h"
+#include "../benchfile.h"
 #include "store/appdata.h"
 
 namespace {
-
-const TDateTime Until = EncodeDate(2026, 6, 30);
-const int Employees = 300;
 
 TAppData* Data = nullptr;
 TCalcSetting* Setting = nullptr;
@@ -163,22 +162,34 @@ void BM_BusinessDaysOfAYear(benchmark::State& state) {
     }
 }
 
+// On a copy of its own: the work file is held by the data module.
+void BM_OpenDataFile(benchmark::State& state) {
+    const std::string file = (std::filesystem::temp_directory_path() / "orvane-bench-open.db").string();
+    std::filesystem::copy_file(SourceFile, file, std::filesystem::copy_options::overwrite_existing);
+    for (auto _ : state) {
+        TAppData data;
+        TCalcSetting setting;
+        data.SetFileName(file);
+        if (!data.Connect()) state.SkipWithError(data.LastError().c_str());
+        benchmark::DoNotOptimize(data.ExistsTable("salary_employees"));
+        data.Maintenance();
+        data.LoadCompany(data.Company());
+        data.LoadCalcSetting(setting);
+    }
+    std::filesystem::remove(file);
+}
+
+void BM_QuickCheck(benchmark::State& state) {
+    for (auto _ : state)
+        if (!QuickCheckDataFile(SourceFile).empty()) state.SkipWithError("quick_check found faults");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const std::string source = ORVANE_BENCH_FILE;
-    if (!std::filesystem::exists(source)) {
-        std::cerr << "generating " << source << " (" << Employees << " employees, 36 months) ...\n";
-        TDemoOptions o;
-        o.FileName = source + ".part";
-        std::filesystem::remove(o.FileName);
-        o.Employees = Employees;
-        o.Months = 36;
-        o.Until = Until;
-        WriteDemoData(o);
-        std::filesystem::rename(o.FileName, source);
-    }
+    EnsureBenchFile(source);
     SourceFile = source;
     WorkFile = (std::filesystem::temp_directory_path() / "orvane-bench-store.db").string();
     std::filesystem::copy_file(source, WorkFile, std::filesystem::copy_options::overwrite_existing);
@@ -215,6 +226,8 @@ int main(int argc, char** argv) {
         ->Iterations(3);
     benchmark::RegisterBenchmark("c_floor/SalariesOfAMonth", BM_SalariesOfAMonthFloor)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("d/BusinessDaysOfAYear", BM_BusinessDaysOfAYear)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("e/OpenDataFile", BM_OpenDataFile)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("e/QuickCheck", BM_QuickCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     data.Disconnect();

@@ -1,5 +1,6 @@
 #include "app/appglobals.h"
 
+#include "app/mainwindowlink.h"
 #include "store/appdata.h"
 
 namespace {
@@ -33,6 +34,9 @@ TMainWindowLink* MainWindowLink() {
 }
 void SetMainWindowLink(TMainWindowLink* link) {
     GMainWindowLink = link;
+}
+void NotifyMastersChanged() {
+    if (GMainWindowLink) GMainWindowLink->MastersChanged();
 }
 TAppData* AppData() {
     return GAppData;

@@ -25,3 +25,5 @@ void SetAppData(TAppData* data);
 // The active rule set: the data module's (loaded at start-up), or the built-in defaults without one. Every
 // screen reads the rules here; the calculations below are handed the rule set explicitly.
 const TCalcSetting& ActiveCalcSetting();
+// Tells the main window (when there is one) that master records changed, so that its lists show it at once.
+void NotifyMastersChanged();

@@ -14,10 +14,10 @@ struct TColorName {
 
 // The named colours the settings file may use.
 constexpr std::array<TColorName, 20> ColorNames{{
-    {"clBlack", 0x000000},     {"clMaroon", 0x000080},    {"clGreen", 0x008000},  {"clOlive", 0x008080},
-    {"clNavy", 0x800000},      {"clPurple", 0x800080},    {"clTeal", 0x808000},   {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},    {"clRed", 0x0000FF},       {"clLime", 0x00FF00},   {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},      {"clFuchsia", 0xFF00FF},   {"clAqua", 0xFFFF00},   {"clWhite", 0xFFFFFF},
+    {"clBlack", 0x000000},      {"clMaroon", 0x000080},  {"clGreen", 0x008000}, {"clOlive", 0x008080},
+    {"clNavy", 0x800000},       {"clPurple", 0x800080},  {"clTeal", 0x808000},  {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},     {"clRed", 0x0000FF},     {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
     {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
 }};
 
@@ -30,7 +30,7 @@ bool SameText(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool TryStringToColor(std::string_view text, TColor& color) {
     size_t b = text.find_first_not_of(" \t");
@@ -42,7 +42,8 @@ bool TryStringToColor(std::string_view text, TColor& color) {
             return true;
         }
     int v;
-    if (!TIniFile::TryParseInteger(t, v)) return false;
+    // Only the three colour bytes: a number beyond them (-1, a system colour's $FF...) is no colour here.
+    if (!TIniFile::TryParseInteger(t, v) || v < 0 || v > 0x00FFFFFF) return false;
     color = TColor(uint32_t(v));
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <exception>
 
@@ -37,6 +38,13 @@ const char* const kMissingDataFile = "データファイルが見つかりませ
 const char* const kLockedDataFile =
     "データファイルは他のプログラムで使用中です。\r\n別のデータファイルを指定してください。\r\n"
     "「いいえ」を選ぶとアプリケーションを終了します。";
+// The faults of a file that exists but cannot serve: the first line, then the file and the reason.
+const char* const kNotDataFile = "データファイルではありません。";
+const char* const kReadOnlyDataFile = "データファイルに書き込めません。";
+const char* const kDamagedDataFile = "データファイルが壊れています。";
+const char* const kChooseAnother =
+    "別のデータファイルを指定してください。\r\n「いいえ」を選ぶとアプリケーションを終了します。";
+const char* const kRestoreBackup = "バックアップから復元してください。";
 const char* const kDataFileFilter = "データファイル|*.sqlite3|その他の形式|*.db;*.sqlite;*.data|すべてのファイル|*.*";
 const char* const kStartupFailed = "アプリケーションの起動に失敗しました";
 const char* const kConfirmExit = "アプリケーションを終了します。\r\nよろしいですか？";
@@ -96,6 +104,7 @@ TFormMain::~TFormMain() {
     if (&Screens() == FScreens.get()) SetScreens(nullptr);
     if (&Navigation() == static_cast<TNavigation*>(this)) SetNavigation(nullptr);
     if (MainWindowLink() == this) SetMainWindowLink(nullptr);
+    if (FDataFileCheck) FDataFileCheck->wait(); // its finding is of no use any more
     if (AppData() == FAppData.get()) SetAppData(nullptr);
     if (ResourceModule() == FResourceModule.get()) SetResourceModule(nullptr);
     if (KestDriverStyle() == FStyle.get()) SetKestDriverStyle(nullptr);
@@ -154,6 +163,7 @@ bool TFormMain::FormCreate() {
     }
     FStarted = true;
     UpdateActions();
+    StartDataFileCheck();
     return true;
 }
 
@@ -163,27 +173,86 @@ void TFormMain::ShowStartupFailure(const QString& detail) {
 
 bool TFormMain::OpenDataFile() {
     int picked = 0;
-    bool locked = false;
-    bool opened = TakeDataFile(locked);
+    QString question;
+    bool opened = TakeDataFile(question);
     while (!opened) {
-        if (!Dialogs.AskError(locked ? kLockedDataFile : kMissingDataFile)) break;
+        if (!Dialogs.AskError(question)) break;
         const QString file = Dialogs.OpenFile(QString::fromStdString(FAppData->FileName()), kDataFileFilter);
         if (file.isEmpty()) break;
         FAppData->SetFileName(file.toStdString());
         ++picked;
-        opened = TakeDataFile(locked);
+        opened = TakeDataFile(question);
     }
     if (!opened) return false;
     if (picked > 0) FLocalSetting->Write(LocalKeys::Database::FileName, FAppData->FileName());
     return true;
 }
 
-bool TFormMain::TakeDataFile(bool& locked) {
-    locked = false;
+bool TFormMain::TakeDataFile(QString& question) {
     if (FAppData->Connect()) return true;
-    locked = QFileInfo::exists(QString::fromStdString(FAppData->FileName())) &&
-             QString::fromStdString(FAppData->LastError()).contains("locked");
+    const QString file = QString::fromStdString(FAppData->FileName());
+    const QString reason = QString::fromStdString(FAppData->LastError());
+    const auto fault = [&](const char* title) {
+        return QString("%1\r\n%2\r\n%3\r\n%4").arg(title, file, reason, kChooseAnother);
+    };
+    switch (FAppData->LastFault()) {
+    case dffMissing:
+        question = kMissingDataFile;
+        break;
+    case dffLocked:
+        question = kLockedDataFile;
+        break;
+    case dffReadOnly:
+        question = fault(kReadOnlyDataFile);
+        break;
+    case dffDamaged:
+        question =
+            QString("%1\r\n%2\r\n%3\r\n%4\r\n%5").arg(kDamagedDataFile, file, reason, kRestoreBackup, kChooseAnother);
+        break;
+    default:
+        question = fault(kNotDataFile);
+        break;
+    }
     return false;
+}
+
+// The whole file's pages are read beside the program, so that a large file does not hold up the start; a
+// finding is confirmed on the data module's own connection (a save made meanwhile can look like one).
+void TFormMain::StartDataFileCheck() {
+    const std::string fileName = FAppData->FileName();
+    auto findings = std::make_shared<std::string>();
+    FDataFileCheck.reset(QThread::create([fileName, findings] { *findings = QuickCheckDataFile(fileName); }));
+    connect(FDataFileCheck.get(), &QThread::finished, this,
+            [this, fileName, findings] { DataFileChecked(fileName, *findings); });
+    FDataFileCheck->start(QThread::LowPriority);
+}
+
+void TFormMain::WaitForDataFileCheck() {
+    if (!FDataFileCheck) return;
+    FDataFileCheck->wait();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void TFormMain::DataFileChecked(const std::string& fileName, const std::string& findings) {
+    if (findings.empty() || !FAppData || !FAppData->GetConnected() || FAppData->FileName() != fileName) return;
+    std::string confirmed;
+    try {
+        confirmed = FAppData->QuickCheck();
+    } catch (const std::exception& e) {
+        confirmed = e.what();
+    }
+    if (confirmed.empty()) return;
+    // The first few findings name the fault; the rest follow from it.
+    QStringList lines = QString::fromStdString(confirmed).split('\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& line) { return line.startsWith("***"); });
+    const qsizetype shown = 3;
+    if (lines.size() > shown) {
+        const qsizetype more = lines.size() - shown;
+        lines.resize(shown);
+        lines << QString("ほか %1 件").arg(more);
+    }
+    Dialogs.ShowError(QString("%1\r\n%2\r\n%3\r\n%4")
+                          .arg(kDamagedDataFile, QString::fromStdString(fileName), lines.join("\r\n"), kRestoreBackup));
 }
 
 bool TFormMain::RegisterCompany() {
@@ -194,6 +263,8 @@ bool TFormMain::RegisterCompany() {
     company.Name = dialog.CompanyName().toStdString();
     if (FAppData->SaveCompany(company) < 0) throw std::runtime_error(FAppData->LastError());
     FAppData->AddDefaultSalaryItems();
+    // A new company starts on the rules in force today; a file that already holds a company keeps its own.
+    if (FAppData->SaveNewCompanyCalcSetting(Today()) < 0) throw std::runtime_error(FAppData->LastError());
     return true;
 }
 

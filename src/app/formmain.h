@@ -21,6 +21,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QThread;
 class QVBoxLayout;
 class TActivityIndicator;
 class TAppData;
@@ -80,6 +81,8 @@ public:
     // failure); the reason has been shown and the program should end.
     bool FormCreate();
     bool Started() const { return FStarted; }
+    // Waits until the page check of the data file begun at start-up has ended and reported what it found.
+    void WaitForDataFileCheck();
 
     // ---- TMainWindowLink ----
     void BeginUpdate() override;
@@ -90,6 +93,8 @@ public:
     void UpdateExportButton(bool visible) override;
     void UpdateImportButton(bool visible) override;
     void SetMainButtonAction(TMainButton button, bool enabled, std::function<void()> onClick) override;
+    // Fills the employee sub-menu again when it is shown.
+    void MastersChanged() override;
 
     // ---- navigation ----
     void UpdateActions();
@@ -108,7 +113,7 @@ public:
     TFormBlank* FormBlank();
 
     // Sets the restart flag and closes the window; closing then starts the program again without asking.
-    void RestartApplication();
+    void RestartApplication() override;
     bool RestartRequested() const { return FRestartApplication && FClosedForRestart; }
     // The exit rules: true when the window may close.
     bool FormCloseQuery();
@@ -145,6 +150,8 @@ private:
     std::unique_ptr<TAppData> FAppData;
     // The screens and editors; destroyed first, while everything they use is still there.
     std::unique_ptr<TScreenRegistry> FScreens;
+    // The page check of the data file that runs beside the program after start-up.
+    std::unique_ptr<QThread> FDataFileCheck;
 
     std::vector<QAction*> FActionListMain;
     QPointer<TFormCustomChild> FActiveChildForm;
@@ -184,10 +191,14 @@ private:
     TDateTime FDayListMonth;
     TDateTime FMonthListFirst;
     QString FMonthListKey;
+    QString FEmployeeListKey;
 
     // Start-up (formmain.cpp).
     bool OpenDataFile();
-    bool TakeDataFile(bool& locked);
+    // Opens the data module's file; when it cannot, question is what to ask the user.
+    bool TakeDataFile(QString& question);
+    void StartDataFileCheck();
+    void DataFileChecked(const std::string& fileName, const std::string& findings);
     bool RegisterCompany();
     void ShowStartupFailure(const QString& detail);
     void PlaceProgressPanel();
@@ -211,6 +222,8 @@ private:
     TVTImageButton* AddSubMenuButton(const QString& caption, int tag, std::function<void(int tag)> onClick,
                                      const QString& pictureName);
     void HideSubMenuIf(bool hide);
+    // The employee choices of the key's list and the count label.
+    void FillEmployeeList(const QString& key);
     void RunDataEntry();
     void RunShow(const std::function<void()>& show);
 };

@@ -211,47 +211,65 @@ void TFormMain::ShowMonthList(int year, const QString& key) {
 void TFormMain::ShowEmployeeList(const QString& key) {
     BeginSubMenu();
     try {
-        const bool salary = key == "SALARYLIST";
-        TDepartmentList departments;
-        TEmployeeList employees;
-        AppData()->LoadDepartments(departments);
-        AppData()->LoadEmployees(employees);
-        int count = 0;
-        for (const auto& employee : employees) {
-            // Suspended, retired and deleted employees are left out.
-            if (employee->State != esEnrollment || employee->Deleted) continue;
-            const QString name = QString::fromStdString(employee->Name);
-            const QString code = QString::fromStdString(employee->Code);
-            TVTImageButton* button = AddSubMenuButton(
-                code.isEmpty() ? name : name + QString(" [%1]").arg(code), employee->ID,
-                [this, salary](int id) {
-                    if (salary) {
-                        RunShow([this, id] { OnShowSalaryListByEmployee(id); });
-                    } else {
-                        int year = 0, month = 0;
-                        SalaryMonthOf(Today(), year, month);
-                        RunShow([this, id, year, month] { OnShowTimeCardsByEmployee(id, year, month); });
-                    }
-                    HideSubMenuIf(FLocalSetting && FLocalSetting->Read(LocalKeys::General::CloseEmployeeList));
-                },
-                "SUB_EMPLOYEE");
-            button->setToolTip(code + "\n" + name);
-            const TDepartment* department = FindByID(departments, employee->DepartmentID);
-            const QString departmentName =
-                department && !department->Deleted ? QString::fromStdString(department->Name) : QString();
-            button->setWhatsThis(departmentName);
-            button->setProperty("HelpKeyword", departmentName);
-            button->setEnabled(salary ? bool(OnShowSalaryListByEmployee) : bool(OnShowTimeCardsByEmployee));
-            ShowEnabledLook(button);
-            ++count;
-        }
-        FLabelEmployeeListTool->setText(QString("従業員一覧 (%1人)").arg(count));
+        FillEmployeeList(key);
         AttachToolPanel(FPanelEmployeeListTool);
         FEBoxEmployeeSearch->clear();
     } catch (const std::exception& e) {
         ShowErrorMessage(this, ErrorText(e));
     }
     EndSubMenu();
+}
+
+void TFormMain::FillEmployeeList(const QString& key) {
+    FEmployeeListKey = key;
+    const bool salary = key == "SALARYLIST";
+    TDepartmentList departments;
+    TEmployeeList employees;
+    AppData()->LoadDepartments(departments);
+    AppData()->LoadEmployees(employees);
+    int count = 0;
+    for (const auto& employee : employees) {
+        // Suspended, retired and deleted employees are left out.
+        if (employee->State != esEnrollment || employee->Deleted) continue;
+        const QString name = QString::fromStdString(employee->Name);
+        const QString code = QString::fromStdString(employee->Code);
+        TVTImageButton* button = AddSubMenuButton(
+            code.isEmpty() ? name : name + QString(" [%1]").arg(code), employee->ID,
+            [this, salary](int id) {
+                if (salary) {
+                    RunShow([this, id] { OnShowSalaryListByEmployee(id); });
+                } else {
+                    int year = 0, month = 0;
+                    SalaryMonthOf(Today(), year, month);
+                    RunShow([this, id, year, month] { OnShowTimeCardsByEmployee(id, year, month); });
+                }
+                HideSubMenuIf(FLocalSetting && FLocalSetting->Read(LocalKeys::General::CloseEmployeeList));
+            },
+            "SUB_EMPLOYEE");
+        button->setToolTip(code + "\n" + name);
+        const TDepartment* department = FindByID(departments, employee->DepartmentID);
+        const QString departmentName =
+            department && !department->Deleted ? QString::fromStdString(department->Name) : QString();
+        button->setWhatsThis(departmentName);
+        button->setProperty("HelpKeyword", departmentName);
+        button->setEnabled(salary ? bool(OnShowSalaryListByEmployee) : bool(OnShowTimeCardsByEmployee));
+        ShowEnabledLook(button);
+        ++count;
+    }
+    FLabelEmployeeListTool->setText(QString("従業員一覧 (%1人)").arg(count));
+}
+
+void TFormMain::MastersChanged() {
+    // The employee list in the sub-menu is filled again in place (the current screen stays), its search kept.
+    if (!FPanelEmployeeListTool->isVisibleTo(this) || !FAppSubMenu->isVisibleTo(this)) return;
+    try {
+        for (TVTImageButton* button : SubMenuButtons())
+            delete button;
+        FillEmployeeList(FEmployeeListKey);
+        if (!FEBoxEmployeeSearch->text().isEmpty()) FilterEmployeeList();
+    } catch (const std::exception& e) {
+        ShowErrorMessage(this, ErrorText(e));
+    }
 }
 
 void TFormMain::FilterEmployeeList() {

@@ -7,20 +7,35 @@
 #include <stdexcept>
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr size_t npos = std::string::npos;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // Names compare without ASCII case and without the blanks around them.
 bool SameName(std::string_view stored, std::string_view wanted) {
@@ -38,7 +53,43 @@ std::string OneLine(std::string_view value) {
     return s;
 }
 
-}  // namespace
+// Writes the bytes to a new file and flushes them to the disk before it returns, so that a power loss after a
+// rename finds the whole file.
+bool WriteDurably(const std::filesystem::path& path, const std::string& content) {
+#ifdef _WIN32
+    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return false;
+    bool ok = _write(fd, content.data(), unsigned(content.size())) == int(content.size()) && _commit(fd) == 0;
+    return _close(fd) == 0 && ok;
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+#endif
+}
+
+// Flushes a folder's entries to the disk, so that a rename in it survives a power loss. Windows keeps them
+// with the file.
+void SyncFolder(const std::filesystem::path& folder) {
+#ifndef _WIN32
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+#else
+    (void)folder;
+#endif
+}
+
+} // namespace
 
 TIniFile::TIniFile(std::filesystem::path fileName) : FFileName(std::move(fileName)) {}
 
@@ -141,15 +192,10 @@ void TIniFile::Save() {
     // Written beside the file and moved over it, so a failure never leaves half a settings file.
     std::filesystem::path temp = FFileName;
     temp += ".tmp~";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), std::streamsize(content.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw std::runtime_error("設定ファイルに書き込めませんでした: " + FFileName.string());
-        }
+    if (!WriteDurably(temp, content)) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw std::runtime_error("設定ファイルに書き込めませんでした: " + FFileName.string());
     }
     std::error_code ec;
     std::filesystem::rename(temp, FFileName, ec);
@@ -157,6 +203,7 @@ void TIniFile::Save() {
         std::filesystem::remove(temp, ec);
         throw std::runtime_error("設定ファイルに書き込めませんでした: " + FFileName.string());
     }
+    SyncFolder(FFileName.parent_path());
     FContent = std::move(content);
     FLoaded = true;
 }
@@ -165,7 +212,8 @@ std::pair<size_t, size_t> TIniFile::FindSection(std::string_view section) const 
     for (size_t i = 0; i < FLines.size(); ++i) {
         if (FLines[i].Kind != TLine::lkSection || !SameName(FLines[i].Name, section)) continue;
         size_t end = i + 1;
-        while (end < FLines.size() && FLines[end].Kind != TLine::lkSection) ++end;
+        while (end < FLines.size() && FLines[end].Kind != TLine::lkSection)
+            ++end;
         return {i, end};
     }
     return {npos, npos};
@@ -235,7 +283,8 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view ident) con
 
 std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
     std::vector<std::string> names;
-    for (auto& [name, value] : ReadSectionValues(section)) names.push_back(name);
+    for (auto& [name, value] : ReadSectionValues(section))
+        names.push_back(name);
     return names;
 }
 

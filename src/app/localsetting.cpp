@@ -21,13 +21,21 @@ std::string TLocalSetting::DataFileName(const std::filesystem::path& programPath
 
 std::vector<THMTimeRange> TLocalSetting::ReadDefaultBreaks() const {
     std::vector<std::string> texts;
-    for (auto& [key, value] : ReadSectionValues(LocalKeys::DefaultBreaksSection)) texts.push_back(value);
+    for (auto& [key, value] : ReadSectionValues(LocalKeys::DefaultBreaksSection))
+        texts.push_back(value);
     if (texts.empty() && Read(LocalKeys::TimeCard::UseDefaultBreak)) {
         THMTimeRange fallback(Read(LocalKeys::TimeCard::DefaultBreakStartTime),
                               Read(LocalKeys::TimeCard::DefaultBreakEndTime));
         texts.push_back(fallback.ToString());
     }
-    return StringsToTimeRanges(texts);
+    // At most as many breaks as a day can sensibly have; a clock time beyond 47:59 reads as 0:00, as an
+    // unreadable one does.
+    if (texts.size() > kMaxDefaultBreaks) texts.resize(kMaxDefaultBreaks);
+    std::vector<THMTimeRange> breaks = StringsToTimeRanges(texts);
+    for (THMTimeRange& range : breaks)
+        for (THMTime* t : {&range.StartTime, &range.EndTime})
+            if (t->Hour > 47) *t = THMTime();
+    return breaks;
 }
 
 void TLocalSetting::WriteDefaultBreaks(const std::vector<THMTimeRange>& breaks) {

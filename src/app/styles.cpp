@@ -51,9 +51,11 @@ const std::array<TColorEntry, 33> ColorEntries{{
     {nullptr, "TitleUnderLineWidth", 0, true},
 }};
 
-}  // namespace
+} // namespace
 
-TKestDriverStyle::TKestDriverStyle(const std::string& fileName) : FFileName(fileName) { LoadFromFile(); }
+TKestDriverStyle::TKestDriverStyle(const std::string& fileName) : FFileName(fileName) {
+    LoadFromFile();
+}
 
 void TKestDriverStyle::SetFileName(const std::string& fileName) {
     if (fileName == FFileName) return;
@@ -67,7 +69,7 @@ void TKestDriverStyle::LoadFromFile(const std::string& fileName) {
         if (e.Field)
             this->*e.Field = ini.ReadColor(FSectionName, e.Key, e.Default);
         else
-            FTitleUnderLineWidth = ini.ReadInteger(FSectionName, e.Key, 0);
+            FTitleUnderLineWidth = LocalKeys::Style::TitleUnderLineWidth.Sane(ini.ReadInteger(FSectionName, e.Key, 0));
     }
 }
 

@@ -67,6 +67,11 @@ bool TCalcSetting::IsSame(const TCalcSetting& o) const {
            IncludeHolidayToOverMinimum == o.IncludeHolidayToOverMinimum && IsSameLegal(o);
 }
 
+bool TCalcSetting::IsSameBaseRules(const TCalcSetting& o) const {
+    return StartOfWeek == o.StartOfWeek && LegalHoliday == o.LegalHoliday && BeginningOfPeriod == o.BeginningOfPeriod &&
+           ClosingDay == o.ClosingDay && AdjustSalaryMonth == o.AdjustSalaryMonth && RegularMinutes == o.RegularMinutes;
+}
+
 bool TCalcSetting::IsSameLegal(const TCalcSetting& o) const {
     return FLegalMinutes == o.FLegalMinutes && MidnightStart == o.MidnightStart && MidnightEnd == o.MidnightEnd &&
            MidnightEndFromYesterday == o.MidnightEndFromYesterday &&

@@ -5,12 +5,13 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "domain/exact.h"
 #include "domain/records.h"
 #include "domain/timerange.h"
 
-enum TWorkTimeKind {
+enum TWorkTimeKind : int {
     wtkNormal = 0,
     wtkOverInLegal = 1,
     wtkOverDay = 2,
@@ -77,8 +78,26 @@ public:
 
 using TCalcTable = std::map<TIntRange, TIncomeTaxCalc>;
 
+// One row of a table as written down: [min, max (0: open)], a fixed amount or rate × amount + add value.
+struct TCalcRowSpec {
+    int Min;
+    int Max;
+    TIncomeTaxCalcType Type;
+    double Rate;
+    int Add;
+};
+
+// Empties the table and fills it with the rows, each range with both bounds included.
+void FillCalcTable(TCalcTable& table, const std::vector<TCalcRowSpec>& rows);
+// The default rows of a kind of table (none for another kind).
+const std::vector<TCalcRowSpec>& DefaultCalcRows(TCalcTableKind kind);
 // Empties the table and fills it with the default rows of its kind; another kind leaves it untouched.
 void BuildDefaultCalcTable(TCalcTableKind kind, TCalcTable& table);
+// Checks that ranges with both bounds included, in the order given, tile every amount from 0 up: the first
+// starts at 0, each next one the amount after the previous upper bound, none reversed or repeated, and only
+// the last is open (upper bound 0). Returns the message of the first fault (rows counted from 1), or an
+// empty text.
+std::string CheckCalcTableRanges(const std::vector<TIntRange>& ranges);
 // The first row whose range contains the amount, or nullptr.
 const TIncomeTaxCalc* FindCalcRow(const TCalcTable& table, int64_t amount);
 bool IsSameTable(const TCalcTable& mine, const TCalcTable& other);
@@ -138,6 +157,10 @@ public:
 
     bool IsSame(const TCalcSetting& other) const;
     bool IsSameLegal(const TCalcSetting& other) const;
+    // The rules that cut weeks, pay periods, salary months and business years and the scheduled day: week
+    // start, statutory holiday weekday, first month of the business year, closing day, salary month
+    // adjustment and scheduled minutes. Screens built on them start again when one changes.
+    bool IsSameBaseRules(const TCalcSetting& other) const;
     bool IsSameTables(const TCalcSetting& other) const;
 
     // Income tax by the table method.

@@ -17,18 +17,18 @@ std::string TIncomeTaxCalc::GetCalcCaption(const std::string& parameterText, con
     return s;
 }
 
-void BuildDefaultCalcTable(TCalcTableKind kind, TCalcTable& table) {
-    struct Row {
-        int min, max;
-        TIncomeTaxCalcType type;
-        double rate;
-        int add;
-    };
-    static const Row deduction[] = {
+void FillCalcTable(TCalcTable& table, const std::vector<TCalcRowSpec>& rows) {
+    table.clear();
+    for (const TCalcRowSpec& r : rows)
+        table.emplace(TIntRange(r.Min, r.Max), TIncomeTaxCalc(r.Type, r.Rate, r.Add));
+}
+
+const std::vector<TCalcRowSpec>& DefaultCalcRows(TCalcTableKind kind) {
+    static const std::vector<TCalcRowSpec> deduction = {
         {0, 135416, ctFixed, 0, 45834},       {135417, 149999, ctRate, 0.4, -8333}, {150000, 299999, ctRate, 0.3, 6667},
         {300000, 549999, ctRate, 0.2, 36667}, {550000, 708330, ctRate, 0.1, 91667}, {708331, 0, ctFixed, 0, 162500},
     };
-    static const Row tax[] = {
+    static const std::vector<TCalcRowSpec> tax = {
         {0, 162500, ctRate, 0.05105, 0},
         {162501, 275000, ctRate, 0.1021, -8296},
         {275001, 579166, ctRate, 0.2042, -36374},
@@ -37,15 +37,36 @@ void BuildDefaultCalcTable(TCalcTableKind kind, TCalcTable& table) {
         {1500001, 3333333, ctRate, 0.4084, -237893},
         {3333334, 0, ctRate, 0.45945, -408061},
     };
-    auto fill = [&table](const auto& rows) {
-        table.clear();
-        for (const Row& r : rows)
-            table.emplace(TIntRange(r.min, r.max), TIncomeTaxCalc(r.type, r.rate, r.add));
-    };
-    if (kind == ctkIncomeTaxDeduction)
-        fill(deduction);
-    else if (kind == ctkIncomeTax)
-        fill(tax);
+    static const std::vector<TCalcRowSpec> none;
+    return kind == ctkIncomeTaxDeduction ? deduction : kind == ctkIncomeTax ? tax : none;
+}
+
+void BuildDefaultCalcTable(TCalcTableKind kind, TCalcTable& table) {
+    if (kind == ctkIncomeTaxDeduction || kind == ctkIncomeTax) FillCalcTable(table, DefaultCalcRows(kind));
+}
+
+std::string CheckCalcTableRanges(const std::vector<TIntRange>& ranges) {
+    if (ranges.empty()) return "計算表に範囲がありません";
+    const auto row = [](size_t i) { return std::to_string(i + 1) + "行目"; };
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const TIntRange& r = ranges[i];
+        for (size_t j = 0; j < i; ++j)
+            if (ranges[j].MinValue == r.MinValue && ranges[j].MaxValue == r.MaxValue)
+                return row(i) + "の範囲は" + row(j) + "と同じです";
+        if (i == 0 && r.MinValue != 0) return "1行目の「以上」は0にしてください";
+        if (i > 0) {
+            const int64_t next = int64_t(ranges[i - 1].MaxValue) + 1;
+            if (r.MinValue < next) return row(i) + "の範囲が" + row(i - 1) + "と重なっています";
+            if (r.MinValue > next)
+                return row(i - 1) + "と" + row(i) + "の間に範囲のない金額があります(" + std::to_string(next) + "〜" +
+                       std::to_string(int64_t(r.MinValue) - 1) + ")";
+        }
+        const bool last = i + 1 == ranges.size();
+        if (last && r.MaxValue != 0) return "最後の行の「以下」は空白にしてください";
+        if (!last && r.MaxValue == 0) return row(i) + "の「以下」を入力してください";
+        if (!last && r.MinValue > r.MaxValue) return row(i) + "の「以上」が「以下」より大きくなっています";
+    }
+    return {};
 }
 
 const TIncomeTaxCalc* FindCalcRow(const TCalcTable& table, int64_t amount) {

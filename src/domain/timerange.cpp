@@ -7,7 +7,8 @@
 #include "domain/numfmt.h"
 
 void THMTime::SetHourMinutes(int hour, int minutes) {
-    int total = hour * 60 + minutes;
+    // In 64 bits: hours read from a text may be as large as an int holds.
+    long long total = (long long)hour * 60 + minutes;
     if (total < 0) total = 0;
     if (total > 65535 * 60 + 59) total = 65535 * 60 + 59;
     Hour = uint16_t(total / 60);

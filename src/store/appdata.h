@@ -14,6 +14,7 @@
 #include "domain/records.h"
 #include "domain/salary.h"
 #include "domain/timecard.h"
+#include "store/datafilecheck.h"
 #include "store/sqlquery.h"
 
 namespace SQLite {
@@ -94,6 +95,10 @@ public:
     const std::string& UpdateKey() const { return FUpdateKey; }
     // The last message of a failed Connect or saver.
     const std::string& LastError() const { return FLastError; }
+    // What kept the last Connect from opening the file (dffNone after a successful one).
+    TDataFileFault LastFault() const { return FLastFault; }
+    // PRAGMA quick_check of the open file: empty when sound, else the first findings, one per line.
+    std::string QuickCheck();
 
     // The current company (its ID filters every statement) and the active rule set: the data module's own
     // copy (ReplaceCalcSetting), or one the caller keeps (SetCalcSetting), or else the built-in defaults.
@@ -148,10 +153,20 @@ public:
     void AddDefaultSalaryItems();
     void SaveListOrders(const std::string& table, const std::vector<const TBaseObject*>& items);
 
+    // ---- master screens ----
+    // Whether another employee of the company (deleted ones included) already has the code.
+    bool EmployeeCodeInUse(const std::string& code, int exceptID);
+
     // ---- calculation settings ----
     int LoadCalcSetting(TCalcSetting& setting);
     int LoadSettingCalcs(TCalcSetting& setting, int tableKind);
     int SaveCalcSetting(TCalcSetting& setting);
+
+    // ---- the rule set of a new company ----
+    // Saves the rule set a company registered on the day starts with: the built-in defaults with the rules
+    // in force that day (withholding tables, employment insurance rate, month premium). The identifier, or -1
+    // when the save failed.
+    int SaveNewCompanyCalcSetting(TDateTime day);
 
     // ---- calendar ----
     bool LoadCalendarItem(TDateTime ADate, TCalendarItem& AItem);
@@ -206,6 +221,17 @@ public:
     int SaveSalaryEmployee(int AEmployeeID, int AYear, int AMonth);
     int GetSalaryStatus(int AEmployeeID, TDateTime ATimeCardDate);
 
+    // ---- salaries: the wage ledgers and their workflows ----
+    // The attendance period whose cards a salary totals: its score's days, or the pay period of its attendance
+    // month when it has no score yet.
+    TPeriod SalaryPeriod(const TSalary& ASalary) const;
+    // SaveSalary and, when the salary is deleted or its status differs from APreviousStatus, the status of the
+    // employee's cards of its period (back to editing for a deleted salary), as one transaction. Returns the
+    // salary's identifier, or -1 (LastError set) when nothing was saved and no card changed.
+    int64_t SaveSalaryWithStatus(TSalary& ASalary, TDataStatus APreviousStatus);
+    // The rows changed through this connection so far: while it stays the same, nothing was written.
+    int64_t ChangeStamp();
+
 private:
     // The raw statements stay inside the data module: callers get records and typed rows. (The store's tests
     // reach them through TAppDataSql.)
@@ -237,6 +263,7 @@ private:
     std::string FFileName;
     std::string FUpdateKey = "APP";
     std::string FLastError;
+    TDataFileFault FLastFault = dffNone;
     TCompany FCompany;
     const TCalcSetting* FSetting = nullptr;
     TCalcSetting FOwnSetting;

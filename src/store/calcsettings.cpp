@@ -2,6 +2,8 @@
 
 #include "store/appdata.h"
 
+#include "domain/taxeditions.h"
+
 namespace {
 const char* const RateColumns[WorkTimeKindCount] = {"rate_normal",   "rate_overInLegal",    "rate_overDay",
                                                     "rate_overWeek", "rate_overMonth",      "rate_legalHoliday",
@@ -126,4 +128,10 @@ int TAppData::SaveCalcSetting(TCalcSetting& s) {
         }
     });
     return ok ? s.ID : -1;
+}
+
+int TAppData::SaveNewCompanyCalcSetting(TDateTime day) {
+    TCalcSetting setting;
+    ApplyNewCompanyDefaults(setting, day);
+    return SaveCalcSetting(setting);
 }

@@ -24,6 +24,13 @@ void TAppData::SetFileName(const std::string& name) {
 
 bool TAppData::Connect() {
     Disconnect();
+    // Nothing is written to a file that is not a healthy data file of this program.
+    const TDataFileCheck check = CheckDataFile(FFileName);
+    FLastFault = check.Fault;
+    if (check.Fault != dffNone) {
+        FLastError = check.Reason;
+        return false;
+    }
     try {
         // Read-write on an existing file only; the connection never creates one.
         auto db = std::make_unique<SQLite::Database>(FFileName, SQLite::OPEN_READWRITE);
@@ -37,10 +44,18 @@ bool TAppData::Connect() {
         FDatabase = std::move(db);
         FLastError.clear();
         return true;
-    } catch (const std::exception& e) {
+    } catch (const SQLite::Exception& e) {
+        const int code = e.getErrorCode();
+        FLastFault = code == SQLITE_BUSY || code == SQLITE_LOCKED ? dffLocked
+                     : code == SQLITE_READONLY                    ? dffReadOnly
+                                                                  : dffNotDataFile;
         FLastError = e.what();
         return false;
     }
+}
+
+std::string TAppData::QuickCheck() {
+    return QuickCheckFindings(Db());
 }
 
 void TAppData::Disconnect() {
@@ -171,8 +186,14 @@ void TAppData::InTransaction(const std::function<void()>& work) {
         work();
     } catch (...) {
         --FTransactionDepth;
-        db.tryExec("ROLLBACK TO " + name);
-        db.tryExec("RELEASE " + name);
+        if (FTransactionDepth == 0) {
+            // The whole transaction goes: releasing a rolled-back outermost savepoint would still commit an
+            // empty write transaction, which rewrites the file's header.
+            db.tryExec("ROLLBACK");
+        } else {
+            db.tryExec("ROLLBACK TO " + name);
+            db.tryExec("RELEASE " + name);
+        }
         throw;
     }
     --FTransactionDepth;

@@ -247,6 +247,11 @@ bool TAppData::GetEmployeeParams(int AID, std::string& AName, std::string& ACode
     return true;
 }
 
+bool TAppData::EmployeeCodeInUse(const std::string& code, int exceptID) {
+    return GetIntValue("SELECT COUNT(*) FROM employees WHERE companyId=? AND code=? AND id<>?",
+                       {CompanyID(), code, exceptID}) > 0;
+}
+
 int TAppData::ClearEmployeeCooperations() {
     // Only the current company's employees lose their driver links.
     return ExecSQL("UPDATE employees SET driverId=0,driverName=NULL WHERE companyId=?", {CompanyID()});

@@ -1,6 +1,9 @@
 // Salaries with their lines, scores and employee snapshots; building a score from the stored time cards.
 
 #include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <SQLiteCpp/Database.h>
 
 #include "domain/exact.h"
 #include "store/appdata.h"
@@ -81,7 +84,19 @@ std::unique_ptr<TSalary> TAppData::LoadSalary(int AEmployeeID, int AYear, int AM
     AttendanceMonth(SettingOr(salary->Setting), salary->Year, salary->Month, ay, am);
     salary->Score.AvgRegularMinutes = YearlyAverageMinutes(SettingOr(salary->Setting), ay, employee->RegularMinutes);
     salary->OverMinimum.Name = SalaryCaptions().OverMinimumName;
-    salary->Calc();
+    if (salary->Status == dsEditing) {
+        salary->Calc();
+    } else {
+        // A confirmed salary is shown and printed as it was paid: the totals it was saved with, not a
+        // recalculation under today's rules and tables.
+        salary->TotalOver.Price = double(q.AsInt64("totalOver"));
+        salary->TotalBase.Price = double(q.AsInt64("totalBase"));
+        salary->TotalSupply.Price = double(q.AsInt64("totalSupply"));
+        salary->TotalDeduction.Price = double(q.AsInt64("totalDeduction"));
+        salary->TotalPayment.Price = double(q.AsInt64("totalPayment"));
+        if (salary->BaseSalaryType == bstDaily) salary->BaseSalary.Name = "日給合計";
+        if (salary->BaseSalaryType == bstPart) salary->BaseSalary.Name = "時給合計";
+    }
     return salary;
 }
 
@@ -448,4 +463,30 @@ int TAppData::GetSalaryStatus(int AEmployeeID, TDateTime ATimeCardDate) {
     return GetIntValue(
         "SELECT status FROM salaries\r\nWHERE companyId=? AND employeeId=? AND y=? AND m=? AND deleted=0",
         {CompanyID(), AEmployeeID, y, m});
+}
+
+TPeriod TAppData::SalaryPeriod(const TSalary& s) const {
+    if (s.Score.StartDate.DayNumber() > 0 && s.Score.EndDate >= s.Score.StartDate)
+        return {s.Score.StartDate, s.Score.EndDate};
+    const TCalcSetting& setting = SettingOr(s.Setting);
+    int ay = 0, am = 0;
+    AttendanceMonth(setting, s.Year, s.Month, ay, am);
+    return setting.PeriodOfMonth(ay, am);
+}
+
+int64_t TAppData::SaveSalaryWithStatus(TSalary& s, TDataStatus APreviousStatus) {
+    int64_t id = -1;
+    const bool ok = TrySave([&] {
+        id = SaveSalary(s);
+        if (id < 0) throw std::runtime_error(FLastError);
+        if (s.Deleted || s.Status != APreviousStatus) {
+            const TPeriod period = SalaryPeriod(s);
+            UpdateTimeCardStatus(s.EmployeeID, period.Start, period.End, s.Deleted ? dsEditing : s.Status);
+        }
+    });
+    return ok ? id : -1;
+}
+
+int64_t TAppData::ChangeStamp() {
+    return sqlite3_total_changes64(Db().getHandle());
 }

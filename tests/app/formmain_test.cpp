@@ -1,6 +1,8 @@
 // Start-up of the main window: the data file choice, the first-run registration, exit and restart.
 
 #include "store/appdatasql.h"
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -74,18 +76,94 @@ TEST_F(FormMainFixture, DecliningTheFileChoiceEndsTheStartUp) {
     }
 }
 
-TEST_F(FormMainFixture, ADatabaseWithoutTheProgramsTablesFailsWithTheReason) {
+// A file that exists but cannot serve is named with its fault and reason, the user may pick another, and the file
+// keeps every byte. (The store's tests go through every kind of bad file; these are one of each message.)
+TEST_F(FormMainFixture, AFileThatCannotServeSaysWhyAndStaysUnchanged) {
+    const auto foreign = Dir.Path("other.db");
     {
-        TAppData empty; // an SQLite file of some other program
-        TTempDir::WriteFile(Data, "");
-        empty.SetFileName(Data.string());
-        ASSERT_TRUE(empty.Connect());
-        Sql(empty).ExecSQL("CREATE TABLE other(x INTEGER)");
+        SQLite::Database db(foreign.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT)");
     }
-    EXPECT_FALSE(Make().FormCreate());
-    ASSERT_EQ(Errors.size(), 1u);
-    EXPECT_TRUE(Errors[0].startsWith(kFailed + "\r\n")) << Errors[0].toStdString();
+    const auto text = Dir.Path("notes.txt");
+    TTempDir::WriteFile(text, "給与の覚え書き\r\n");
+    const auto truncated = Dir.Path("truncated.sqlite3");
+    NewDataFile(truncated);
+    std::filesystem::resize_file(truncated, std::filesystem::file_size(truncated) - 100);
+    const auto readOnly = Dir.Path("readonly.sqlite3");
+    NewDataFile(readOnly);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    struct TCase {
+        std::filesystem::path File;
+        QString Question; // its beginning
+        QString Reason;
+    };
+    const TCase cases[] = {
+        {foreign, "データファイルではありません。\r\n" + QString::fromStdString(foreign.string()) + "\r\n",
+         "このプログラムの表がありません"},
+        {text, "データファイルではありません。\r\n", "データベースのファイルではありません"},
+        {Dir.Path(""), "データファイルではありません。\r\n", "フォルダです"},
+        {truncated, "データファイルが壊れています。\r\n", "途中で切れています"},
+        {readOnly, "データファイルに書き込めません。\r\n", "読み取り専用"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File.string());
+        Questions.clear();
+        Errors.clear();
+        const std::string before = TTempDir::ReadFile(c.File);
+        EXPECT_FALSE(Make(QString::fromStdString(c.File.string())).FormCreate());
+        ASSERT_EQ(Questions.size(), 1u);
+        EXPECT_TRUE(Questions[0].startsWith(c.Question)) << Questions[0].toStdString();
+        EXPECT_TRUE(Questions[0].contains(c.Reason)) << Questions[0].toStdString();
+        EXPECT_TRUE(Questions[0].endsWith("「いいえ」を選ぶとアプリケーションを終了します。"));
+        EXPECT_EQ(Questions[0].contains("バックアップから復元"), c.File == truncated) << "only a damaged file";
+        EXPECT_EQ(Errors, std::vector<QString>{kFailed});
+        EXPECT_TRUE(TTempDir::ReadFile(c.File) == before);
+    }
     EXPECT_EQ(Registrations, 0);
+
+    // Picking a sound file after a bad one starts the program on it.
+    NewDataFile(Data);
+    Questions.clear();
+    Answers = {true};
+    Picks = {QString::fromStdString(Data.string())};
+    EXPECT_TRUE(Make(QString::fromStdString(foreign.string())).FormCreate());
+    EXPECT_EQ(Questions.size(), 1u);
+}
+
+// Faults inside the pages do not hold up the start: the check runs beside the program and tells the user.
+TEST_F(FormMainFixture, DamagedPagesAreReportedAfterTheStart) {
+    NewDataFile(Data);
+    {
+        SQLite::Database db(Data.string(), SQLite::OPEN_READWRITE);
+        db.exec("INSERT INTO companies(id,name,deleted) VALUES(99,'テスト運輸',0)");
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<400) "
+                "INSERT INTO timecards(companyId,employeeId,date,memo,deleted) "
+                "SELECT 99, i, '2025-02-01', hex(randomblob(50)), 0 FROM n");
+    }
+    int root = 0;
+    {
+        SQLite::Database db(Data.string(), SQLite::OPEN_READONLY);
+        root = db.execAndGet("SELECT rootpage FROM sqlite_master WHERE name='ix_timecards_date'").getInt();
+    }
+    std::string bytes = TTempDir::ReadFile(Data);
+    bytes.replace(size_t(root - 1) * 4096, 64, std::string(64, '\xFF'));
+    TTempDir::WriteFile(Data, bytes);
+
+    TFormMain& form = Make();
+    ASSERT_TRUE(form.FormCreate());
+    form.WaitForDataFileCheck();
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].startsWith("データファイルが壊れています。\r\n" + QString::fromStdString(Data.string())))
+        << Errors[0].toStdString();
+    EXPECT_TRUE(Errors[0].endsWith("バックアップから復元してください。"));
+    EXPECT_LE(Errors[0].count("\r\n"), 6) << "the first findings, not a page of them";
+
+    // A sound file says nothing.
+    Errors.clear();
+    Form.reset();
+    std::filesystem::remove(Data);
+    Started().WaitForDataFileCheck();
+    EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(FormMainFixture, AFileLockedByAnotherCopySaysSo) {

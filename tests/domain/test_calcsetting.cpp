@@ -169,6 +169,30 @@ TEST(CalcSetting, SameAndAssign) {
     EXPECT_FALSE(b.IsSame(a));
 }
 
+// The base rules are those that cut weeks, periods and years and the scheduled day; rates and limits are not.
+TEST(CalcSetting, SameBaseRules) {
+    struct Case {
+        const char* Name;
+        void (*Change)(TCalcSetting&);
+        bool Same;
+    } cases[] = {
+        {"week start", [](TCalcSetting& s) { s.StartOfWeek = 2; }, false},
+        {"statutory holiday", [](TCalcSetting& s) { s.LegalHoliday = 7; }, false},
+        {"business year", [](TCalcSetting& s) { s.BeginningOfPeriod = 4; }, false},
+        {"closing day", [](TCalcSetting& s) { s.ClosingDay = 20; }, false},
+        {"salary month", [](TCalcSetting& s) { s.AdjustSalaryMonth = true; }, false},
+        {"scheduled minutes", [](TCalcSetting& s) { s.RegularMinutes = 450; }, false},
+        {"premium rate", [](TCalcSetting& s) { s.SetPayRate(wtkOverDay, 1.3); }, true},
+        {"month premium", [](TCalcSetting& s) { s.EnabledLegalOverMinutesPerMonth = true; }, true},
+        {"insurance", [](TCalcSetting& s) { s.EmploymentInsuranceRate = 0.005; }, true},
+    };
+    for (const Case& c : cases) {
+        TCalcSetting changed;
+        c.Change(changed);
+        EXPECT_EQ(changed.IsSameBaseRules(TCalcSetting()), c.Same) << c.Name;
+    }
+}
+
 TEST(CalcSetting, RangesAndDefaultTables) {
     TCalcSetting s;
     ASSERT_EQ(s.IncomeTaxDeductionTable.size(), 6u);

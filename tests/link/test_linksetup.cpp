@@ -1,12 +1,14 @@
 // Setting up the link: the link code box of the settings dialog (the check against the service and what is stored)
 // and the driver tie of the employee editor.
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include "app/modalsteps.h"
 #include "linkscreenfixture.h"
 #include "screens/link/driverlinkpage.h"
 #include "screens/link/linkcodebox.h"
 #include "screens/link/taldorlink.h"
+#include "screens/master/employeeeditor.h"
 
 namespace {
 
@@ -214,6 +216,54 @@ TEST_F(LinkSetupTest, ADriverIsTiedToOneEnrolledEmployeeOnly) {
     EXPECT_EQ(Questions.back(), "Taldorとのドライバー連携を解除します。\r\nよろしいですか？");
     EXPECT_EQ(page.DriverID(), 0);
     EXPECT_NO_THROW(page.Validate());
+}
+
+TEST_F(LinkSetupTest, TheEmployeeEditorTiesTheDriverOnItsOK) {
+    std::unique_ptr<TEmployeeEditor> editor(CreateForm<TEmployeeEditor>());
+    TEmployee tanaka;
+    Data.LoadEmployee(Tanaka, tanaka);
+    editor->SetEmployee(&tanaka);
+    // Pick driver 14 on the link page; first close with キャンセル (nothing changes), then with OK.
+    for (bool ok : {false, true}) {
+        TModalSteps steps({[&](QWidget*) {
+                               EXPECT_TRUE(editor->PageMain->isTabVisible(2));
+                               editor->PageMain->setCurrentIndex(2);
+                               QTimer::singleShot(0, [&] { editor->SheetCooperation->ButtonTaldorCode->click(); });
+                           },
+                           [&](QWidget* modal) {
+                               auto* dialog = qobject_cast<TCooperationDialog*>(modal);
+                               WhenReady([dialog] { return dialog->ListVDrivers->topLevelItemCount() == 3; },
+                                         [&, dialog] {
+                                             dialog->ListVDrivers->setCurrentItem(
+                                                 dialog->ListVDrivers->topLevelItem(2));
+                                             dialog->ButtonOK()->click();
+                                             QTimer::singleShot(0, [&] {
+                                                 if (ok)
+                                                     editor->ButtonOK()->click();
+                                                 else
+                                                     editor->ButtonCancel()->click();
+                                             });
+                                         });
+                           }});
+        EXPECT_EQ(editor->Execute(), ok);
+        EXPECT_EQ(steps.Done(), 2);
+        EXPECT_EQ(tanaka.DriverID, ok ? 14 : 0);
+    }
+    EXPECT_EQ(tanaka.DriverName, "タカハシ ツヨシ");
+
+    // A driver another enrolled employee holds by now stops the OK on the link page.
+    TEmployee sato;
+    Data.LoadEmployee(Sato, sato);
+    sato.DriverID = 14;
+    Data.SaveEmployee(sato);
+    TModalSteps refused({[&](QWidget*) {
+        editor->ButtonOK()->click();
+        EXPECT_EQ(editor->PageMain->currentIndex(), 2);
+        editor->ButtonCancel()->click();
+    }});
+    EXPECT_FALSE(editor->Execute());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].startsWith("このドライバーは既に「佐藤 健太」と連携しています。"));
 }
 
 } // namespace

@@ -56,6 +56,25 @@ TEST(StoreConnection, ASecondConnectionIsRefusedAsLocked) {
     EXPECT_TRUE(second.Connect()) << second.LastError();
 }
 
+// A save that fails part-way is undone without a trace: not even an empty transaction reaches the file.
+TEST_F(StoreTest, AFailedSaveLeavesTheFileByteForByte) {
+    TDepartment department;
+    department.Name = "配送";
+    ASSERT_EQ(Data.SaveDepartment(department), 1);
+    const auto bytes = [&] {
+        std::ifstream in(FileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    FailWritesTo("employee_salary_items");
+    const std::string before = bytes();
+    TEmployee e;
+    e.Name = "新人";
+    e.SalaryItems.push_back(std::make_unique<TSalaryItem>());
+    EXPECT_EQ(Data.SaveEmployee(e), -1);
+    EXPECT_TRUE(bytes() == before);
+    EXPECT_EQ(Sql(Data).GetRecordCount("employees"), 0);
+}
+
 TEST_F(StoreTest, SelectOpensQueriesAndExecutesCommands) {
     TQuery q = Sql(Data).Select("   select id, name from companies");
     ASSERT_TRUE(q.Active());

@@ -1,6 +1,7 @@
 // The demo data file: written through the savers, the same for the same seed, and consistent when loaded.
 
 #include "demogen.h"
+#include "demomasters.h"
 #include "store/appdatasql.h"
 #include "storefixture.h"
 
@@ -87,4 +88,47 @@ TEST(DemoData, PublicHolidaysOfAYear) {
     EXPECT_EQ(name(11, 24), "振替休日");
     EXPECT_EQ(h.size(), 19u);
     EXPECT_EQ(JapanesePublicHolidays(2026).count(EncodeDate(2026, 9, 22).DayNumber()), 1u); // between two holidays
+}
+
+TEST(DemoData, MastersShowDeletedRecordsAndStatutoryPaidLeave) {
+    TTempFolder folder;
+    TDemoOptions o;
+    o.Employees = 10;
+    o.Months = 2;
+    o.Until = EncodeDate(2025, 6, 10);
+    o.FileName = folder.File("m.db");
+    WriteDemoData(o);
+    TAppData data;
+    data.SetFileName(o.FileName);
+    ASSERT_TRUE(data.Connect());
+    data.LoadCompany(data.Company());
+    TDepartmentList departments;
+    data.LoadDepartments(departments);
+    EXPECT_EQ(std::count_if(departments.begin(), departments.end(), [](auto& d) { return d->Deleted; }), 1);
+    TSalaryItemList items;
+    data.LoadSalaryItems(items, false);
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](auto& i) { return i->Deleted; }), 1);
+    TEmployeeList employees;
+    data.LoadEmployees(employees);
+    for (const auto& e : employees) {
+        SCOPED_TRACE(e->Name);
+        EXPECT_EQ(e->Deleted, e->State == esRetirement) << "retired employees are the deleted ones";
+        // The grant falls on an anniversary of six months after joining, within the last year.
+        EXPECT_EQ(DayOf(e->MaxPaidHolidayAt), DayOf(IncMonth(e->EnterDate, 6)));
+        EXPECT_LE(e->MaxPaidHolidayAt, o.Until);
+        EXPECT_GT(e->MaxPaidHolidayAt, IncMonth(o.Until, -12));
+        EXPECT_GE(e->MaxPaidHoliday, e->BaseSalaryType == bstPart ? 7 : 10);
+    }
+}
+
+TEST(DemoData, StatutoryPaidLeaveDaysByServiceLength) {
+    // Six months, then every further year of service.
+    struct {
+        int halfYears, fullTime, fourDays;
+    } cases[] = {{0, 0, 0},   {1, 10, 7},   {3, 11, 8},   {5, 12, 9},   {7, 14, 10},
+                 {9, 16, 12}, {11, 18, 13}, {13, 20, 15}, {15, 20, 15}, {40, 20, 15}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(StatutoryPaidLeaveDays(c.halfYears, false), c.fullTime) << c.halfYears;
+        EXPECT_EQ(StatutoryPaidLeaveDays(c.halfYears, true), c.fourDays) << c.halfYears;
+    }
 }

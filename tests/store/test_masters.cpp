@@ -270,3 +270,21 @@ TEST_F(StoreTest, EmployeeFiltersDecideWhoIsListed) {
               V({"在籍", "退職カード", "削除給与"}));
     EXPECT_EQ(names(TEmployeeFilter::RecordedIn({D(2025, 6, 21), D(2025, 7, 20)}, 2025, 7)), V({"在籍", "期間外"}));
 }
+
+TEST_F(StoreTest, EmployeeCodeInUseLooksAtEveryOtherEmployee) {
+    TEmployee a, retired;
+    a.Name = "山田";
+    a.Code = "001";
+    retired.Name = "佐藤";
+    retired.Code = "002";
+    retired.Deleted = true;
+    ASSERT_GT(Data.SaveEmployee(a), 0);
+    ASSERT_GT(Data.SaveEmployee(retired), 0);
+    struct {
+        const char* code;
+        int exceptID;
+        bool inUse;
+    } cases[] = {{"001", 0, true}, {"001", a.ID, false}, {"002", a.ID, true}, {"003", 0, false}, {"01", 0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Data.EmployeeCodeInUse(c.code, c.exceptID), c.inUse) << c.code << " except " << c.exceptID;
+}

@@ -3,6 +3,8 @@
 #include "store/appdatasql.h"
 #include "storefixture.h"
 
+#include "domain/taxeditions.h"
+
 TEST_F(StoreTest, CalcSettingRoundTripWithBothTables) {
     TCalcSetting s;
     s.Name = "標準設定";
@@ -82,6 +84,25 @@ TEST_F(StoreTest, CalcSettingWithoutStoredRowsKeepsItsDefaults) {
     Data.LoadCalcSetting(s);
     ASSERT_EQ(s.IncomeTaxDeductionTable.size(), 1u);
     EXPECT_EQ(s.IncomeTaxDeductionTable.begin()->second.AddValue, 550000);
+}
+
+// A new company's rule set is stored with the rules of its registration day and loads back as such; a file
+// that never stored one keeps the built-in tables.
+TEST_F(StoreTest, NewCompanyRuleSetFollowsTheDayOfRegistration) {
+    ASSERT_EQ(Data.SaveNewCompanyCalcSetting(D(2026, 5, 1)), 0);
+    TCalcSetting l;
+    Data.LoadCalcSetting(l);
+    ASSERT_NE(WithholdingEditionOf(l), nullptr);
+    EXPECT_EQ(WithholdingEditionOf(l)->Name, "令和8年分〜");
+    EXPECT_EQ(l.BaseDeduction, 48334);
+    EXPECT_EQ(l.EmploymentInsuranceRate, 0.005);
+    EXPECT_TRUE(l.EnabledLegalOverMinutesPerMonth);
+    EXPECT_EQ(l.GetIncomeTax(300000, false, 2), 4680);
+
+    FailWritesTo("setting_calcs");
+    EXPECT_EQ(Data.SaveNewCompanyCalcSetting(D(2025, 5, 1)), -1);
+    Data.LoadCalcSetting(l);
+    EXPECT_EQ(WithholdingEditionOf(l)->Name, "令和8年分〜");
 }
 
 TEST_F(StoreTest, CalendarDaysAndTheirDefaults) {

@@ -1,6 +1,7 @@
 // The demo data generator: every record goes through the store's savers, as the program writes it.
 
 #include "demogen.h"
+#include "demomasters.h"
 
 #include <random>
 
@@ -67,8 +68,10 @@ public:
             WriteMasters();
             WriteCalendar();
             WriteEmployees();
+            WriteMasterDemo(FData, FEmployees, FUntil);
             WriteTimeCards();
             WriteSalaries();
+            WriteCurrentSalaries();
         });
         FData.Disconnect();
         return FResult;
@@ -380,21 +383,41 @@ private:
                 const TEmployee& e = *FEmployees[i];
                 if (!Active(e, period.Start) && !Active(e, period.End)) continue;
                 TSalary s(e.ID, y, m);
-                s.Setting = &FSetting;
-                s.IncludeHolidayToOverMinimum = FSetting.IncludeHolidayToOverMinimum;
-                s.ApplyEmployee(&e);
-                FData.BuildSalaryScore(s);
-                s.ApplyScore();
-                if (TSalaryItem* commission =
-                        FProfiles[i].CommissionItem ? s.FindItem(FProfiles[i].CommissionItem) : nullptr) {
-                    commission->Price = 1000 * FRng.Int(30, 120);
-                    s.Calc();
-                }
+                ComputeSalary(s, i, 30, 120);
                 s.Status = confirmed ? dsStored : dsEditing;
                 if (FData.SaveSalary(s) < 0) throw std::runtime_error("給与を保存できません: " + FData.LastError());
                 if (confirmed) FData.UpdateTimeCardStatus(e.ID, s.Score.StartDate, s.Score.EndDate, dsStored);
                 ++FResult.Salaries;
             }
+        }
+    }
+
+    // Employee i's salary of its month from the cards, with a commission between the thousands given.
+    void ComputeSalary(TSalary& s, size_t i, int minCommission, int maxCommission) {
+        s.Setting = &FSetting;
+        s.IncludeHolidayToOverMinimum = FSetting.IncludeHolidayToOverMinimum;
+        s.ApplyEmployee(FEmployees[i].get());
+        FData.BuildSalaryScore(s);
+        s.ApplyScore();
+        if (TSalaryItem* commission = FProfiles[i].CommissionItem ? s.FindItem(FProfiles[i].CommissionItem) : nullptr) {
+            commission->Price = 1000 * FRng.Int(minCommission, maxCommission);
+            s.Calc();
+        }
+    }
+
+    // The salaries of the month still running (its pay period holds the last day), being edited: what the
+    // clerk opens first in the month's wage ledger.
+    void WriteCurrentSalaries() {
+        int y = 0, m = 0;
+        GetSalaryMonth(FUntil, y, m, &FSetting);
+        const TPeriod period = FSetting.PeriodOfMonth(y, m);
+        for (size_t i = 0; i < FEmployees.size(); ++i) {
+            const TEmployee& e = *FEmployees[i];
+            if (!Active(e, period.Start) && !Active(e, FUntil)) continue;
+            TSalary s(e.ID, y, m);
+            ComputeSalary(s, i, 20, 80);
+            if (FData.SaveSalary(s) < 0) throw std::runtime_error("給与を保存できません: " + FData.LastError());
+            ++FResult.Salaries;
         }
     }
 };

@@ -74,6 +74,7 @@ void TDriverLinkPage::ShowDriver(int id, const std::string& name) {
     EBoxDriverName->setText(Q(FDriverName));
     ImageTaldorOverlay->setVisible(FDriverID == 0);
     LabelCooperationStatus->setVisible(FDriverID > 0);
+    ButtonTaldorClear->setEnabled(FDriverID > 0);
 }
 
 std::string TDriverLinkPage::TiedElsewhere(int driverID) const {

@@ -1,0 +1,302 @@
+#include "screens/master/employeeeditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/appglobals.h"
+#include "app/localsetting.h"
+#include "app/qtext.h"
+#include "app/screenregistry.h"
+#include "controls/exgrid.h"
+#include "domain/numfmt.h"
+#include "screens/link/driverlinkpage.h"
+#include "screens/master/masterinputs.h"
+#include "screens/timecards/paidholidayeditor.h"
+
+namespace {
+
+bool LinkConfigured() {
+    const TLocalSetting* local = LocalSetting();
+    return local && !local->Read(LocalKeys::Taldor::Account).empty();
+}
+
+} // namespace
+
+TEmployeeEditor::TEmployeeEditor(QWidget* parent) : TCustomEditor(parent) {
+    setObjectName("EmployeeEditor");
+}
+
+TEmployeeEditor::~TEmployeeEditor() = default;
+
+void TEmployeeEditor::InitEditor() {
+    SetIconPicture("SUB_EMPLOYEES");
+    auto* layout = new QVBoxLayout(EditorArea());
+    layout->setContentsMargins(0, 8, 0, 0);
+    PageMain = new QTabWidget(EditorArea());
+    PageMain->setObjectName("PageMain");
+    PageMain->addTab(CreatePersonalPage(), "基本情報");
+    PageMain->addTab(CreateSalaryPage(), "給与関連の情報");
+    SheetCooperation = new TDriverLinkPage(PageMain);
+    PageMain->addTab(SheetCooperation, "データ連携情報");
+    layout->addWidget(PageMain);
+    // A page chosen (Ctrl+Tab or a click) takes the focus to its first input.
+    connect(PageMain, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!isVisible()) return;
+        QWidget* first = index == 0   ? static_cast<QWidget*>(EBoxCode)
+                         : index == 1 ? static_cast<QWidget*>(ComboBaseSalaryType)
+                                      : static_cast<QWidget*>(SheetCooperation->ButtonTaldorCode);
+        first->setFocus(Qt::TabFocusReason);
+    });
+    setMinimumSize(980, 640);
+    MoveFocusOnEnter(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Basic information
+
+QWidget* TEmployeeEditor::CreatePersonalPage() {
+    auto* page = new QWidget;
+    page->setObjectName("SheetPersonal");
+    auto* form = new QGridLayout(page);
+    form->setContentsMargins(16, 16, 16, 16);
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(10);
+
+    EBoxID = NewIDBox(page);
+    EBoxCode = NewTextBox(page, "EBoxCode");
+    EBoxCode->setFixedWidth(120);
+    EBoxCode->setAttribute(Qt::WA_InputMethodEnabled, false);
+    EBoxName = NewTextBox(page, "EBoxName");
+    EBoxName->setFixedWidth(240);
+    QWidget* sexRow = NewRadioPair(page, RadioMale, "RadioMale", "男性", RadioFemale, "RadioFemale", "女性");
+    ComboDepartment = new QComboBox(page);
+    ComboDepartment->setObjectName("ComboDepartment");
+    ComboDepartment->setMinimumWidth(240);
+    ComboState = new QComboBox(page);
+    ComboState->setObjectName("ComboState");
+    ComboState->setMinimumWidth(120);
+
+    EBoxRegularMinutes = NewNumberBox(page, "EBoxRegularMinutes", 80);
+    QWidget* regularRow =
+        NewRow(page, {EBoxRegularMinutes, NewLabel(page, "時間　( 空白の場合は会社の所定労働時間 )", "Label4")});
+    // Created in reading order, which is the order Tab and Enter follow.
+    EBoxMemo = NewTextBox(page, "EBoxMemo");
+    EBoxMemo->setMinimumWidth(360);
+
+    GroupPaidHoliday = new QGroupBox("有給", page);
+    GroupPaidHoliday->setObjectName("GroupPaidHoliday");
+    auto* paid = new QGridLayout(GroupPaidHoliday);
+    paid->setContentsMargins(12, 16, 12, 12);
+    EBoxMaxPaidHoliday = NewNumberBox(GroupPaidHoliday, "EBoxMaxPaidHoliday", 80);
+    EBoxMaxPaidHoliday->setReadOnly(true);
+    EBoxMaxPaidHoliday->setFocusPolicy(Qt::NoFocus);
+    ButtonPaidHoliday = new QPushButton("変更...", GroupPaidHoliday);
+    ButtonPaidHoliday->setObjectName("ButtonPaidHoliday");
+    LabelMaxPaidHolidayAt = new QLabel(GroupPaidHoliday);
+    LabelMaxPaidHolidayAt->setObjectName("LabelMaxPaidHolidayAt");
+    LabelPaidHolidayInfo = new QLabel(GroupPaidHoliday);
+    LabelPaidHolidayInfo->setObjectName("LabelPaidHolidayInfo");
+    paid->addWidget(new QLabel("有給取得数", GroupPaidHoliday), 0, 0);
+    paid->addWidget(EBoxMaxPaidHoliday, 0, 1);
+    paid->addWidget(new QLabel("日", GroupPaidHoliday), 0, 2);
+    paid->addWidget(ButtonPaidHoliday, 0, 3);
+    paid->addWidget(LabelMaxPaidHolidayAt, 1, 1, 1, 4);
+    paid->addWidget(LabelPaidHolidayInfo, 2, 1, 1, 4);
+    paid->setColumnStretch(4, 1);
+
+    AddFormRow(form, 0, "ID", EBoxID);
+    AddFormRow(form, 1, "社員コード", EBoxCode);
+    AddFormRow(form, 2, "名前", EBoxName);
+    AddFormRow(form, 3, "性別", sexRow);
+    AddFormRow(form, 4, "所属部署", ComboDepartment);
+    AddFormRow(form, 5, "雇用状態", ComboState);
+    AddFormRow(form, 6, "所定労働時間", regularRow);
+    AddFormRow(form, 7, "備考", EBoxMemo);
+    form->addWidget(GroupPaidHoliday, 8, 0, 1, 3);
+    form->setColumnStretch(2, 1);
+    form->setRowStretch(9, 1);
+    connect(ButtonPaidHoliday, &QPushButton::clicked, this, [this] { ButtonPaidHolidayClick(); });
+    connect(EBoxRegularMinutes, &QLineEdit::textChanged, this, [this] { UpdateCalcGrid(); });
+    return page;
+}
+
+void TEmployeeEditor::FillDepartments() {
+    TAppData* data = AppData();
+    if (data) data->LoadDepartments(FDepartments);
+    ComboDepartment->clear();
+    ComboDepartment->addItem("(未指定)", 0);
+    const int own = FEmployee ? FEmployee->DepartmentID : 0;
+    for (const auto& d : FDepartments)
+        if (!d->Deleted || d->ID == own) ComboDepartment->addItem(Q(d->Name), d->ID);
+}
+
+void TEmployeeEditor::ShowPaidHolidayInfo() {
+    const double granted = NumberIn(EBoxMaxPaidHoliday);
+    if (FPaidHolidayAtDay <= 10) {
+        LabelMaxPaidHolidayAt->setText("(未入力です)");
+    } else {
+        LabelMaxPaidHolidayAt->setText(
+            Q(FormatDateTime("yyyy年M月d日", TDateTime::FromDays(FPaidHolidayAtDay)) + "時点"));
+    }
+    double used = 0;
+    if (TAppData* data = AppData(); data && FEmployee && FEmployee->ID > 0 && FPaidHolidayAtDay > 10)
+        used = data->GetUsedPaidHoliday(FEmployee->ID, TDateTime::FromDays(FPaidHolidayAtDay), Today());
+    LabelPaidHolidayInfo->setText(
+        Q(FormatFloat("0.#日消化済み", used) + FormatFloat(" ( 残り0.#日 )", granted - used)));
+}
+
+void TEmployeeEditor::ButtonPaidHolidayClick() {
+    auto* editor = Screens().Get<TPaidHolidayEditor>();
+    // The stored grant date, so that looking and pressing OK does not move it (today only without one).
+    editor->SetDate(FPaidHolidayAtDay > 10 ? TDateTime::FromDays(FPaidHolidayAtDay) : Today());
+    editor->SetCount(NumberIn(EBoxMaxPaidHoliday));
+    if (!editor->Execute()) return;
+    EBoxMaxPaidHoliday->setText(Q(FormatFloat("0.#", editor->Count())));
+    FPaidHolidayAtDay = editor->Date().DayNumber();
+    ShowPaidHolidayInfo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refresh, check and apply
+
+void TEmployeeEditor::RefreshData() {
+    FRefreshing = true;
+    ComboState->clear();
+    for (int s = esEnrollment; s <= esRetirement; ++s)
+        ComboState->addItem(Q(EmployeeStateText(s)), s);
+    FillDepartments();
+    FillSalaryItems();
+    const TLocalSetting* local = LocalSetting();
+    LabelOverMinimum->setText(Q(local ? local->Read(LocalKeys::Salary::OverMinimumName)
+                                      : std::string(LocalKeys::Salary::OverMinimumName.Default)));
+    if (FEmployee) {
+        ShowEmployee(*FEmployee);
+    } else {
+        for (QLineEdit* box : EditorArea()->findChildren<QLineEdit*>())
+            box->clear();
+        FPaidHolidayAtDay = 0;
+    }
+    EnableInputs(FEmployee != nullptr);
+    FillYears();
+    FRefreshing = false;
+    UpdateCalcGrid();
+    PageMain->setTabVisible(2, LinkConfigured());
+    SheetCooperation->SetEmployee(FEmployee ? *FEmployee : TEmployee());
+    PageMain->setCurrentIndex(0);
+    TCustomEditor::RefreshData();
+}
+
+void TEmployeeEditor::ShowEmployee(const TEmployee& e) {
+    EBoxID->setText(DigitsText(e.ID));
+    EBoxCode->setText(Q(e.Code));
+    EBoxName->setText(Q(e.Name));
+    ComboState->setCurrentIndex(ComboState->findData(int(e.State)));
+    (e.FSexuality == 1 ? RadioFemale : RadioMale)->setChecked(true);
+    EBoxMemo->setText(Q(e.Memo));
+    ComboBaseSalaryType->setCurrentIndex(int(e.BaseSalaryType));
+    ComboBaseSalaryTypeChange();
+    EBoxOverMinimum->setText(DigitsText(e.OverMinimum));
+    EBoxMaxPaidHoliday->setText(DigitsText(e.MaxPaidHoliday, "#.#"));
+    FPaidHolidayAtDay = e.MaxPaidHolidayAt.DayNumber();
+    ShowPaidHolidayInfo();
+    EBoxResidentTax->setText(DigitsText(e.ResidentTax));
+    EBoxResidentTaxForAdjust->setText(DigitsText(e.ResidentTaxForAdjust));
+    EBoxDependents->setText(DigitsText(e.Dependents));
+    CBoxHasSpouse->setChecked(e.HasSpouse);
+    CBoxEnabledEmploymentInsurance->setChecked(e.EnabledEmploymentInsurance);
+    EBoxRegularMinutes->setText(e.RegularMinutes > 0 ? Q(FormatFloat("0.##", e.RegularMinutes / 60.0)) : QString());
+    ComboDepartment->setCurrentIndex(std::max(0, ComboDepartment->findData(e.DepartmentID)));
+    ShowSalaryItemsOf(e);
+}
+
+void TEmployeeEditor::EnableInputs(bool enabled) {
+    for (QWidget* page : {PageMain->widget(0), PageMain->widget(1)})
+        for (QWidget* input : page->findChildren<QWidget*>())
+            if (input != EBoxID) input->setEnabled(enabled);
+}
+
+bool TEmployeeEditor::Validate() {
+    CheckInput(EBoxName, [this] {
+        if (EBoxName->text().trimmed().isEmpty()) throw std::runtime_error("名前を入力してください");
+    });
+    CheckInput(ComboState, [this] {
+        if (ComboState->currentIndex() < 0) throw std::runtime_error("雇用状態を入力してください");
+    });
+    CheckInput(EBoxCode, [this] {
+        const std::string code = EBoxCode->text().trimmed().toStdString();
+        TAppData* data = AppData();
+        if (!code.empty() && data && data->EmployeeCodeInUse(code, FEmployee ? FEmployee->ID : 0))
+            throw std::runtime_error("社員コード「" + code + "」は他の従業員に使われています");
+    });
+    CheckInput(EBoxRegularMinutes, [this] {
+        const double hours = NumberIn(EBoxRegularMinutes, -1);
+        if (!EBoxRegularMinutes->text().trimmed().isEmpty() && (hours < 0 || hours > 24))
+            throw std::runtime_error("所定労働時間には0から24までの時間数を入力してください");
+    });
+    CheckInput(EBoxPrice, [this] { CheckedAmount(EBoxPrice, ComboBaseSalaryType->currentText()); });
+    CheckInput(EBoxOverMinimum, [this] { CheckedAmount(EBoxOverMinimum, LabelOverMinimum->text()); });
+    CheckInput(EBoxResidentTax, [this] { CheckedAmount(EBoxResidentTax, "住民税月額"); });
+    CheckInput(EBoxResidentTaxForAdjust, [this] { CheckedAmount(EBoxResidentTaxForAdjust, "住民税調整月"); });
+    CheckInput(EBoxDependents, [this] { CheckedAmount(EBoxDependents, "扶養家族数", 99); });
+    CheckInput(FSalaryItemGrid, [this] { CheckSalaryItems(); });
+    CheckInput(SheetCooperation->ButtonTaldorCode, [this] {
+        if (PageMain->isTabVisible(2)) SheetCooperation->Validate();
+    });
+    return true;
+}
+
+void TEmployeeEditor::CheckInput(QWidget* input, const std::function<void()>& check) {
+    try {
+        check();
+    } catch (...) {
+        // The refused input is shown and takes the focus, so that it can be corrected at once.
+        for (int i = 0; i < PageMain->count(); ++i)
+            if (PageMain->widget(i)->isAncestorOf(input)) PageMain->setCurrentIndex(i);
+        input->setFocus();
+        throw;
+    }
+}
+
+void TEmployeeEditor::ApplyData() {
+    if (!FEmployee) return;
+    TEmployee& e = *FEmployee;
+    e.Name = EBoxName->text().trimmed().toStdString();
+    e.Memo = EBoxMemo->text().toStdString();
+    e.Code = EBoxCode->text().trimmed().toStdString();
+    e.State = TEmployeeState(ComboState->currentData().toInt());
+    e.DepartmentID = ComboDepartment->currentData().toInt();
+    e.Deleted = e.State == esRetirement;
+    e.FSexuality = RadioFemale->isChecked() ? 1 : 0;
+    e.BaseSalaryType = TBaseSalaryType(std::max(0, ComboBaseSalaryType->currentIndex()));
+    e.BaseSalary = e.DailySalary = e.PerHour = 0;
+    const int price = CheckedAmount(EBoxPrice, {});
+    (e.BaseSalaryType == bstDaily ? e.DailySalary : e.BaseSalaryType == bstPart ? e.PerHour : e.BaseSalary) = price;
+    e.OverMinimum = CheckedAmount(EBoxOverMinimum, {});
+    e.ResidentTax = CheckedAmount(EBoxResidentTax, {});
+    e.ResidentTaxForAdjust = CheckedAmount(EBoxResidentTaxForAdjust, {});
+    e.MaxPaidHoliday = NumberIn(EBoxMaxPaidHoliday);
+    e.MaxPaidHolidayAt = TDateTime::FromDays(FPaidHolidayAtDay);
+    e.HasSpouse = CBoxHasSpouse->isChecked();
+    e.EnabledEmploymentInsurance = CBoxEnabledEmploymentInsurance->isChecked();
+    e.Dependents = CheckedAmount(EBoxDependents, {}, 99);
+    e.RegularMinutes = int(std::nearbyint(NumberIn(EBoxRegularMinutes) * 60));
+    ApplySalaryItems(e);
+    if (PageMain->isTabVisible(2)) SheetCooperation->ApplyTo(e);
+}
+
+void TEmployeeEditor::showEvent(QShowEvent* event) {
+    TCustomEditor::showEvent(event);
+    QTimer::singleShot(0, this, [this] { EBoxCode->setFocus(); });
+}

@@ -1,0 +1,162 @@
+#include "screens/salary/salaryactions.h"
+
+#include <QApplication>
+#include <stdexcept>
+
+#include "app/qtext.h"
+#include "app/questions.h"
+#include "app/screenregistry.h"
+#include "screens/salary/salaryeditor.h"
+#include "store/appdata.h"
+
+const char* const LockedSalaryMessage = "この給与データは変更禁止のため、確定の解除や削除はできません";
+
+namespace {
+
+struct TBusyCursor {
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+std::string EmployeeName(TAppData& data, int employeeID) {
+    TEmployee employee;
+    return data.LoadEmployee(employeeID, employee) ? employee.Name : std::string();
+}
+
+[[noreturn]] void SaveFailed(TAppData& data) {
+    throw std::runtime_error("給与データを保存できませんでした\r\n" + data.LastError());
+}
+
+// Saves a copy and hands it back only when it was saved, so that a failed save leaves the caller's salary as it
+// was (and the cards as they were).
+TSalaryChange SaveCopy(TAppData& data, TSalary& salary, const TSalary& changed, TDataStatus previousStatus) {
+    TSalary saved;
+    CopySalary(changed, saved);
+    {
+        const TBusyCursor busy;
+        if (data.SaveSalaryWithStatus(saved, previousStatus) < 0) SaveFailed(data);
+    }
+    CopySalary(saved, salary);
+    return saved.Deleted || saved.Status != previousStatus ? TSalaryChange::StatusChanged : TSalaryChange::Saved;
+}
+
+TSalaryChange SaveWithStatus(TAppData& data, TSalary& salary, TDataStatus status) {
+    TSalary changed;
+    CopySalary(salary, changed);
+    changed.Status = status;
+    return SaveCopy(data, salary, changed, salary.Status);
+}
+
+} // namespace
+
+void CopySalary(const TSalary& source, TSalary& dest) {
+    if (&source == &dest) return;
+    dest.Assign(source);
+    dest.Setting = source.Setting;
+    dest.IncomeTax.Assign(source.IncomeTax);
+    dest.ResidentTax.Assign(source.ResidentTax);
+    dest.EmploymentInsurance.Assign(source.EmploymentInsurance);
+    dest.EmploymentInsuranceRate = source.EmploymentInsuranceRate;
+    dest.EnabledEmploymentInsurance = source.EnabledEmploymentInsurance;
+    dest.HasSpouse = source.HasSpouse;
+    dest.Dependents = source.Dependents;
+    dest.RegularMinutes = source.RegularMinutes;
+}
+
+double SalaryPenalty(const TSalary& salary) {
+    return salary.Absence.Price + salary.LateAndEarly.Price;
+}
+
+std::unique_ptr<TSalary> CreateSalary(TAppData& data, int employeeID, int year, int month) {
+    TEmployee employee;
+    if (!data.LoadEmployee(employeeID, employee)) throw std::runtime_error("従業員が見つかりません");
+    auto salary = std::make_unique<TSalary>(employeeID, year, month);
+    salary->Setting = &data.Setting();
+    salary->OverMinimum.Name = SalaryCaptions().OverMinimumName;
+    salary->IncludeHolidayToOverMinimum = data.Setting().IncludeHolidayToOverMinimum;
+    salary->ApplyEmployee(&employee);
+    return salary;
+}
+
+void ScoreSalary(TAppData& data, TSalary& salary) {
+    if (salary.Status != dsEditing) return;
+    if (!salary.Setting) salary.Setting = &data.Setting();
+    salary.IncludeHolidayToOverMinimum = data.Setting().IncludeHolidayToOverMinimum;
+    data.BuildSalaryScore(salary);
+    salary.ApplyScore();
+}
+
+std::unique_ptr<TSalary> LoadScoredSalary(TAppData& data, int employeeID, int year, int month) {
+    auto salary = data.LoadSalary(employeeID, year, month);
+    if (salary) ScoreSalary(data, *salary);
+    return salary;
+}
+
+std::unique_ptr<TSalary> OpenSalary(TAppData& data, int employeeID, int year, int month) {
+    if (auto stored = LoadScoredSalary(data, employeeID, year, month)) return stored;
+    auto salary = CreateSalary(data, employeeID, year, month);
+    ScoreSalary(data, *salary);
+    return salary;
+}
+
+QString SalaryEditorTitle(TAppData& data, const TSalary& salary) {
+    return QString("%1年%2月給与 %3").arg(salary.Year).arg(salary.Month).arg(Q(EmployeeName(data, salary.EmployeeID)));
+}
+
+TSalaryChange SaveSalary(TAppData& data, TSalary& salary, TDataStatus previousStatus) {
+    return SaveCopy(data, salary, salary, previousStatus);
+}
+
+TSalaryChange EditSalary(TAppData& data, TSalary& salary) {
+    TSalary draft;
+    CopySalary(salary, draft);
+    TSalaryEditor* editor = Screens().Get<TSalaryEditor>();
+    editor->SetTitle(SalaryEditorTitle(data, salary));
+    editor->SetSalary(&draft);
+    if (!editor->Execute()) return TSalaryChange::None;
+    return SaveCopy(data, salary, draft, salary.Status);
+}
+
+TSalaryChange ConfirmSalary(TAppData& data, TSalary& salary) {
+    if (salary.Status != dsEditing) return TSalaryChange::None;
+    return SaveWithStatus(data, salary, dsStored);
+}
+
+TSalaryChange UnconfirmSalary(TAppData& data, TSalary& salary) {
+    if (salary.Status == dsLocked) throw std::runtime_error(LockedSalaryMessage);
+    if (salary.Status == dsEditing) return TSalaryChange::None;
+    return SaveWithStatus(data, salary, dsEditing);
+}
+
+int ConfirmSalaries(TAppData& data, const std::vector<TSalary*>& salaries) {
+    std::vector<std::unique_ptr<TSalary>> saved;
+    {
+        const TBusyCursor busy;
+        data.InTransaction([&] {
+            for (TSalary* salary : salaries) {
+                if (salary->Status != dsEditing) continue;
+                auto copy = std::make_unique<TSalary>();
+                CopySalary(*salary, *copy);
+                copy->Status = dsStored;
+                if (data.SaveSalaryWithStatus(*copy, dsEditing) < 0) SaveFailed(data);
+                saved.push_back(std::move(copy));
+            }
+        });
+    }
+    size_t next = 0;
+    for (TSalary* salary : salaries)
+        if (salary->Status == dsEditing) CopySalary(*saved[next++], *salary);
+    return int(saved.size());
+}
+
+TSalaryChange DeleteSalary(TAppData& data, TSalary& salary, QWidget* parent) {
+    if (salary.Status == dsLocked) throw std::runtime_error(LockedSalaryMessage);
+    const QString question = Q(EmployeeName(data, salary.EmployeeID)) + "\r\n" +
+                             QString("%1年%2月度").arg(salary.Year).arg(salary.Month) + "\r\n" +
+                             "この給与データを削除します。\r\nよろしいですか？";
+    if (!Ask(parent, question)) return TSalaryChange::None;
+    TSalary deleted;
+    CopySalary(salary, deleted);
+    deleted.Deleted = true;
+    return SaveCopy(data, salary, deleted, salary.Status);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The workflows of a salary, shared by every screen that opens, edits, confirms or deletes one (the wage
+// ledgers, the home screen): each loads or makes the salary the same way, rebuilds only a salary still being
+// edited from its period's time cards, saves it together with the status of those cards in one transaction,
+// and fails with a message the screen's error report shows. Screens keep only the refreshing of their rows.
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "domain/salary.h"
+
+class QWidget;
+class TAppData;
+
+// What a workflow did: nothing (cancelled), the salary saved, or saved with its period's cards' status changed.
+enum class TSalaryChange { None, Saved, StatusChanged };
+
+// The message of a refused change of a locked salary.
+extern const char* const LockedSalaryMessage;
+
+// A full copy of a salary, the lines Assign leaves to the next calculation included (tax, insurance, resident
+// tax, the rates and family data, the rule set).
+void CopySalary(const TSalary& source, TSalary& dest);
+// What the salary takes off for absence and late coming (0 or negative), also for a stored salary that was not
+// recalculated.
+double SalaryPenalty(const TSalary& salary);
+
+// A new salary of the employee and month: the employee's data applied, the fixed overtime named by the local
+// setting and the holiday rule of the active rule set; not yet scored.
+std::unique_ptr<TSalary> CreateSalary(TAppData& data, int employeeID, int year, int month);
+// Rebuilds a salary still being edited from its period's stored cards and recalculates it; a confirmed or
+// locked salary keeps what it was saved with.
+void ScoreSalary(TAppData& data, TSalary& salary);
+// The stored salary of the employee and month, scored as ScoreSalary does; nullptr when there is none.
+std::unique_ptr<TSalary> LoadScoredSalary(TAppData& data, int employeeID, int year, int month);
+// The stored salary, or a new one scored from the cards (the editor's starting point).
+std::unique_ptr<TSalary> OpenSalary(TAppData& data, int employeeID, int year, int month);
+
+// "%d年%d月給与 <name>": the salary editor's title.
+QString SalaryEditorTitle(TAppData& data, const TSalary& salary);
+// Saves the salary with its period's cards' status (previousStatus: the status it was loaded with); the salary
+// is changed only when the save succeeded, else it fails with the data module's message.
+TSalaryChange SaveSalary(TAppData& data, TSalary& salary, TDataStatus previousStatus);
+// Opens the salary in the salary editor (a copy: Cancel leaves it untouched); on OK saves it with its cards.
+TSalaryChange EditSalary(TAppData& data, TSalary& salary);
+// Confirms a salary being edited, or opens a confirmed one again (a locked one is refused), saving it with the
+// status of its period's cards.
+TSalaryChange ConfirmSalary(TAppData& data, TSalary& salary);
+TSalaryChange UnconfirmSalary(TAppData& data, TSalary& salary);
+// Confirms every salary of the list that is still being edited, all in one transaction; the salaries are changed
+// only when everything was saved. Returns how many were confirmed.
+int ConfirmSalaries(TAppData& data, const std::vector<TSalary*>& salaries);
+// Asks, then marks the salary deleted and saves it; its period's cards become editable again. A locked salary is
+// refused.
+TSalaryChange DeleteSalary(TAppData& data, TSalary& salary, QWidget* parent);
