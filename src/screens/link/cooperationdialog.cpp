@@ -288,8 +288,12 @@ bool TCooperationDialog::SelectDriver() {
 
 void TCooperationDialog::showEvent(QShowEvent* event) {
     TCustomEditor::showEvent(event);
-    // The list is requested once the dialog shows, so that the progress window has its owner on screen.
-    if (FDialogType == cdtSelectDriver) QTimer::singleShot(0, this, [this] { RefreshDrivers(); });
+    // The list is requested once the dialog shows, so that the progress window has its owner on screen; the
+    // arrow keys and Enter choose a driver.
+    if (FDialogType == cdtSelectDriver) {
+        ListVDrivers->setFocus();
+        QTimer::singleShot(0, this, [this] { RefreshDrivers(); });
+    }
 }
 
 void TCooperationDialog::RefreshDrivers() {
