@@ -297,6 +297,8 @@ void TCooperationDialog::showEvent(QShowEvent* event) {
 }
 
 void TCooperationDialog::RefreshDrivers() {
+    if (FRefreshing) return; // a second press while the list is on its way
+    FRefreshing = true;
     try {
         auto client = MakeLinkClient();
         const TLinkProgress progress(this, *client, "ドライバーの一覧を受信しています...");
@@ -314,6 +316,7 @@ void TCooperationDialog::RefreshDrivers() {
     } catch (const std::exception& e) {
         ShowErrorMessage(this, ErrorText(e));
     }
+    FRefreshing = false;
 }
 
 bool TCooperationDialog::ImportData(TCooperationImportTermType ATermType, int AEmployeeID, TDateTime ADate) {

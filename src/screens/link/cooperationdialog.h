@@ -123,6 +123,7 @@ private:
     TImportState FImportState = isReady;
     TTaldorClient* FRunningClient = nullptr;
     bool FStopRequested = false;
+    bool FRefreshing = false;
     QTreeWidgetItem* FPressedItem = nullptr;
     Qt::CheckState FPressedState = Qt::Unchecked;
 
