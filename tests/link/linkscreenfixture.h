@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "app/formcreate.h"
+#include "app/modalsteps.h"
 #include "linkfixture.h"
 #include "screens/link/cooperationdialog.h"
 #include "screens/listfixture.h"
@@ -73,6 +74,21 @@ protected:
             QTest::mouseClick(Dialog->ButtonOK(), Qt::LeftButton);
         }});
         return Dialog->ImportData(term, employeeID, date);
+    }
+
+    // Opens the import through open, checks the period and the employees it proposes (of the two listed), and
+    // closes it with its close box, so that open reports no import.
+    void ExpectProposal(const std::function<bool()>& open, const char* radio, const QString& start, int checked) {
+        TModalSteps steps({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<TCooperationDialog*>(modal);
+            ASSERT_TRUE(dialog);
+            EXPECT_TRUE(dialog->findChild<QRadioButton*>(radio)->isChecked());
+            EXPECT_EQ(dialog->DatePickerStart->text(), start);
+            EXPECT_EQ(dialog->LabelSelectedState->text(), QString("2人中%1人を選択中").arg(checked));
+            dialog->reject();
+        }});
+        EXPECT_FALSE(open());
+        EXPECT_EQ(steps.Done(), 1);
     }
 
     // Every stored card of the employees from March to April 2025: day, start, end and memo (and the time it was

@@ -184,19 +184,12 @@ TEST_F(DialogTest, TheListsOpenTheImportWithTheirPeriodAndEmployee) {
         Local->Write(LocalKeys::Import::MainLast, c.MainLast);
         Local->Write(LocalKeys::Import::MainTerm, c.MainTerm);
         Local->Write(LocalKeys::Import::MainDriver, c.MainDriver);
-        TModalSteps steps({[&](QWidget* modal) {
-            auto* dialog = qobject_cast<TCooperationDialog*>(modal);
-            ASSERT_TRUE(dialog);
-            EXPECT_TRUE(dialog->findChild<QRadioButton*>(c.Radio)->isChecked());
-            EXPECT_EQ(dialog->DatePickerStart->text(), c.Start);
-            EXPECT_EQ(dialog->LabelSelectedState->text(), QString("2人中%1人を選択中").arg(c.Checked));
-            dialog->reject();
-        }});
-        if (c.ByDate)
-            byDate->Import();
-        else
-            byEmployee->Import();
-        EXPECT_EQ(steps.Done(), 1);
+        ExpectProposal(
+            [&] {
+                c.ByDate ? byDate->Import() : byEmployee->Import();
+                return false;
+            },
+            c.Radio, c.Start, c.Checked);
     }
 }
 
@@ -223,16 +216,7 @@ TEST_F(DialogTest, TheHomeScreensImportTakesItsSettings) {
         Local->Write(LocalKeys::Import::HomeLast, c.HomeLast);
         Local->Write(LocalKeys::Import::HomeTerm, c.HomeTerm);
         Local->Write(LocalKeys::Import::HomeDriver, c.HomeDriver);
-        TModalSteps steps({[&](QWidget* modal) {
-            auto* dialog = qobject_cast<TCooperationDialog*>(modal);
-            ASSERT_TRUE(dialog);
-            EXPECT_TRUE(dialog->findChild<QRadioButton*>(c.Radio)->isChecked());
-            EXPECT_EQ(dialog->DatePickerStart->text(), c.Start);
-            EXPECT_EQ(dialog->LabelSelectedState->text(), QString("2人中%1人を選択中").arg(c.Checked));
-            dialog->reject();
-        }});
-        EXPECT_FALSE(ImportForHome(c.Selected ? Sato : 0));
-        EXPECT_EQ(steps.Done(), 1);
+        ExpectProposal([&] { return ImportForHome(c.Selected ? Sato : 0); }, c.Radio, c.Start, c.Checked);
     }
 }
 
