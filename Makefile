@@ -29,10 +29,22 @@ run: build
 	fi
 	@$(PROGRAM)
 
-# The program on demo data (made once by the demo tool); the real settings and data file stay untouched.
+# The program on demo data (made once by the demo tool); the real settings and data file stay untouched. The
+# substitute attendance service runs beside it over HTTPS with the demo certificate authority of the build (the demo
+# settings trust it) and stops when the program ends; its link code is DEMO-ORVANE.
+LINK_SERVICE = $(BUILD_DIR)/tools/linkservice/orvane-linkservice
+DEMO_CERTS = $(BUILD_DIR)/tools/linkservice/demo-certs
+DEMO_LINK_PORT = $(BUILD_DIR)/src/orvane-demo-link.port
+
 demo: build
 	@[ -f $(DEMO_FILE) ] || $(BUILD_DIR)/tools/demodata/orvane-demodata --out $(DEMO_FILE)
-	@$(PROGRAM) --settings $(DEMO_SETTINGS) --data-file $(DEMO_FILE)
+	@rm -f $(DEMO_LINK_PORT); \
+	$(LINK_SERVICE) --cert $(DEMO_CERTS)/server.pem --key $(DEMO_CERTS)/server.key --data-file $(DEMO_FILE) \
+		--settings $(DEMO_SETTINGS) --ca $(DEMO_CERTS)/ca.pem --ready-file $(DEMO_LINK_PORT) >/dev/null & \
+	service=$$!; trap 'kill $$service 2>/dev/null' EXIT INT TERM; \
+	for i in $$(seq 100); do [ -s $(DEMO_LINK_PORT) ] && break; kill -0 $$service 2>/dev/null || exit 1; sleep 0.1; done; \
+	echo "Taldor (substitute) on https://127.0.0.1:$$(cat $(DEMO_LINK_PORT))/  link code: DEMO-ORVANE"; \
+	$(PROGRAM) --settings $(DEMO_SETTINGS) --data-file $(DEMO_FILE)
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -119,6 +119,10 @@ namespace Taldor {
 inline constexpr TTextKey CooperationCode{"Taldor", "CooperationCode", ""};
 // Not empty once the link is set up; import is offered only then.
 inline constexpr TTextKey Account{"Taldor", "Account", ""};
+// The service's base address: HTTPS only, ending in "/".
+inline constexpr TTextKey BaseURL{"Taldor", "BaseURL", ""};
+// A certificate authority (PEM file) trusted beside the system's for the service; empty for none.
+inline constexpr TTextKey CAFile{"Taldor", "CAFile", ""};
 } // namespace Taldor
 namespace Import {
 inline constexpr TBoolKey HomeLast{"Import", "HomeLast", false};

@@ -215,50 +215,26 @@ TEST_F(HomeTest, AStoredSalaryOpensAsSavedAndKeepsItsCorrections) {
     }
 }
 
-TEST_F(HomeTest, ImportTakesThePeriodAndDriverFromTheSettings) {
+// The period and driver choices of the settings are the link's (its tests cover them); the home screen passes the
+// employee of the selected cell and shows the button only while the program is linked.
+TEST_F(HomeTest, ImportPassesTheSelectedEmployee) {
     const TDateTime today = EncodeDate(2025, 6, 12);
-    struct TCall {
-        bool WholeMonth = false;
-        int EmployeeID = -1;
-        TDateTime Date;
-    } call;
-    Home->ImportData = [&](bool wholeMonth, int employeeID, TDateTime date) {
-        call = {wholeMonth, employeeID, date};
+    int passed = -1;
+    Home->ImportData = [&](int employeeID) {
+        passed = employeeID;
         return false;
     };
-    struct TCase {
-        const char* Name;
-        bool AddEmployee; // else the current cell is the empty row of a company without employees
-        bool Last;
-        int Term, Driver;
-        bool WholeMonth;
-        bool Selected; // the selected employee is pre-selected, else all
-        TDateTime Date;
-    };
-    const TCase cases[] = {
-        {"last month, no employee to select", false, false, 3, 1, true, false, EncodeDate(2025, 5, 1)},
-        {"previous choices", true, true, 3, 1, false, false, today},
-        {"the day before, the selected one", false, false, 1, 1, false, true, today.AddDays(-1)},
-        {"this month, all", false, false, 2, 0, true, false, EncodeDate(2025, 6, 1)},
-        {"today, all", false, false, 0, 0, false, false, today},
-    };
     Local->WriteString("Taldor", "Account", "orvane-test");
-    int employee = 0;
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        if (c.AddEmployee) employee = AddPaidEmployee("山田 太郎");
-        Local->WriteBool("Import", "HomeLast", c.Last);
-        Local->WriteInteger("Import", "HomeTerm", c.Term);
-        Local->WriteInteger("Import", "HomeDriver", c.Driver);
-        Show(today);
-        Home->UpdateMainButtons();
-        EXPECT_TRUE(Home->FImportButton->isVisibleTo(Home));
-        if (employee) SelectCard(employee, today);
-        Home->FImportButton->Click();
-        EXPECT_EQ(call.WholeMonth, c.WholeMonth);
-        EXPECT_EQ(call.EmployeeID, c.Selected ? employee : 0);
-        EXPECT_EQ(call.Date, c.Date);
-    }
+    Show(today);
+    Home->UpdateMainButtons();
+    ASSERT_TRUE(Home->FImportButton->isVisibleTo(Home));
+    Home->FImportButton->Click();
+    EXPECT_EQ(passed, 0); // a company without employees: only the empty row
+    const int employee = AddPaidEmployee("山田 太郎");
+    Show(today);
+    SelectCard(employee, today);
+    Home->FImportButton->Click();
+    EXPECT_EQ(passed, employee);
     Local->EraseSection("Taldor");
     Home->UpdateMainButtons();
     EXPECT_FALSE(Home->FImportButton->isVisibleTo(Home));

@@ -18,6 +18,7 @@
 #include "controls/imagebutton.h"
 #include "domain/salary.h"
 #include "listfixture.h"
+#include "screens/link/linkcodebox.h"
 #include "screens/settings/colorsquare.h"
 #include "screens/settings/settingdialog.h"
 
@@ -255,7 +256,7 @@ TEST_F(SettingDialogTest, BadNumbersKeepTheDialogOpenAndCancelWritesNothing) {
     }
 }
 
-TEST_F(SettingDialogTest, TheLinkIsShownAsNotSetUp) {
+TEST_F(SettingDialogTest, TheLinkIsShownAsNotSetUpAndCanBeEntered) {
     int pages = 0;
     TModalSteps steps({[&](QWidget* dlg) {
         dlg->resize(dlg->sizeHint());
@@ -265,11 +266,31 @@ TEST_F(SettingDialogTest, TheLinkIsShownAsNotSetUp) {
             Shot(dlg, QString("settingdialog_%1").arg(i));
             ++pages;
         }
-        EXPECT_FALSE(Dialog->ButtonTaldorCode->isEnabled());
-        EXPECT_EQ(Dialog->ButtonTaldorCode->text(), "登録");
-        EXPECT_TRUE(Dialog->ImageTaldorOverlay->isVisibleTo(dlg));
+        EXPECT_TRUE(Dialog->LinkCodeBox->ButtonTaldorCode->isEnabled());
+        EXPECT_EQ(Dialog->LinkCodeBox->ButtonTaldorCode->text(), "登録");
+        EXPECT_TRUE(Dialog->LinkCodeBox->ImageTaldorOverlay->isVisibleTo(dlg));
         Dialog->ButtonCancel()->click();
     }});
     EXPECT_FALSE(Dialog->Execute());
     EXPECT_EQ(pages, 5);
+}
+
+// OK with the link unchanged keeps the code, the account and the employees' driver ties.
+TEST_F(SettingDialogTest, OKKeepsAnUnchangedLink) {
+    Local->WriteString("Taldor", "CooperationCode", "ABCD-1234");
+    Local->WriteString("Taldor", "Account", "orvane-test");
+    const int employeeID = AddEmployee("一郎");
+    std::unique_ptr<TEmployee> employee = Data.LoadEmployee(employeeID);
+    employee->DriverID = 11;
+    employee->DriverName = "佐藤";
+    ASSERT_GT(Data.SaveEmployee(*employee), 0);
+    TModalSteps steps({[&](QWidget*) {
+        EXPECT_EQ(Dialog->LinkCodeBox->EBoxTaldorCode->text(), "ABCD-1234");
+        EXPECT_EQ(Dialog->LinkCodeBox->ButtonTaldorCode->text(), "変更/解除");
+        Dialog->ButtonOK()->click();
+    }});
+    EXPECT_TRUE(Dialog->Execute());
+    EXPECT_EQ(Value("Taldor", "CooperationCode"), "ABCD-1234");
+    EXPECT_EQ(Value("Taldor", "Account"), "orvane-test");
+    EXPECT_EQ(Data.LoadEmployee(employeeID)->DriverID, 11);
 }

@@ -18,6 +18,7 @@
 #include "app/screenregistry.h"
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"
+#include "screens/link/linkimport.h"
 #include "screens/salary/salaryactions.h"
 #include "screens/salary/salarylistbyemployee.h"
 #include "screens/settings/screenevents.h"
@@ -40,6 +41,7 @@ QLabel* BigLabel(QWidget* parent, const char* name, int pointSize) {
 TFormHome::TFormHome(QWidget* parent) : TFormCustomChild(parent) {
     setObjectName("FormHome");
     setWindowTitle("ホーム");
+    ImportData = ImportForHome;
 }
 
 TDateTime TFormHome::TodayShown() const {
@@ -252,32 +254,9 @@ void TFormHome::SalaryListExecute() {
 }
 
 void TFormHome::ImportExecute() {
-    const TLocalSetting* local = LocalSetting();
-    if (!ImportData || !local) return;
-    namespace K = LocalKeys::Import;
-    const TDateTime today = TodayShown();
-    bool wholeMonth = false;
-    TDateTime date = today;
+    if (!ImportData) return;
     int employeeID = 0;
-    if (!local->Read(K::HomeLast)) {
-        const TDateTime thisMonth = EncodeDate(YearOf(today), MonthOf(today), 1);
-        switch (local->Read(K::HomeTerm)) {
-        case 1:
-            date = today.AddDays(-1);
-            break;
-        case 2:
-            wholeMonth = true;
-            date = thisMonth;
-            break;
-        case 3:
-            wholeMonth = true;
-            date = IncMonth(thisMonth, -1);
-            break;
-        default:
-            break;
-        }
-        TDateTime day;
-        if (local->Read(K::HomeDriver) == 1 && !CardCell(employeeID, day)) employeeID = 0;
-    }
-    Run([&] { return ImportData(wholeMonth, employeeID, date); });
+    TDateTime day;
+    if (!CardCell(employeeID, day)) employeeID = 0;
+    Run([&] { return ImportData(employeeID); });
 }

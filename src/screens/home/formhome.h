@@ -25,10 +25,10 @@ public:
 
     explicit TFormHome(QWidget* parent = nullptr);
 
-    // The import from the linked service (whole pay period or one day, the employee to pre-select or 0 for all,
-    // the day the period is built from); true when it ran and the screen should refresh. Unset while the link
-    // is not part of the program: the import button stays hidden.
-    std::function<bool(bool wholeMonth, int employeeID, TDateTime date)> ImportData;
+    // The import from the linked service with the employee of the selected row (0 when none is selected); true
+    // when it ran and the screen should refresh. By default the settings' home import (ImportForHome); tests
+    // replace it. The import button shows only while the program is linked.
+    std::function<bool(int selectedEmployeeID)> ImportData;
     // The day the overviews end on; today unless a test sets another.
     void SetToday(TDateTime day) { FToday = day; }
     TDateTime TodayShown() const;

@@ -21,7 +21,7 @@
 #include "app/screenregistry.h"
 #include "controls/exgrid.h"
 #include "domain/numfmt.h"
-#include "screens/master/employeelinkpage.h"
+#include "screens/link/driverlinkpage.h"
 #include "screens/master/masterinputs.h"
 #include "screens/timecards/paidholidayeditor.h"
 
@@ -48,7 +48,7 @@ void TEmployeeEditor::InitEditor() {
     PageMain->setObjectName("PageMain");
     PageMain->addTab(CreatePersonalPage(), "基本情報");
     PageMain->addTab(CreateSalaryPage(), "給与関連の情報");
-    SheetCooperation = new TEmployeeLinkPage(PageMain);
+    SheetCooperation = new TDriverLinkPage(PageMain);
     PageMain->addTab(SheetCooperation, "データ連携情報");
     layout->addWidget(PageMain);
     // A page chosen (Ctrl+Tab or a click) takes the focus to its first input.
@@ -56,7 +56,7 @@ void TEmployeeEditor::InitEditor() {
         if (!isVisible()) return;
         QWidget* first = index == 0   ? static_cast<QWidget*>(EBoxCode)
                          : index == 1 ? static_cast<QWidget*>(ComboBaseSalaryType)
-                                      : static_cast<QWidget*>(SheetCooperation->ButtonTaldorClear);
+                                      : static_cast<QWidget*>(SheetCooperation->ButtonTaldorCode);
         first->setFocus(Qt::TabFocusReason);
     });
     setMinimumSize(980, 640);
@@ -193,7 +193,7 @@ void TEmployeeEditor::RefreshData() {
     FRefreshing = false;
     UpdateCalcGrid();
     PageMain->setTabVisible(2, LinkConfigured());
-    SheetCooperation->ShowDriver(FEmployee ? FEmployee->DriverID : 0, FEmployee ? Q(FEmployee->DriverName) : "");
+    SheetCooperation->SetEmployee(FEmployee ? *FEmployee : TEmployee());
     PageMain->setCurrentIndex(0);
     TCustomEditor::RefreshData();
 }
@@ -251,6 +251,9 @@ bool TEmployeeEditor::Validate() {
     CheckInput(EBoxResidentTaxForAdjust, [this] { CheckedAmount(EBoxResidentTaxForAdjust, "住民税調整月"); });
     CheckInput(EBoxDependents, [this] { CheckedAmount(EBoxDependents, "扶養家族数", 99); });
     CheckInput(FSalaryItemGrid, [this] { CheckSalaryItems(); });
+    CheckInput(SheetCooperation->ButtonTaldorCode, [this] {
+        if (PageMain->isTabVisible(2)) SheetCooperation->Validate();
+    });
     return true;
 }
 

@@ -24,7 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class TEmployeeLinkPage;
+class TDriverLinkPage;
 class TExGrid;
 
 class TEmployeeEditor : public TCustomEditor {
@@ -73,7 +73,7 @@ public:
     TExGrid* FCalcGrid = nullptr;
     QLabel* LabelDefault = nullptr;
     // The link to a driver of the attendance service.
-    TEmployeeLinkPage* SheetCooperation = nullptr;
+    TDriverLinkPage* SheetCooperation = nullptr;
 
     void ComboBaseSalaryTypeChange();
     void ComboYearChange() { UpdateCalcGrid(); }

@@ -21,6 +21,7 @@
 #include "app/resourcemodule.h"
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"
+#include "screens/link/linkcodebox.h"
 #include "screens/settings/colorsquare.h"
 
 namespace {
@@ -342,35 +343,8 @@ QWidget* TSettingDialog::BuildOtherPage() {
 QWidget* TSettingDialog::BuildLinkPage() {
     QVBoxLayout* layout;
     QWidget* page = Page(layout);
-    auto* taldor = Group(page, "GroupTaldor", "Taldor");
-    auto* taldorLayout = new QHBoxLayout(taldor);
-    ImageTaldor = new QLabel("Taldor", taldor);
-    ImageTaldor->setObjectName("ImageTaldor");
-    ImageTaldor->setFixedSize(120, 56);
-    ImageTaldor->setAlignment(Qt::AlignCenter);
-    ImageTaldor->setStyleSheet("background: #1F6FB2; color: white; border-radius: 8px; font-size: 20px; "
-                               "font-weight: bold;");
-    ImageTaldorOverlay = new QLabel("未連携", ImageTaldor);
-    ImageTaldorOverlay->setObjectName("ImageTaldorOverlay");
-    ImageTaldorOverlay->setGeometry(0, 0, 120, 56);
-    ImageTaldorOverlay->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    ImageTaldorOverlay->setStyleSheet("background: rgba(255, 255, 255, 170); color: #555555; border-radius: 8px; "
-                                      "font-size: 11px; padding: 3px;");
-    taldorLayout->addWidget(ImageTaldor);
-    auto* code = new QVBoxLayout;
-    EBoxTaldorCode = Edit(taldor, "EBoxTaldorCode", 220);
-    EBoxTaldorCode->setReadOnly(true);
-    ButtonTaldorCode = new QPushButton("登録", taldor);
-    ButtonTaldorCode->setObjectName("ButtonTaldorCode");
-    // The link code is entered and checked by the service link; until it is part of the program the button
-    // stays disabled.
-    ButtonTaldorCode->setEnabled(false);
-    code->addLayout(Row({Text(taldor, "連携コード"), EBoxTaldorCode, ButtonTaldorCode}));
-    LabelCooperationURL = Text(taldor, {});
-    LabelCooperationURL->setObjectName("LabelCooperationURL");
-    code->addWidget(LabelCooperationURL);
-    taldorLayout->addLayout(code, 1);
-    layout->addWidget(taldor);
+    LinkCodeBox = new TLinkCodeBox(page);
+    layout->addWidget(LinkCodeBox);
 
     struct TImportGroup {
         const char* Name;

@@ -29,6 +29,7 @@ class QTabWidget;
 class QVBoxLayout;
 class TColorSquare;
 class TExGrid;
+class TLinkCodeBox;
 class TVTImageButton;
 
 class TSettingDialog : public TCustomEditor {
@@ -98,11 +99,7 @@ public:
     QLineEdit* EBoxPrintMarginRight = nullptr;
     QLineEdit* EBoxPrintMarginBottom = nullptr;
     // データ連携
-    QLineEdit* EBoxTaldorCode = nullptr;
-    QPushButton* ButtonTaldorCode = nullptr;
-    QLabel* LabelCooperationURL = nullptr;
-    QLabel* ImageTaldor = nullptr;
-    QLabel* ImageTaldorOverlay = nullptr;
+    TLinkCodeBox* LinkCodeBox = nullptr;
     QRadioButton* RadioImportHomeLast = nullptr;
     QRadioButton* RadioImportHomeSetting = nullptr;
     QComboBox* ComboImportHomeTerm = nullptr;
@@ -120,8 +117,6 @@ protected:
 
 private:
     std::vector<THMTimeRange> FDefaultBreaks;
-    QString FOldCooperationCode;
-    bool FCooperationCodeChanged = false;
     bool FFillingBreaks = false;
 
     // Pages (settingdialog.cpp).

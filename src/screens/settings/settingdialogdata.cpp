@@ -18,6 +18,7 @@
 #include "app/styles.h"
 #include "controls/exgrid.h"
 #include "domain/salary.h"
+#include "screens/link/linkcodebox.h"
 #include "screens/settings/colorsquare.h"
 #include "screens/settings/settingdialog.h"
 #include "screens/timecards/timetext.h"
@@ -26,9 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The service's base address; the link's account is the path below it.
-const char* const TaldorBaseUrl = "https://taldor.jp/";
 
 TLocalSetting& Local() {
     TLocalSetting* local = LocalSetting();
@@ -137,17 +135,7 @@ void TSettingDialog::FillColors() {
 }
 
 void TSettingDialog::FillLink() {
-    const TLocalSetting& s = Local();
-    const QString code = Q(s.Read(LocalKeys::Taldor::CooperationCode));
-    const QString account = Q(s.Read(LocalKeys::Taldor::Account));
-    EBoxTaldorCode->setText(code);
-    FOldCooperationCode = code;
-    FCooperationCodeChanged = false;
-    const bool linked = !code.isEmpty();
-    ButtonTaldorCode->setText(linked ? "変更/解除" : "登録");
-    LabelCooperationURL->setText(linked ? "連携URL : " + QString(TaldorBaseUrl) + account : QString());
-    LabelCooperationURL->setToolTip(linked ? account : QString());
-    ImageTaldorOverlay->setVisible(!linked);
+    LinkCodeBox->Load(Local());
 }
 
 void TSettingDialog::FillImport() {
@@ -319,7 +307,6 @@ void TSettingDialog::ApplyData() {
         s.Write(K::PaidHoliday::AllowFutureDays, NumberOf(EBoxPaidHolidayAllowFutureDays, 7));
         s.Write(K::InputData::InitDate, ComboInputInitDate->currentIndex());
         s.WriteDefaultBreaks(FDefaultBreaks);
-        // The link code and account are written by the service link, which owns the Taldor section.
         s.Write(K::Import::HomeLast, RadioImportHomeLast->isChecked());
         s.Write(K::Import::MainLast, RadioImportMainLast->isChecked());
         s.Write(K::Import::HomeTerm, ComboImportHomeTerm->currentIndex());
@@ -333,6 +320,8 @@ void TSettingDialog::ApplyData() {
         fs::remove(staged, error);
         throw std::runtime_error(std::string("設定を保存できませんでした。\r\n") + e.what());
     }
+    // The link goes in once the other settings are in place: a changed account clears the employees' driver ties.
+    if (TAppData* data = AppData()) LinkCodeBox->Apply(local, *data);
     if (TKestDriverStyle* current = KestDriverStyle()) *current = style;
     SalaryCaptions().OverMinimumName = EBoxOverMinimumName->text().toStdString();
 }

@@ -3,6 +3,7 @@
 #include "app/appglobals.h"
 #include "app/qtext.h"
 #include "controls/exgrid.h"
+#include "screens/link/linkimport.h"
 
 TFormTimeCardListByDate::TFormTimeCardListByDate(QWidget* parent) : TFormTimeCardList(parent) {
     FNameColumn = true;
@@ -74,4 +75,8 @@ void TFormTimeCardListByDate::LoadRows() {
         ++row;
     }
     RestoreSelection(row - 1);
+}
+
+bool TFormTimeCardListByDate::ImportTimeCards() {
+    return ImportForDateList(FDate, SelectedRowEmployeeID());
 }

@@ -12,6 +12,7 @@
 #include "controls/imagebutton.h"
 #include "controls/toolbar.h"
 #include "domain/numfmt.h"
+#include "screens/link/linkimport.h"
 #include "screens/timecards/timecardeditor.h"
 
 TFormTimeCardListByEmployee::TFormTimeCardListByEmployee(QWidget* parent) : TFormTimeCardList(parent) {
@@ -155,4 +156,8 @@ void TFormTimeCardListByEmployee::ShowTotals() {
     FGrid->SetCells(4, row, QString("欠%1 有%2").arg(days(totals.AbsenceDays), days(totals.PaidHolidays)));
     FGrid->SetCells(5, row, QString("特%1 代%2").arg(days(totals.SpecialHolidays), days(totals.SubstituteHolidays)));
     ShowTotalColumns(row, totals);
+}
+
+bool TFormTimeCardListByEmployee::ImportTimeCards() {
+    return ImportForEmployeeList(FEmployeeID, EncodeDate(FYear, FMonth, 1), GetSelectedDate());
 }

@@ -44,7 +44,7 @@ protected:
     void ShowTotals() override;
     // The import of the linked service is not there yet: nothing is imported (the import button stays hidden
     // while the link is not set up).
-    bool ImportTimeCards() override { return false; }
+    bool ImportTimeCards() override;
 
 private:
     int FEmployeeID = 0;

@@ -7,6 +7,7 @@
 #include "app/qtext.h"
 #include "controls/exgrid.h"
 #include "domain/numfmt.h"
+#include "screens/link/linkimport.h"
 
 TFormTimeCardListByMonth::TFormTimeCardListByMonth(QWidget* parent) : TFormTimeCardList(parent) {
     FNameColumn = true;
@@ -81,4 +82,8 @@ void TFormTimeCardListByMonth::LoadRows() {
         ++row;
     }
     RestoreSelection(row - 1);
+}
+
+bool TFormTimeCardListByMonth::ImportTimeCards() {
+    return ImportFromLink(cittMonth, SelectedRowEmployeeID(), FMonthDate);
 }
