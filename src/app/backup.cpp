@@ -152,6 +152,12 @@ fs::path BeforeRestoreName(const fs::path& dataFile, const QDateTime& now) {
     return fs::path(dataFile).concat(".before-restore-" + now.toString("yyyyMMdd-HHmmss").toStdString());
 }
 
+void CheckReplaceable(const fs::path& dataFile) {
+    const fs::path probe = ReserveBeside(dataFile, ".probe-");
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+}
+
 fs::path ReplaceDataFile(const fs::path& source, const fs::path& dataFile, const QDateTime& now) {
     const fs::path part = CopyBeside(source, dataFile);
     const fs::path kept = BeforeRestoreName(dataFile, now);

@@ -52,6 +52,10 @@ private:
 // The name under which a restore keeps the replaced data file: "<name>.before-restore-yyyyMMdd-HHmmss".
 std::filesystem::path BeforeRestoreName(const std::filesystem::path& dataFile, const QDateTime& now);
 
+// Throws with the reason when a file beside dataFile cannot be made, so that a restore would fail: checked
+// while the data file is still open, so that a refused restore leaves the program working on it.
+void CheckReplaceable(const std::filesystem::path& dataFile);
+
 // Replaces dataFile by source: copied beside it under a temporary name, then renamed over it, the replaced file
 // kept under BeforeRestoreName. Returns the kept copy. On failure dataFile is unchanged and nothing is left.
 // The data file must be closed.

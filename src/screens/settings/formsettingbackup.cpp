@@ -89,6 +89,12 @@ bool TFormSetting::RestoreFrom(const QString& archive) {
         return false;
     }
     if (!Ask(this, FoundQuestion(*package), TQuestionKind::Warning)) return false;
+    try {
+        CheckReplaceable(dataFile);
+    } catch (const std::exception& e) {
+        ShowErrorMessage(this, QString(kRestoreFailed) + "\r\n" + ErrorText(e));
+        return false;
+    }
     fs::path kept;
     data.Disconnect();
     try {
