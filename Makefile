@@ -65,7 +65,7 @@ crashtest: build
 # own build folder. The corpus grows in build-fuzz/corpus; an input that crashes is written to build-fuzz/crashes:
 # copy it into fuzz/regressions/<target>/ so that `make test` replays it, and mend the fault.
 FUZZ_SECONDS ?= 180
-FUZZ_TARGETS = timetext settings
+FUZZ_TARGETS = timetext settings linkreply backup
 fuzz:
 	@scripts/setup --fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF \

@@ -19,6 +19,8 @@
 
 int FuzzTimeText(const uint8_t* data, size_t size);
 int FuzzSettings(const uint8_t* data, size_t size);
+int FuzzLinkReply(const uint8_t* data, size_t size);
+int FuzzBackupArchive(const uint8_t* data, size_t size);
 
 #ifdef ORVANE_FUZZ_TARGET
 #define ORVANE_FUZZ_ENTRY(function)                                                                                    \

@@ -40,3 +40,11 @@ TEST(FuzzRegressions, TimeTexts) {
 TEST(FuzzRegressions, SettingsFiles) {
     EXPECT_GT(Replay("settings", FuzzSettings), 0);
 }
+
+TEST(FuzzRegressions, ServiceReplies) {
+    EXPECT_GT(Replay("linkreply", FuzzLinkReply), 0);
+}
+
+TEST(FuzzRegressions, BackupArchives) {
+    EXPECT_GT(Replay("backup", FuzzBackupArchive), 0);
+}
