@@ -4,6 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -154,4 +157,60 @@ void TCustomEditor::SetTitle(const QString& value) {
 void TCustomEditor::SetWarning(const QString& text) {
     FLabelWarning->setText(text);
     FLabelWarning->setVisible(!text.isEmpty());
+}
+
+namespace {
+
+// The first widget of the page in the focus chain that takes the focus by the Tab key.
+QWidget* FirstInput(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
+void FocusPage(QTabWidget* pages) {
+    if (QWidget* page = pages->currentWidget())
+        if (QWidget* first = FirstInput(page)) first->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
+void TCustomEditor::FocusFollowsPages(QTabWidget* pages) {
+    FPages = pages;
+    // The pages step by Ctrl+Tab and Ctrl+PgDn, back by Ctrl+Shift+Tab and Ctrl+PgUp, from any input (a
+    // combo box would otherwise take Ctrl+Tab as a search), skipping hidden and disabled pages.
+    auto step = [pages](int delta) {
+        const int n = pages->count();
+        for (int i = 1; i < n; ++i) {
+            const int index = ((pages->currentIndex() + delta * i) % n + n) % n;
+            if (pages->isTabVisible(index) && pages->isTabEnabled(index)) {
+                pages->setCurrentIndex(index);
+                return;
+            }
+        }
+    };
+    const struct {
+        QKeySequence Keys;
+        int Delta;
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto& k : keys) {
+        auto* shortcut = new QShortcut(k.Keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [step, delta = k.Delta] { step(delta); });
+    }
+    connect(pages, &QTabWidget::currentChanged, this, [this, pages] {
+        if (isVisible()) FocusPage(pages);
+    });
+}
+
+void TCustomEditor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (FPages) QTimer::singleShot(0, FPages, [pages = FPages] { FocusPage(pages); });
 }

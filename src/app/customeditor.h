@@ -11,6 +11,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -54,12 +55,17 @@ protected:
     virtual void UpdateControls();
 
     void ButtonOKClick();
+    // An editor of several pages: the first input of the page shown takes the keyboard's focus when the editor
+    // opens and whenever another page is chosen, so Ctrl+Tab and Ctrl+Shift+Tab step through the pages.
+    void FocusFollowsPages(QTabWidget* pages);
+    void showEvent(QShowEvent* event) override;
 
     QString FTitle;
     bool FReadOnly = false;
 
 private:
     bool FCreated = false;
+    QTabWidget* FPages = nullptr;
     QWidget* FEditorArea;
     QLabel* FImageIcon;
     QLabel* FLabelTitle;

@@ -294,3 +294,30 @@ TEST_F(SettingDialogTest, OKKeepsAnUnchangedLink) {
     EXPECT_EQ(Value("Taldor", "Account"), "orvane-test");
     EXPECT_EQ(Data.LoadEmployee(employeeID)->DriverID, 11);
 }
+
+// The keyboard steps through the pages: the first input of the page shown has the focus, Ctrl+Tab goes on to the
+// next page and its first input, Ctrl+Shift+Tab back.
+TEST_F(SettingDialogTest, CtrlTabStepsThroughThePages) {
+    std::vector<int> pages;
+    std::vector<bool> focusOnPage;
+    TModalSteps steps({[&](QWidget* dlg) {
+        auto record = [&] {
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            pages.push_back(Dialog->PageMain->currentIndex());
+            focusOnPage.push_back(focus && Dialog->PageMain->currentWidget()->isAncestorOf(focus));
+        };
+        dlg->activateWindow();
+        record();
+        const Qt::KeyboardModifiers steps[] = {Qt::ControlModifier, Qt::ControlModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier};
+        for (Qt::KeyboardModifiers m : steps) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Tab, m);
+            record();
+        }
+        Dialog->ButtonCancel()->click();
+    }});
+    EXPECT_FALSE(Dialog->Execute());
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 1}));
+    EXPECT_EQ(focusOnPage, (std::vector<bool>{true, true, true, true}));
+}

@@ -102,6 +102,7 @@ void TCalcSettingEditor::InitEditor() {
     layout->setContentsMargins(0, 8, 0, 0);
     FPageMain = new QTabWidget(EditorArea());
     FPageMain->setObjectName("PageMain");
+    FocusFollowsPages(FPageMain);
     FSheetBasic = CreateBasicSheet();
     FSheetLegal = CreateLegalSheet();
     FSheetTax = CreateTaxSheet();

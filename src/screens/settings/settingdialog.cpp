@@ -114,6 +114,7 @@ void TSettingDialog::InitEditor() {
     layout->setContentsMargins(0, 10, 0, 0);
     PageMain = new QTabWidget(EditorArea());
     PageMain->setObjectName("PageMain");
+    FocusFollowsPages(PageMain);
     PageMain->addTab(BuildGeneralPage(), "全般");
     PageMain->addTab(BuildTimeCardPage(), "勤怠データ");
     PageMain->addTab(BuildSalaryPage(), "給与明細印刷");
