@@ -73,8 +73,8 @@ TFormMain::TFormMain(const TStartupPaths& paths, QWidget* parent) : QMainWindow(
     Dialogs.ShowError = [this](const QString& text) { Inform(this, text, TQuestionKind::Error); };
     Dialogs.ShowInformation = [this](const QString& text) { Inform(this, text); };
     Dialogs.Regist = [](TRegistDialog& dialog) { return dialog.Execute(); };
-    Dialogs.Restart = [this] {
 #ifdef Q_OS_WIN
+    Dialogs.Restart = [this] {
         // A batch file beside the program waits for this process to end and starts it again.
         const QFileInfo program(FPaths.ProgramPath);
         const QString batch =
@@ -87,9 +87,11 @@ TFormMain::TFormMain(const TStartupPaths& paths, QWidget* parent) : QMainWindow(
         process.setCreateProcessArgumentsModifier(
             [](QProcess::CreateProcessArguments* args) { args->flags |= CREATE_NO_WINDOW; });
         process.startDetached();
-#endif
-        // Elsewhere the program entry starts the program again once this window has closed (RestartRequested).
     };
+#else
+    // Elsewhere the program entry starts the program again once this window has closed (RestartRequested).
+    Dialogs.Restart = [] {};
+#endif
     CreateControls();
     CreateActions();
     SetMainWindowLink(this);
