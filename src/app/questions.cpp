@@ -1,5 +1,7 @@
 #include "app/questions.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
@@ -117,6 +119,8 @@ bool InputText(QWidget* parent, const QString& caption, const QString& prompt, Q
     dialog.setTextValue(value);
     dialog.setOkButtonText("OK");
     dialog.setCancelButtonText("キャンセル");
+    // Wide enough for its title and a code or name typed in full.
+    dialog.setMinimumWidth(std::max(420, dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 160));
     if (dialog.exec() != QDialog::Accepted) return false;
     value = dialog.textValue();
     return true;
