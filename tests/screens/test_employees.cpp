@@ -441,6 +441,12 @@ TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                    }
                    pay << QApplication::focusWidget()->objectName();
+                   // Ctrl+Tab from the combo box goes on to the next shown page (the link page is hidden while
+                   // the program is not linked) and its first input.
+                   QTest::keyClick(Child<QComboBox>(dlg, "ComboBaseSalaryType"), Qt::Key_Tab, Qt::ControlModifier);
+                   QApplication::processEvents();
+                   pay << QString::number(Child<QTabWidget>(dlg, "PageMain")->currentIndex())
+                       << QApplication::focusWidget()->objectName();
                    ClickCancel(dlg);
                });
     EXPECT_EQ(order.join(" ").toStdString(), "EBoxCode EBoxName RadioMale ComboDepartment ComboState "
@@ -448,6 +454,6 @@ TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
     EXPECT_EQ(back.join(" ").toStdString(), "EBoxRegularMinutes ComboState");
     EXPECT_EQ(pay.join(" ").toStdString(), "ComboBaseSalaryType EBoxPrice EBoxOverMinimum EBoxResidentTax "
                                            "EBoxResidentTaxForAdjust EBoxDependents CBoxHasSpouse "
-                                           "CBoxEnabledEmploymentInsurance FSalaryItemGrid");
+                                           "CBoxEnabledEmploymentInsurance FSalaryItemGrid 0 EBoxCode");
     EXPECT_EQ(Data.GetEmployeeCount(), 0);
 }

@@ -51,14 +51,7 @@ void TEmployeeEditor::InitEditor() {
     SheetCooperation = new TDriverLinkPage(PageMain);
     PageMain->addTab(SheetCooperation, "データ連携情報");
     layout->addWidget(PageMain);
-    // A page chosen (Ctrl+Tab or a click) takes the focus to its first input.
-    connect(PageMain, &QTabWidget::currentChanged, this, [this](int index) {
-        if (!isVisible()) return;
-        QWidget* first = index == 0   ? static_cast<QWidget*>(EBoxCode)
-                         : index == 1 ? static_cast<QWidget*>(ComboBaseSalaryType)
-                                      : static_cast<QWidget*>(SheetCooperation->ButtonTaldorCode);
-        first->setFocus(Qt::TabFocusReason);
-    });
+    FocusFollowsPages(PageMain);
     setMinimumSize(980, 640);
     MoveFocusOnEnter(this);
 }
