@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -70,6 +71,11 @@ TCustomEditor::TCustomEditor(QWidget* parent) : QDialog(parent) {
     FButtonOK = new QPushButton("保存", panelBottom);
     FButtonOK->setObjectName("ButtonOK");
     FButtonOK->setDefault(true);
+    // Ctrl+Enter saves from any input, also where Enter moves on to the next input or presses a button.
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(Qt::CTRL | enter), this), &QShortcut::activated, this, [this] {
+            if (FButtonOK->isVisible() && FButtonOK->isEnabled()) FButtonOK->click();
+        });
     FButtonCancel = new QPushButton("キャンセル", panelBottom);
     FButtonCancel->setObjectName("ButtonCancel");
     for (QPushButton* b : {FButtonOK, FButtonCancel}) {
@@ -161,11 +167,15 @@ void TCustomEditor::SetWarning(const QString& text) {
 
 namespace {
 
-// The first widget of the page in the focus chain that takes the focus by the Tab key.
+// The first widget of the page in the focus chain that takes the focus by the Tab key and input (a read-only box
+// only shows).
 QWidget* FirstInput(QWidget* page) {
-    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
-        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        const auto* box = qobject_cast<QLineEdit*>(w);
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !(box && box->isReadOnly()))
             return w;
+    }
     return nullptr;
 }
 

@@ -47,14 +47,15 @@ protected:
     }
 };
 
-template <class T>
-T* Child(QWidget* w, const char* name) {
+template <class T> T* Child(QWidget* w, const char* name) {
     T* child = w->findChild<T*>(name);
     EXPECT_NE(child, nullptr) << name;
     return child;
 }
 
-void Click(QWidget* w, const char* name) { QTest::mouseClick(Child<QPushButton>(w, name), Qt::LeftButton); }
+void Click(QWidget* w, const char* name) {
+    QTest::mouseClick(Child<QPushButton>(w, name), Qt::LeftButton);
+}
 
 class CustomEditorTest : public ::testing::Test {
 protected:
@@ -78,7 +79,7 @@ TEST_F(CustomEditorTest, FailedValidationShowsTheMessageAndKeepsTheEditorOpen) {
         },
         [&](QWidget* editor) {
             openAfterError = editor == Editor.get() && editor->isVisible();
-            EXPECT_EQ(Child<QLineEdit>(editor, "EBoxName")->text(), "   ");  // the user's input stays
+            EXPECT_EQ(Child<QLineEdit>(editor, "EBoxName")->text(), "   "); // the user's input stays
             QLineEdit* box = Child<QLineEdit>(editor, "EBoxName");
             box->clear();
             box->insert("オルヴェイン株式会社");
@@ -107,6 +108,20 @@ TEST_F(CustomEditorTest, CancelAfterAFailedCheckAppliesNothing) {
     EXPECT_EQ(steps.Done(), 3);
     EXPECT_EQ(Name, "元の名前");
     EXPECT_EQ(Editor->FApplied, 0);
+}
+
+// Ctrl+Enter saves from any input, also with a button focused (Enter alone would press the button).
+TEST_F(CustomEditorTest, CtrlEnterSavesFromAnyInput) {
+    TModalSteps steps({[](QWidget* editor) {
+        Child<QLineEdit>(editor, "EBoxName")->setText("オルヴェイン株式会社");
+        EXPECT_TRUE(QTest::qWaitForWindowActive(editor)); // the shortcut is the active window's
+        auto* cancel = Child<QPushButton>(editor, "ButtonCancel");
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return, Qt::ControlModifier);
+        if (editor->isVisible()) Click(editor, "ButtonCancel"); // the shortcut failed: end the editor
+    }});
+    EXPECT_TRUE(Editor->Execute());
+    EXPECT_EQ(Name, "オルヴェイン株式会社");
 }
 
 TEST_F(CustomEditorTest, EachRunRefreshesFromTheEditedObject) {
@@ -174,7 +189,7 @@ TEST(MessageDlgTest, CopyTwiceKeepsTheDialogOpenAndTheClipboardHoldsTheWholeBody
         auto* body = Child<QPlainTextEdit>(w, "FBodyBox");
         QTextCursor c = body->textCursor();
         c.setPosition(3);
-        body->setTextCursor(c);  // a partial cursor position does not limit the copy
+        body->setTextCursor(c); // a partial cursor position does not limit the copy
         Click(w, "ButtonOK");
         Click(w, "ButtonOK");
         openAfterCopies = w->isVisible();
@@ -213,4 +228,4 @@ TEST(MessageDlgTest, ShowMessageBoxTitlesAndShowsTheBody) {
     EXPECT_EQ(body, "一行目\r\n二行目");
 }
 
-}  // namespace
+} // namespace

@@ -308,6 +308,7 @@ TEST_F(SettingDialogTest, CtrlTabStepsThroughThePages) {
             focusOnPage.push_back(focus && Dialog->PageMain->currentWidget()->isAncestorOf(focus));
         };
         dlg->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg)); // the page keys are the active window's
         record();
         const Qt::KeyboardModifiers steps[] = {Qt::ControlModifier, Qt::ControlModifier,
                                                Qt::ControlModifier | Qt::ShiftModifier};

@@ -122,7 +122,7 @@ void TGeneralTimeCardEditor::InitEditor() {
     // next employee.
     ButtonOK()->setToolTip("保存して翌日の入力に進みます (Ctrl+Enter)");
     ButtonNextEmployee->setToolTip("保存して次の従業員の入力に進みます (Ctrl+Shift+Enter)");
-    AddSaveShortcuts(this, ButtonOK(), ButtonNextEmployee);
+    AddSaveOtherShortcut(this, ButtonNextEmployee);
     auto moveMonth = [this](int months) { SetDate(IncMonth(FDate, months)); };
     connect(ButtonPriorMonth, &QPushButton::clicked, this, [moveMonth] { moveMonth(-1); });
     connect(ButtonNextMonth, &QPushButton::clicked, this, [moveMonth] { moveMonth(1); });

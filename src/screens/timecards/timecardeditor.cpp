@@ -36,17 +36,12 @@ QString EmployeeCaption(const TEmployee& employee) {
     return code.isEmpty() ? name : name + " [" + code + "]";
 }
 
-void AddSaveShortcuts(QWidget* dialog, QPushButton* save, QPushButton* saveOther) {
-    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
-        QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | enter), dialog), &QShortcut::activated, save, [save] {
-            if (save->isEnabled()) save->click();
-        });
-        if (saveOther)
-            QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | enter), dialog), &QShortcut::activated,
-                             saveOther, [saveOther] {
-                                 if (saveOther->isEnabled()) saveOther->click();
-                             });
-    }
+void AddSaveOtherShortcut(QWidget* dialog, QPushButton* saveOther) {
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+        QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | enter), dialog), &QShortcut::activated,
+                         saveOther, [saveOther] {
+                             if (saveOther->isEnabled()) saveOther->click();
+                         });
 }
 
 TAnswer AskSaveChanges(QWidget* parent) {
@@ -138,7 +133,6 @@ void TTimeCardEditor::InitEditor() {
         bottom->insertWidget(0, buttonPrint);
     connect(buttonPrint, &QPushButton::clicked, this, [this] { Print(); });
     ButtonOK()->setToolTip("保存して閉じます (Ctrl+Enter)");
-    AddSaveShortcuts(this, ButtonOK(), nullptr);
 }
 
 void TTimeCardEditor::RefreshData() {

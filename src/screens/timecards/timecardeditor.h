@@ -76,7 +76,8 @@ int ScheduledMinutes(const TCalendarItem* item, const TTimeCard& card);
 int DateRangeSetting();
 // "清水 誠 [0001]": the employee's name with the code that tells same-named employees apart.
 QString EmployeeCaption(const TEmployee& employee);
-// Ctrl+Enter clicks the save button from any input of the dialog, Ctrl+Shift+Enter the other save button (if any).
-void AddSaveShortcuts(QWidget* dialog, QPushButton* save, QPushButton* saveOther);
+// Ctrl+Shift+Enter clicks the other save button from any input of the dialog (Ctrl+Enter, the editor's save, is
+// every editor's).
+void AddSaveOtherShortcut(QWidget* dialog, QPushButton* saveOther);
 // Asks "変更を保存しますか？" (はい / いいえ / キャンセル).
 TAnswer AskSaveChanges(QWidget* parent);
