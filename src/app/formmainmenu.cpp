@@ -159,7 +159,15 @@ void TFormMain::CreateControls() {
     FEBoxEmployeeSearch->setAttribute(Qt::WA_InputMethodEnabled, true);
     FEBoxEmployeeSearch->setPlaceholderText("名前・コード・部署");
     FEBoxEmployeeSearch->setClearButtonEnabled(true);
-    connect(FEBoxEmployeeSearch, &QLineEdit::returnPressed, this, &TFormMain::FilterEmployeeList);
+    // Enter filters and takes the keyboard to the first employee found (Enter again opens it).
+    connect(FEBoxEmployeeSearch, &QLineEdit::returnPressed, this, [this] {
+        FilterEmployeeList();
+        for (TVTImageButton* button : SubMenuButtons())
+            if (!button->isHidden() && button->focusPolicy() != Qt::NoFocus) {
+                button->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    });
     FSearchButton = new TVTImageButton(FPanelEmployeeListTool);
     FSearchButton->setObjectName("ButtonEmployeeSearch");
     FSearchButton->setFixedSize(30, 30);
@@ -332,6 +340,7 @@ void TFormMain::BuildMainMenu() {
             QFont heading = button->CaptionLabel()->font();
             heading.setBold(true);
             button->CaptionLabel()->setFont(heading);
+            button->setFocusPolicy(Qt::NoFocus); // a heading does nothing
         }
         button->resize(kMenuOpenWidth - kOuterLeftMargin, IsHeading(action) ? kHeadingHeight : kButtonHeight);
         // The button follows the action's visibility and keeps the menu's caption form after every change.

@@ -68,6 +68,16 @@ void TFormMain::BeginSubMenu() {
 void TFormMain::EndSubMenu() {
     FSCBoxSubMenu->show();
     FAppSubMenu->show();
+    // The keyboard starts where the user goes on: the employee search, else the first choice.
+    if (!FPanelEmployeeListTool->isHidden()) {
+        FEBoxEmployeeSearch->setFocus();
+        return;
+    }
+    for (TVTImageButton* button : SubMenuButtons())
+        if (button->focusPolicy() != Qt::NoFocus && !button->isHidden() && button->isEnabled()) {
+            button->setFocus(Qt::TabFocusReason);
+            return;
+        }
     FSCBoxSubMenu->setFocus();
 }
 
@@ -99,6 +109,7 @@ TVTImageButton* TFormMain::AddSubMenuButton(const QString& caption, int tag, std
         QPixmap picture;
         if (ResourceModule()->LoadPicture(pictureName, picture, 24)) button->SetPicture(isLeft, picture);
     }
+    if (!onClick) button->setFocusPolicy(Qt::NoFocus); // a heading
     if (onClick)
         button->OnClick = [this, onClick, tag] {
             try {

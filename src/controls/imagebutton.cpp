@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -15,9 +16,11 @@ constexpr int kPictureMargin = 2;
 
 const char* const kLabelNames[4] = {"FLeftImage", "FRightImage", "FTopImage", "FBottomImage"};
 
-}  // namespace
+} // namespace
 
 TVTImageButton::TVTImageButton(QWidget* parent) : QWidget(parent) {
+    // Reached by the Tab key, not taken by a click: a click on a tool button leaves the focus in the grid.
+    setFocusPolicy(Qt::TabFocus);
     for (size_t i = 0; i < 4; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(kLabelNames[i]);
@@ -39,15 +42,21 @@ TVTImageButton::TVTImageButton(QWidget* parent) : QWidget(parent) {
 // ---------------------------------------------------------------------------------------------
 // Caption and colours
 
-QString TVTImageButton::Caption() const { return FCaptionLabel->text(); }
+QString TVTImageButton::Caption() const {
+    return FCaptionLabel->text();
+}
 
 int TVTImageButton::CaptionWidth() const {
     const QMargins m = FCaptionLabel->contentsMargins();
     return FCaptionLabel->fontMetrics().horizontalAdvance(Caption()) + m.left() + m.right();
 }
-void TVTImageButton::SetCaption(const QString& ACaption) { FCaptionLabel->setText(ACaption); }
+void TVTImageButton::SetCaption(const QString& ACaption) {
+    FCaptionLabel->setText(ACaption);
+}
 
-Qt::Alignment TVTImageButton::Alignment() const { return FCaptionLabel->alignment() & Qt::AlignHorizontal_Mask; }
+Qt::Alignment TVTImageButton::Alignment() const {
+    return FCaptionLabel->alignment() & Qt::AlignHorizontal_Mask;
+}
 void TVTImageButton::SetAlignment(Qt::Alignment AAlignment) {
     FCaptionLabel->setAlignment((AAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
 }
@@ -63,21 +72,69 @@ void TVTImageButton::SetShowCaption(bool AValue) {
     LayoutParts();
 }
 
-void TVTImageButton::SetColor(const QColor& AColor) { FColor = AColor; update(); }
-void TVTImageButton::SetFocusColor(const QColor& AColor) { FFocusColor = AColor; update(); }
-void TVTImageButton::SetDownColor(const QColor& AColor) { FDownColor = AColor; update(); }
+void TVTImageButton::SetColor(const QColor& AColor) {
+    FColor = AColor;
+    update();
+}
+void TVTImageButton::SetFocusColor(const QColor& AColor) {
+    FFocusColor = AColor;
+    update();
+}
+void TVTImageButton::SetDownColor(const QColor& AColor) {
+    FDownColor = AColor;
+    update();
+}
 
 QColor TVTImageButton::CurrentColor() const {
     if (FDown && FDownColor.isValid()) return FDownColor;
-    if (FHover && !FDown && FFocusColor.isValid()) return FFocusColor;
+    if ((FHover || hasFocus()) && !FDown && FFocusColor.isValid()) return FFocusColor;
     return FColor;
 }
 
 void TVTImageButton::paintEvent(QPaintEvent*) {
     const QColor c = CurrentColor();
-    if (!c.isValid()) return;
     QPainter painter(this);
-    painter.fillRect(rect(), c);
+    if (c.isValid()) painter.fillRect(rect(), c);
+    // The keyboard's focus shows as a frame as well: the hover colour alone cannot tell it from the mouse.
+    if (hasFocus()) {
+        QPen pen(palette().color(QPalette::Highlight));
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+void TVTImageButton::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TVTImageButton::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+// Space or Enter clicks the focused button (its drop-down menu opens where the whole button drops it); the arrow
+// keys move the focus to the previous or next control, as through a menu.
+void TVTImageButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (!isEnabled()) return;
+        if (FDropdownMenu && FDropdownPos == dpFull) {
+            FDropdownMenu->popup(mapToGlobal(rect().bottomLeft() + QPoint(0, 1)));
+        } else if (OnClick || FAction) {
+            Click();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
+    if (plain && (key == Qt::Key_Down || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Left)) {
+        focusNextPrevChild(key == Qt::Key_Down || key == Qt::Key_Right);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TVTImageButton::enterEvent(QEnterEvent* event) {
@@ -144,7 +201,7 @@ void TVTImageButton::RefreshPictures() {
         if (FIndexes[i] >= 0)
             FGlyphs[i] = FImages ? FImages->Pixmap(FIndexes[i], devicePixelRatioF()) : QPixmap();
         else if (i < 2 && !FImages)
-            FGlyphs[i] = QPixmap();  // a missing list clears the left and right pictures
+            FGlyphs[i] = QPixmap(); // a missing list clears the left and right pictures
     }
     LayoutParts();
 }
@@ -224,7 +281,9 @@ void TVTImageButton::Click() {
     if (self) emit Clicked();
 }
 
-void TVTImageButton::SetDropdownMenu(QMenu* AMenu) { FDropdownMenu = AMenu; }
+void TVTImageButton::SetDropdownMenu(QMenu* AMenu) {
+    FDropdownMenu = AMenu;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Linked action

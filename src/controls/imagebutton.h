@@ -34,8 +34,8 @@ public:
     QString Caption() const;
     void SetCaption(const QString& ACaption);
     Qt::Alignment Alignment() const;
-    void SetAlignment(Qt::Alignment AAlignment);  // horizontal alignment of the caption
-    void SetFontColor(const QColor& AColor);      // caption colour
+    void SetAlignment(Qt::Alignment AAlignment); // horizontal alignment of the caption
+    void SetFontColor(const QColor& AColor);     // caption colour
     QLabel* CaptionLabel() const { return FCaptionLabel; }
     // The caption's text width plus the caption's left and right margins (a tool button is this wide
     // plus the bar's height, the room of its square left picture).
@@ -56,10 +56,10 @@ public:
     int GroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(int AValue);
     bool Down() const { return FDown; }
-    void SetDown(bool AValue);  // stays up with group index 0; going down puts the group's others up
+    void SetDown(bool AValue); // stays up with group index 0; going down puts the group's others up
 
     QMenu* DropdownMenu() const { return FDropdownMenu; }
-    void SetDropdownMenu(QMenu* AMenu);  // not owned
+    void SetDropdownMenu(QMenu* AMenu); // not owned
     TVTDropdownPos DropdownPos() const { return FDropdownPos; }
     void SetDropdownPos(TVTDropdownPos APos) { FDropdownPos = APos; }
 
@@ -94,6 +94,9 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void UpdateFromAction();
@@ -103,7 +106,7 @@ private:
     int PartAt(const QPoint& APos) const;
     void ReleaseGroup();
 
-    std::array<QLabel*, 4> FImageLabels{};  // left, right, top, bottom
+    std::array<QLabel*, 4> FImageLabels{}; // left, right, top, bottom
     QLabel* FCaptionLabel;
     std::array<QPixmap, 4> FGlyphs;
     std::array<int, 4> FIndexes{-1, -1, -1, -1};

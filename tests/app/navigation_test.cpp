@@ -268,6 +268,7 @@ TEST_F(NavigationTest, EmployeeListLeavesOutFormerEmployeesAndSearches) {
     EXPECT_EQ(form.SubMenuButtons()[0]->toolTip(), "001\n山田 太郎");
 
     auto* search = form.findChild<QLineEdit*>("EBoxEmployeeSearch");
+    EXPECT_EQ(form.focusWidget(), search);
     struct TCase {
         const char* Text;
         std::vector<QString> Shown;
@@ -282,8 +283,10 @@ TEST_F(NavigationTest, EmployeeListLeavesOutFormerEmployeesAndSearches) {
         EXPECT_EQ(Captions(form.SubMenuButtons(), true), c.Shown);
         EXPECT_EQ(LabelText(form, "LabelEmployeeListTool"), QString("従業員一覧 (%1人)").arg(c.Shown.size()));
     }
-    // Choosing opens the employee's time cards and, with CloseEmployeeList on by default, hides the list.
-    form.SubMenuButtons()[0]->Click();
+    // The search box had the keyboard when the list opened; Enter there leaves it on the first employee found,
+    // and Enter again opens the employee's time cards and, with CloseEmployeeList on by default, hides the list.
+    EXPECT_EQ(form.focusWidget(), form.SubMenuButtons()[0]);
+    QTest::keyClick(form.focusWidget(), Qt::Key_Return);
     EXPECT_EQ(opened, std::vector<int>{yamada});
     EXPECT_FALSE(form.findChild<QWidget*>("AppSubMenu")->isVisibleTo(&form));
     // A new list starts with an empty search box.

@@ -53,14 +53,14 @@ TEST_F(ButtonTest, DownStateIsExclusiveWithinGroupAndParent) {
     Click(b);
     EXPECT_FALSE(a->Down());
     EXPECT_TRUE(b->Down());
-    Click(b);  // clicking the down button again keeps it down
+    Click(b); // clicking the down button again keeps it down
     EXPECT_TRUE(b->Down());
     EXPECT_EQ(clicks, 2);
-    EXPECT_TRUE(c->Down());      // another group
-    EXPECT_TRUE(other->Down());  // another parent
+    EXPECT_TRUE(c->Down());     // another group
+    EXPECT_TRUE(other->Down()); // another parent
     EXPECT_EQ(b->CurrentColor(), QColor(Qt::blue));
     EXPECT_FALSE(a->CurrentColor().isValid());
-    c->SetGroupIndex(1);  // joining the group puts the others up
+    c->SetGroupIndex(1); // joining the group puts the others up
     EXPECT_TRUE(c->Down());
     EXPECT_FALSE(b->Down());
 }
@@ -83,10 +83,40 @@ TEST_F(ButtonTest, HoverPaintsTheFocusColourUnlessDown) {
     QApplication::sendEvent(b, &enter);
     EXPECT_EQ(b->CurrentColor(), QColor(Qt::yellow));
     QApplication::sendEvent(b, &leave);
-    EXPECT_FALSE(b->CurrentColor().isValid());  // the parent's colour shows again
+    EXPECT_FALSE(b->CurrentColor().isValid()); // the parent's colour shows again
     b->SetDown(true);
     QApplication::sendEvent(b, &enter);
     EXPECT_EQ(b->CurrentColor(), QColor(Qt::blue));
+}
+
+// By keyboard: Space and Enter click the focused button, a button without a reaction lets the key pass, the
+// arrow keys move the focus through the buttons like through a menu, and a click does not take the focus.
+TEST_F(ButtonTest, TheKeyboardReachesAndClicksTheButtons) {
+    TVTImageButton* first = Make(&panel, 1, "first");
+    TVTImageButton* heading = Make(&panel, 0, "heading");
+    TVTImageButton* last = Make(&panel, 1, "last");
+    int clicks = 0;
+    first->OnClick = [&] { ++clicks; };
+    last->OnClick = [&] { ++clicks; };
+    panel.show();
+    first->setFocus();
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(first, key);
+    EXPECT_EQ(clicks, 3);
+    QTest::keyClick(first, Qt::Key_Return, Qt::ControlModifier); // another meaning, not a click
+    EXPECT_EQ(clicks, 3);
+    QTest::keyClick(first, Qt::Key_Down);
+    EXPECT_EQ(panel.focusWidget(), heading);
+    QTest::keyClick(heading, Qt::Key_Return); // nothing to do
+    EXPECT_EQ(clicks, 3);
+    QTest::keyClick(heading, Qt::Key_Down);
+    EXPECT_EQ(panel.focusWidget(), last);
+    QTest::keyClick(last, Qt::Key_Up);
+    EXPECT_EQ(panel.focusWidget(), heading);
+    last->clearFocus();
+    Click(last);
+    EXPECT_EQ(clicks, 4);
+    EXPECT_FALSE(last->hasFocus());
 }
 
 TEST_F(ButtonTest, PictureClicksRaiseTheirOwnEventOnly) {
@@ -99,17 +129,17 @@ TEST_F(ButtonTest, PictureClicksRaiseTheirOwnEventOnly) {
     panel.show();
     QLabel* rightImage = b->findChild<QLabel*>("FRightImage");
     ASSERT_NE(rightImage, nullptr);
-    EXPECT_EQ(rightImage->width(), 44);  // square: as wide as the button is high
+    EXPECT_EQ(rightImage->width(), 44); // square: as wide as the button is high
     Click(b, rightImage->geometry().center());
     EXPECT_EQ(right, 1);
     EXPECT_EQ(click, 0);
-    Click(b, b->findChild<QLabel*>("FLeftImage")->geometry().center());  // no left event: the button's click
+    Click(b, b->findChild<QLabel*>("FLeftImage")->geometry().center()); // no left event: the button's click
     EXPECT_EQ(click, 1);
     b->OnLeftClick = [&] { ++left; };
     Click(b, b->findChild<QLabel*>("FLeftImage")->geometry().center());
     EXPECT_EQ(left, 1);
     EXPECT_EQ(click, 1);
-    Click(b);  // the caption
+    Click(b); // the caption
     EXPECT_EQ(click, 2);
 }
 
@@ -118,10 +148,10 @@ TEST_F(ButtonTest, PicturesFromTheImageListTakeRoomOnlyWhenPresent) {
     images.Add(Square(Qt::red));
     TVTImageButton* b = Make(&panel, 0, "x");
     b->SetByIndex(isLeft, 0);
-    EXPECT_TRUE(b->Picture(isLeft).isNull());  // no list yet
+    EXPECT_TRUE(b->Picture(isLeft).isNull()); // no list yet
     b->SetImages(&images);
     EXPECT_FALSE(b->Picture(isLeft).isNull());
-    b->SetByIndex(isRight, 5);  // not in the list
+    b->SetByIndex(isRight, 5); // not in the list
     panel.show();
     EXPECT_EQ(b->CaptionLabel()->geometry().left(), 44);
     EXPECT_EQ(b->CaptionLabel()->geometry().right(), 199);
@@ -140,7 +170,7 @@ TEST_F(ButtonTest, DropDownOpensOnItsPart) {
     int click = 0;
     b->OnClick = [&] { ++click; };
     panel.show();
-    Click(b);  // the caption: not the drop-down part
+    Click(b); // the caption: not the drop-down part
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(click, 1);
     Click(b, QPoint(10, 22));
@@ -189,7 +219,8 @@ protected:
     }
     QStringList MenuTexts() const {
         QStringList texts;
-        for (QAction* a : bar->MoreMenu()->actions()) texts << (a->isSeparator() ? "-" : a->text());
+        for (QAction* a : bar->MoreMenu()->actions())
+            texts << (a->isSeparator() ? "-" : a->text());
         return texts;
     }
 };
@@ -197,10 +228,11 @@ protected:
 TEST_F(ToolBarTest, ItemsThatDoNotFitGoIntoTheMoreMenu) {
     bar->resize(600, 44);
     window.show();
-    EXPECT_FALSE(bar->MoreButton()->isVisible());  // empty bar
+    EXPECT_FALSE(bar->MoreButton()->isVisible()); // empty bar
     std::vector<TVTImageButton*> buttons;
     bar->BeginUpdate();
-    for (int i = 0; i < 4; ++i) buttons.push_back(Button(i));
+    for (int i = 0; i < 4; ++i)
+        buttons.push_back(Button(i));
     bar->Add(buttons[0]);
     bar->Add(buttons[1]);
     bar->AddSeparator();
@@ -208,23 +240,23 @@ TEST_F(ToolBarTest, ItemsThatDoNotFitGoIntoTheMoreMenu) {
     bar->Add(buttons[3]);
     bar->EndUpdate();
     EXPECT_EQ(bar->Count(), 5);
-    EXPECT_FALSE(bar->MoreButton()->isVisible());  // 32 + 403 fits in 600
+    EXPECT_FALSE(bar->MoreButton()->isVisible()); // 32 + 403 fits in 600
     EXPECT_EQ(buttons[0]->x(), 32);
     EXPECT_EQ(buttons[3]->geometry().right(), 32 + 403 - 1);
 
-    bar->resize(300, 44);  // room for 32 + 2 buttons + separator before the more button
+    bar->resize(300, 44); // room for 32 + 2 buttons + separator before the more button
     EXPECT_TRUE(bar->MoreButton()->isVisible());
     EXPECT_EQ(bar->MoreButton()->geometry(), QRect(268, 0, 32, 44));
     EXPECT_TRUE(buttons[1]->isVisible());
     EXPECT_FALSE(buttons[2]->isVisible());
     EXPECT_EQ(MenuTexts(), QStringList({"ボタン2", "ボタン3"}));
-    bar->MoreMenu()->actions().at(1)->trigger();  // as if the hidden button were clicked
+    bar->MoreMenu()->actions().at(1)->trigger(); // as if the hidden button were clicked
     EXPECT_EQ(clicks, std::vector<int>{3});
 
     bar->resize(200, 44);
     EXPECT_EQ(MenuTexts(), QStringList({"ボタン1", "-", "ボタン2", "ボタン3"}));
 
-    bar->resize(600, 44);  // wide again: everything back in the bar
+    bar->resize(600, 44); // wide again: everything back in the bar
     EXPECT_FALSE(bar->MoreButton()->isVisible());
     EXPECT_TRUE(buttons[3]->isVisible());
     EXPECT_TRUE(MenuTexts().isEmpty());
@@ -243,7 +275,7 @@ TEST_F(ToolBarTest, SmallResizesKeepTheArrangementAndHiddenItemsStayOut) {
     EXPECT_FALSE(hidden->isVisible());
     EXPECT_EQ(second->x(), 132);
     EXPECT_FALSE(bar->MoreButton()->isVisible());
-    bar->resize(292, 44);  // within 10 pixels: not arranged again
+    bar->resize(292, 44); // within 10 pixels: not arranged again
     EXPECT_FALSE(bar->MoreButton()->isVisible());
     bar->resize(220, 44);
     EXPECT_TRUE(bar->MoreButton()->isVisible());
@@ -271,4 +303,4 @@ TEST_F(ToolBarTest, HiddenActionLeavesTheBar) {
     EXPECT_TRUE(b->isVisible());
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,13 @@
 // The import dialog against the substitute service: a month of two drivers with the log, the replies it refuses
 // with the data file's cards unchanged, the driver selection, and the time card lists that open it.
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/modalsteps.h"
@@ -228,12 +230,19 @@ TEST_F(DialogTest, TheRunStopsOnTheStopButton) {
     slow.DelayMs = 5000;
     StartService(slow);
     QString log;
-    QTimer::singleShot(300, [&] {
+    // Stop once the service has the first request (it answers only after 5 s), however slow the machine.
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (Service->Server->Requests().isEmpty() && waited.elapsed() < 4000) return;
+        poll.stop();
         EXPECT_EQ(Dialog->ImportState(), isImporting);
         EXPECT_EQ(Dialog->LabelImportTarget->text(), "佐藤 健太（サトウ ケンタ）1/2 のデータを受信しています");
         Dialog->reject(); // the close box does nothing while the run goes on
         QTest::mouseClick(Dialog->ButtonStop, Qt::LeftButton);
     });
+    poll.start(20);
     EXPECT_TRUE(RunImport(cittMonth, 0, D(2025, 4, 1), log));
     EXPECT_EQ(log, "佐藤 健太 : 受信を中止しました\n\nインポートを中止しました");
     EXPECT_EQ(Dialog->LabelImportState->text(), "中止しました");
