@@ -427,3 +427,12 @@ void TFormCustomChild::SetWarning(const QString& text) {
     FLabelWarning->setText(text);
     FLabelWarning->setVisible(!text.isEmpty());
 }
+
+QLabel* BigLabel(QWidget* parent, const char* name, int pointSize) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    label->setFont(font);
+    return label;
+}

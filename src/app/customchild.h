@@ -133,3 +133,6 @@ private:
     void CreateCopyMenu();
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// A label in a point size of its own, for the large captions of a screen (a company's name, the day).
+QLabel* BigLabel(QWidget* parent, const char* name, int pointSize);

@@ -25,19 +25,6 @@
 #include "screens/timecards/timecardactions.h"
 #include "store/appdata.h"
 
-namespace {
-
-QLabel* BigLabel(QWidget* parent, const char* name, int pointSize) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
-
 TFormHome::TFormHome(QWidget* parent) : TFormCustomChild(parent) {
     setObjectName("FormHome");
     setWindowTitle("ホーム");

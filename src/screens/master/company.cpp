@@ -22,15 +22,6 @@ namespace {
 
 constexpr int kRuleRows = 7;
 
-QLabel* BigLabel(QWidget* parent, const char* name, int pointSize) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    label->setFont(font);
-    return label;
-}
-
 // A panel holding one edit button at its left.
 QWidget* ButtonPanel(QWidget* parent, const char* name, TVTImageButton*& button, const char* buttonName) {
     auto* panel = new QWidget(parent);
