@@ -68,17 +68,21 @@ void TFormMain::BeginSubMenu() {
 void TFormMain::EndSubMenu() {
     FSCBoxSubMenu->show();
     FAppSubMenu->show();
-    // The keyboard starts where the user goes on: the employee search, else the first choice.
+    // The keyboard starts where the user goes on: the employee search, else the chosen entry or the first one.
     if (!FPanelEmployeeListTool->isHidden()) {
         FEBoxEmployeeSearch->setFocus();
         return;
     }
-    for (TVTImageButton* button : SubMenuButtons())
-        if (button->focusPolicy() != Qt::NoFocus && !button->isHidden() && button->isEnabled()) {
-            button->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    FSCBoxSubMenu->setFocus();
+    TVTImageButton* first = nullptr;
+    for (TVTImageButton* button : SubMenuButtons()) {
+        if (button->focusPolicy() == Qt::NoFocus || button->isHidden() || !button->isEnabled()) continue;
+        if (!first || button->Down()) first = button;
+        if (button->Down()) break;
+    }
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
+    else
+        FSCBoxSubMenu->setFocus();
 }
 
 void TFormMain::AttachToolPanel(QWidget* panel) {

@@ -7,6 +7,7 @@
 
 #include "domain/calcsetting.h"
 #include "domain/salary.h"
+#include "domain/taxeditions.h"
 #include "domain/timecard.h"
 #include "store/appdata.h"
 
@@ -60,9 +61,11 @@ public:
         FSetting.ClosingDay = 20;
         FSetting.StartOfWeek = 1;
         FSetting.LegalHoliday = 1;
-        FSetting.EnabledLegalOverMinutesPerMonth = true;
-        FData.SetCalcSetting(&FSetting);
         FUntil = FOptions.Until.DateOnly();
+        // The rules a company registered on the last day of the data starts with: that year's withholding tables
+        // and employment insurance rate, the 60-hour premium on.
+        ApplyNewCompanyDefaults(FSetting, FUntil);
+        FData.SetCalcSetting(&FSetting);
         FStart = FSetting.PeriodOf(IncMonth(FUntil, 1 - FOptions.Months)).Start;
         FData.InTransaction([&] {
             WriteMasters();
