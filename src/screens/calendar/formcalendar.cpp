@@ -83,7 +83,11 @@ TFormCalendar::TFormCalendar(QWidget* parent) : TFormCustomChild(parent) {
     setObjectName("FormCalendar");
 }
 
-TFormCalendar::~TFormCalendar() = default;
+TFormCalendar::~TFormCalendar() {
+    // The hook calls into this screen: it goes first, so that the child widgets' last events (while the base
+    // classes delete them) reach no screen that is already half gone.
+    delete FEvents;
+}
 
 void TFormCalendar::InitChild() {
     SetTitleWithImage("営業カレンダー", "SUB_CALENDAR");

@@ -146,19 +146,22 @@ TExGrid* TFormHome::BuildGrid(const char* name) {
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (const TResourceModule* module = ResourceModule()) grid->SetImages(&module->ImageListButtons);
     // Enter opens the current cell as a double click does.
-    WatchEvents(grid, [this, grid](QEvent* event) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-            if (grid == FTimeCardGrid)
-                TimeCardEditExecute();
-            else
-                SalaryEditExecute();
-            return true;
-        }
-        if (event->type() == QEvent::Leave && !grid->hasFocus()) SCBoxMain->setFocus();
-        return false;
-    });
+    WatchEvents(
+        grid,
+        [this, grid](QEvent* event) {
+            if (event->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+                if (grid == FTimeCardGrid)
+                    TimeCardEditExecute();
+                else
+                    SalaryEditExecute();
+                return true;
+            }
+            if (event->type() == QEvent::Leave && !grid->hasFocus()) SCBoxMain->setFocus();
+            return false;
+        },
+        this);
     grid->OnClientClick = [this](TExGrid*) { SCBoxMain->setFocus(); };
     return grid;
 }
@@ -166,11 +169,14 @@ TExGrid* TFormHome::BuildGrid(const char* name) {
 // Moving the mouse over the logo, the labels or the tool panels gives the focus to the scroll box, so that the
 // wheel scrolls the screen.
 void TFormHome::WatchForFocus(QWidget* widget) {
-    WatchEvents(widget, [this](QEvent* event) {
-        if (event->type() == QEvent::Enter && !FTimeCardGrid->hasFocus() && !FSalaryGrid->hasFocus())
-            SCBoxMain->setFocus();
-        return false;
-    });
+    WatchEvents(
+        widget,
+        [this](QEvent* event) {
+            if (event->type() == QEvent::Enter && !FTimeCardGrid->hasFocus() && !FSalaryGrid->hasFocus())
+                SCBoxMain->setFocus();
+            return false;
+        },
+        this);
 }
 
 void TFormHome::UpdateMainButtons() {

@@ -1,5 +1,6 @@
 #include "screens/settings/screenevents.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -8,18 +9,24 @@ namespace {
 
 class TEventWatch : public QObject {
 public:
-    TEventWatch(QObject* watched, std::function<bool(QEvent*)> onEvent)
-        : QObject(watched), FOnEvent(std::move(onEvent)) {}
-    bool eventFilter(QObject*, QEvent* event) override { return FOnEvent(event); }
+    TEventWatch(QObject* watched, std::function<bool(QEvent*)> onEvent, QObject* context)
+        : QObject(watched), FOnEvent(std::move(onEvent)), FContext(context), FHasContext(context != nullptr) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        // A widget's destruction clears the guards before it deletes its children.
+        if (FHasContext && !FContext) return false;
+        return FOnEvent(event);
+    }
 
 private:
     std::function<bool(QEvent*)> FOnEvent;
+    QPointer<QObject> FContext;
+    bool FHasContext;
 };
 
 } // namespace
 
-void WatchEvents(QObject* watched, std::function<bool(QEvent* event)> onEvent) {
-    watched->installEventFilter(new TEventWatch(watched, std::move(onEvent)));
+void WatchEvents(QObject* watched, std::function<bool(QEvent* event)> onEvent, QObject* context) {
+    watched->installEventFilter(new TEventWatch(watched, std::move(onEvent), context));
 }
 
 void ScrollByWheelThird(QScrollArea* box, std::initializer_list<QWidget*> alsoOver) {

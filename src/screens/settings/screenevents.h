@@ -13,5 +13,5 @@ class QWidget;
 void ScrollByWheelThird(QScrollArea* box, std::initializer_list<QWidget*> alsoOver = {});
 
 // Hands the widget's events to onEvent first (true: the event is handled and goes no further) for as long as
-// the widget lives.
-void WatchEvents(QObject* watched, std::function<bool(QEvent* event)> onEvent);
+// the widget lives and, when given, the context (the screen whose members onEvent uses) is not being destroyed.
+void WatchEvents(QObject* watched, std::function<bool(QEvent* event)> onEvent, QObject* context = nullptr);
