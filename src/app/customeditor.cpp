@@ -1,9 +1,13 @@
 #include "app/customeditor.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -12,6 +16,7 @@
 #include <exception>
 
 #include "app/errorreport.h"
+#include "app/questions.h"
 #include "app/resourcemodule.h"
 
 namespace {
@@ -20,6 +25,31 @@ QWidget* Panel(QWidget* parent, const char* name) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(name);
     return panel;
+}
+
+} // namespace
+
+namespace {
+
+// What the user can change in the editor, one text per input in creation order.
+QStringList InputState(const QWidget* editor) {
+    QStringList state;
+    for (const QWidget* w : editor->findChildren<QWidget*>()) {
+        if (const auto* box = qobject_cast<const QLineEdit*>(w)) {
+            if (!qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) &&
+                !qobject_cast<const QComboBox*>(w->parentWidget()))
+                state << box->text();
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+            state << QString::number(combo->currentIndex()) + ":" + combo->currentText();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            if (button->isCheckable()) state << (button->isChecked() ? "1" : "0");
+        } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) {
+            state << spin->text();
+        } else if (const auto* area = qobject_cast<const QPlainTextEdit*>(w)) {
+            state << area->toPlainText();
+        }
+    }
+    return state;
 }
 
 } // namespace
@@ -120,9 +150,29 @@ bool TCustomEditor::Execute() {
         QWidget* owner = parentWidget()->window();
         move(owner->geometry().center() - rect().center());
     }
+    FFilledInputs = InputState(this);
     if (exec() != QDialog::Accepted) return false;
     ApplyData();
     return true;
+}
+
+bool TCustomEditor::InputsChanged() const {
+    return InputState(this) != FFilledInputs;
+}
+
+void TCustomEditor::reject() {
+    if (FAskBeforeDiscarding && !ReadOnly() && InputsChanged()) {
+        switch (AskYesNoCancel(this, "変更を保存しますか？")) {
+        case TAnswer::Yes:
+            AcceptEditor(); // closes with OK when the checks pass; otherwise the editor stays with the input
+            return;
+        case TAnswer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    QDialog::reject();
 }
 
 void TCustomEditor::ButtonOKClick() {

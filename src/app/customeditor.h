@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include "app/formcreate.h"
 
@@ -43,6 +44,9 @@ public:
 
     QString FReadOnlyMessage;
 
+    // Cancel, Escape and the close box (see AskBeforeDiscarding).
+    void reject() override;
+
 protected:
     virtual void InitEditor() {}
     // Closes with OK when Validate passes; a failed check shows its message and the editor stays open.
@@ -55,6 +59,12 @@ protected:
     virtual void UpdateControls();
 
     void ButtonOKClick();
+    // A record editor calls this once: closing it by Cancel, Escape or the close box after an input changed asks
+    // "変更を保存しますか？" (yes: save as OK does; no: discard; cancel: stay). Inputs are the editor's text
+    // boxes, combo boxes, check and radio buttons, spin boxes and text areas, compared with what RefreshData
+    // filled in.
+    void AskBeforeDiscarding() { FAskBeforeDiscarding = true; }
+    bool InputsChanged() const;
     // An editor of several pages: the first input of the page shown takes the keyboard's focus when the editor
     // opens and whenever another page is chosen, so Ctrl+Tab and Ctrl+Shift+Tab step through the pages.
     void FocusFollowsPages(QTabWidget* pages);
@@ -65,6 +75,8 @@ protected:
 
 private:
     bool FCreated = false;
+    bool FAskBeforeDiscarding = false;
+    QStringList FFilledInputs; // the inputs as RefreshData filled them
     QTabWidget* FPages = nullptr;
     QWidget* FEditorArea;
     QLabel* FImageIcon;

@@ -31,6 +31,7 @@ protected:
                 return TReply{TAnswer::OK, {}};
             }
             Questions.push_back(q.Text);
+            if (q.Buttons == TButtons::YesNoCancel) return TReply{SaveAnswer, {}};
             return TReply{Answer ? TAnswer::Yes : TAnswer::No, {}};
         });
     }
@@ -245,9 +246,12 @@ TEST_F(LinkSetupTest, TheEmployeeEditorTiesTheDriverOnItsOK) {
                                              });
                                          });
                            }});
+        Questions.clear();
         EXPECT_EQ(editor->Execute(), ok);
         EXPECT_EQ(steps.Done(), 2);
         EXPECT_EQ(tanaka.DriverID, ok ? 14 : 0);
+        // キャンセル after the change asks first (the fixture answers いいえ: discard).
+        EXPECT_EQ(Questions, ok ? std::vector<QString>{} : std::vector<QString>{"変更を保存しますか？"});
     }
     EXPECT_EQ(tanaka.DriverName, "タカハシ ツヨシ");
 

@@ -68,7 +68,7 @@ TEST_F(MasterTest, DepartmentsAreAddedEditedDeletedByFlagAndReordered) {
     WithEditor([&] { list->ActionAddExecute(); }, TypeName("経理部"));
     EXPECT_EQ(Names(g), (QStringList{"経理部", "総務部", "第一配送部"}));
 
-    // Edit and cancel changes nothing.
+    // Edit and cancel asks first; いいえ changes nothing.
     g->SetRow(2);
     WithEditor([&] { list->ActionEditExecute(); },
                [](QWidget* dlg) {
@@ -77,6 +77,8 @@ TEST_F(MasterTest, DepartmentsAreAddedEditedDeletedByFlagAndReordered) {
                });
     EXPECT_EQ(g->Cells(2, 2), "総務部");
     EXPECT_EQ(Data.LoadDepartment(2)->Name, "総務部");
+    EXPECT_EQ(Questions, std::vector<QString>{"変更を保存しますか？"});
+    Questions.clear();
 
     // Deleting asks first; Cancel keeps the department, Yes only flags it and the row stays, in silver.
     Answer = false;
@@ -248,4 +250,49 @@ TEST_F(MasterTest, ADeletedItemStaysListedAndLeavesTheEmployees) {
     list->ActionDelExecute();
     EXPECT_EQ(Row(list->Grid(), 1, 2, 3), (QStringList{"住宅手当", "削除済"}));
     EXPECT_TRUE(Data.LoadEmployee(e.ID)->SalaryItems.empty());
+}
+
+// Leaving a master editor after a change asks "変更を保存しますか？": はい saves as OK does, いいえ discards,
+// キャンセル stays in the editor with the input; leaving without a change asks nothing.
+TEST_F(MasterTest, LeavingAChangedEditorAsksBeforeDiscarding) {
+    auto list = MakeList<TFormDepartmentList>();
+    const int id = AddDepartment("総務部");
+    list->RefreshData();
+    TExGrid* g = list->Grid();
+    struct TCase {
+        const char* Name;
+        bool Change;
+        TAnswer Answer;
+        const char* Stored;
+        bool StaysOpen;
+    };
+    const TCase cases[] = {
+        {"no change", false, TAnswer::Yes, "総務部", false},
+        {"いいえ", true, TAnswer::No, "総務部", false},
+        {"キャンセル", true, TAnswer::Cancel, "総務部", true},
+        {"はい", true, TAnswer::Yes, "経理部", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Questions.clear();
+        SaveAnswer = c.Answer;
+        bool stillOpen = false;
+        g->SetRow(1);
+        WithEditor([&] { list->ActionEditExecute(); },
+                   [&](QWidget* dlg) {
+                       if (c.Change) Type(dlg, "EBoxName", "経理部");
+                       QTest::keyClick(dlg, Qt::Key_Escape);
+                       stillOpen = dlg->isVisible();
+                       if (stillOpen) {
+                           SaveAnswer = TAnswer::No;
+                           ClickCancel(dlg);
+                       }
+                   });
+        EXPECT_EQ(stillOpen, c.StaysOpen);
+        EXPECT_EQ(Questions.size(), c.Change ? (c.StaysOpen ? 2u : 1u) : 0u);
+        if (!Questions.empty()) {
+            EXPECT_EQ(Questions.front(), "変更を保存しますか？");
+        }
+        EXPECT_EQ(Data.LoadDepartment(id)->Name, c.Stored);
+    }
 }

@@ -25,6 +25,7 @@ TCompanyEditor::TCompanyEditor(QWidget* parent) : TCustomEditor(parent) {
 }
 
 void TCompanyEditor::InitEditor() {
+    AskBeforeDiscarding();
     SetIconPicture("SUB_COMPANY");
     auto* area = EditorArea();
     auto* layout = new QVBoxLayout(area);

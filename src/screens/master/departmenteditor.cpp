@@ -15,6 +15,7 @@ TDepartmentEditor::TDepartmentEditor(QWidget* parent) : TCustomEditor(parent) {
 }
 
 void TDepartmentEditor::InitEditor() {
+    AskBeforeDiscarding();
     SetIconPicture("SUB_DEPARTMENT");
     auto* form = new QGridLayout(EditorArea());
     form->setContentsMargins(8, 16, 8, 8);

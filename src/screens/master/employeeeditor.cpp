@@ -41,6 +41,7 @@ TEmployeeEditor::TEmployeeEditor(QWidget* parent) : TCustomEditor(parent) {
 TEmployeeEditor::~TEmployeeEditor() = default;
 
 void TEmployeeEditor::InitEditor() {
+    AskBeforeDiscarding();
     SetIconPicture("SUB_EMPLOYEES");
     auto* layout = new QVBoxLayout(EditorArea());
     layout->setContentsMargins(0, 8, 0, 0);

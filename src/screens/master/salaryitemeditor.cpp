@@ -30,6 +30,7 @@ TSalaryItemEditor::TSalaryItemEditor(QWidget* parent) : TCustomEditor(parent) {
 }
 
 void TSalaryItemEditor::InitEditor() {
+    AskBeforeDiscarding();
     SetIconPicture("SUB_SALARYITEM");
     QWidget* area = EditorArea();
     auto* form = new QGridLayout(area);

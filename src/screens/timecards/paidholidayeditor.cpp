@@ -36,6 +36,7 @@ TPaidHolidayEditor::TPaidHolidayEditor(QWidget* parent) : TCustomEditor(parent) 
 }
 
 void TPaidHolidayEditor::InitEditor() {
+    AskBeforeDiscarding();
     SetIconPicture("SUB_CALENDAR");
     QWidget* area = EditorArea();
     auto* layout = new QVBoxLayout(area);
