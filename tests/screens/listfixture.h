@@ -16,7 +16,7 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
-#include "screens/timecards/timecardactions.h"
+#include "screens/timecards/timecardeditactions.h"
 #include "screens/timecards/timecardlist.h"
 #include "store/appdata.h"
 #include "store/storefixture.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/salaryfixture.h"
-#include "screens/timecards/timecardactions.h"
+#include "screens/timecards/timecardeditactions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/listfixture.h"
-#include "screens/timecards/timecardactions.h"
+#include "screens/timecards/timecardeditactions.h"
 
 namespace {
 

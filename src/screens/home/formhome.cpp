@@ -22,7 +22,7 @@
 #include "screens/salary/salaryactions.h"
 #include "screens/salary/salarylistbyemployee.h"
 #include "screens/settings/screenevents.h"
-#include "screens/timecards/timecardactions.h"
+#include "screens/timecards/timecardeditactions.h"
 #include "store/appdata.h"
 
 TFormHome::TFormHome(QWidget* parent) : TFormCustomChild(parent) {

@@ -18,7 +18,7 @@
 #include "link/attendanceimport.h"
 #include "screens/link/cooperationdialog.h"
 #include "screens/link/taldorlink.h"
-#include "screens/timecards/timecardactions.h"
+#include "screens/timecards/timecardeditactions.h"
 #include "screens/timecards/timecardeditor.h"
 
 namespace {

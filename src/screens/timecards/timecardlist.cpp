@@ -15,7 +15,7 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
-#include "screens/timecards/timecardactions.h"
+#include "screens/timecards/timecardeditactions.h"
 #include "screens/timecards/timetext.h"
 
 namespace {
