@@ -22,7 +22,7 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
-#include "screens/salary/salaryactions.h"
+#include "workflows/salaryactions.h"
 #include "screens/salary/salaryeditor.h"
 #include "screens/salary/salarylistbyemployee.h"
 #include "screens/salary/salarylistbymonth.h"

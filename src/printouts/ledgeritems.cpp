@@ -3,7 +3,7 @@
 #include "app/qtext.h"
 #include "domain/numfmt.h"
 #include "domain/timerange.h"
-#include "screens/salary/salaryactions.h"
+#include "workflows/salaryactions.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/styles.h"
 #include "domain/numfmt.h"
 #include "domain/timerange.h"
-#include "screens/salary/salaryactions.h"
+#include "workflows/salaryactions.h"
 
 TPayslipSettings TPayslipSettings::Read() {
     TPayslipSettings s;

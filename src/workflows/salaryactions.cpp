@@ -1,22 +1,13 @@
-#include "screens/salary/salaryactions.h"
+#include "workflows/salaryactions.h"
 
-#include <QApplication>
 #include <stdexcept>
 
-#include "app/qtext.h"
-#include "app/questions.h"
-#include "app/screenregistry.h"
-#include "screens/salary/salaryeditor.h"
 #include "store/appdata.h"
+#include "workflows/busy.h"
 
 const char* const LockedSalaryMessage = "この給与データは変更禁止のため、確定の解除や削除はできません";
 
 namespace {
-
-struct TBusyCursor {
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 std::string EmployeeName(TAppData& data, int employeeID) {
     TEmployee employee;
@@ -33,7 +24,7 @@ TSalaryChange SaveCopy(TAppData& data, TSalary& salary, const TSalary& changed, 
     TSalary saved;
     CopySalary(changed, saved);
     {
-        const TBusyCursor busy;
+        const TBusyScope busy;
         if (data.SaveSalaryWithStatus(saved, previousStatus) < 0) SaveFailed(data);
     }
     CopySalary(saved, salary);
@@ -100,21 +91,18 @@ std::unique_ptr<TSalary> OpenSalary(TAppData& data, int employeeID, int year, in
 }
 
 QString SalaryEditorTitle(TAppData& data, const TSalary& salary) {
-    return QString("%1年%2月給与 %3").arg(salary.Year).arg(salary.Month).arg(Q(EmployeeName(data, salary.EmployeeID)));
+    return QString("%1年%2月給与 %3")
+        .arg(salary.Year)
+        .arg(salary.Month)
+        .arg(QString::fromStdString(EmployeeName(data, salary.EmployeeID)));
 }
 
 TSalaryChange SaveSalary(TAppData& data, TSalary& salary, TDataStatus previousStatus) {
     return SaveCopy(data, salary, salary, previousStatus);
 }
 
-TSalaryChange EditSalary(TAppData& data, TSalary& salary) {
-    TSalary draft;
-    CopySalary(salary, draft);
-    TSalaryEditor* editor = Screens().Get<TSalaryEditor>();
-    editor->SetTitle(SalaryEditorTitle(data, salary));
-    editor->SetSalary(&draft);
-    if (!editor->Execute()) return TSalaryChange::None;
-    return SaveCopy(data, salary, draft, salary.Status);
+TSalaryChange SaveSalaryChanges(TAppData& data, TSalary& salary, const TSalary& changed) {
+    return SaveCopy(data, salary, changed, salary.Status);
 }
 
 TSalaryChange ConfirmSalary(TAppData& data, TSalary& salary) {
@@ -131,7 +119,7 @@ TSalaryChange UnconfirmSalary(TAppData& data, TSalary& salary) {
 int ConfirmSalaries(TAppData& data, const std::vector<TSalary*>& salaries) {
     std::vector<std::unique_ptr<TSalary>> saved;
     {
-        const TBusyCursor busy;
+        const TBusyScope busy;
         data.InTransaction([&] {
             for (TSalary* salary : salaries) {
                 if (salary->Status != dsEditing) continue;
@@ -149,12 +137,8 @@ int ConfirmSalaries(TAppData& data, const std::vector<TSalary*>& salaries) {
     return int(saved.size());
 }
 
-TSalaryChange DeleteSalary(TAppData& data, TSalary& salary, QWidget* parent) {
+TSalaryChange RemoveSalary(TAppData& data, TSalary& salary) {
     if (salary.Status == dsLocked) throw std::runtime_error(LockedSalaryMessage);
-    const QString question = Q(EmployeeName(data, salary.EmployeeID)) + "\r\n" +
-                             QString("%1年%2月度").arg(salary.Year).arg(salary.Month) + "\r\n" +
-                             "この給与データを削除します。\r\nよろしいですか？";
-    if (!Ask(parent, question)) return TSalaryChange::None;
     TSalary deleted;
     CopySalary(salary, deleted);
     deleted.Deleted = true;

@@ -1,8 +1,9 @@
 #pragma once
-// The workflows of a salary, shared by every screen that opens, edits, confirms or deletes one (the wage
-// ledgers, the home screen): each loads or makes the salary the same way, rebuilds only a salary still being
-// edited from its period's time cards, saves it together with the status of those cards in one transaction,
-// and fails with a message the screen's error report shows. Screens keep only the refreshing of their rows.
+// The workflows of a salary, shared by every front end that opens, confirms or deletes one (the wage ledgers,
+// the home screen, the command line): each loads or makes the salary the same way, rebuilds only a salary still
+// being edited from its period's time cards, saves it together with the status of those cards in one
+// transaction, and fails with a message the front end's error report shows. The screens' parts that open the
+// editor or ask first are in screens/salary/salaryeditactions.h.
 
 #include <QString>
 #include <memory>
@@ -10,7 +11,6 @@
 
 #include "domain/salary.h"
 
-class QWidget;
 class TAppData;
 
 // What a workflow did: nothing (cancelled), the salary saved, or saved with its period's cards' status changed.
@@ -42,8 +42,9 @@ QString SalaryEditorTitle(TAppData& data, const TSalary& salary);
 // Saves the salary with its period's cards' status (previousStatus: the status it was loaded with); the salary
 // is changed only when the save succeeded, else it fails with the data module's message.
 TSalaryChange SaveSalary(TAppData& data, TSalary& salary, TDataStatus previousStatus);
-// Opens the salary in the salary editor (a copy: Cancel leaves it untouched); on OK saves it with its cards.
-TSalaryChange EditSalary(TAppData& data, TSalary& salary);
+// Saves a changed copy of the salary (an editor's draft) with its period's cards' status; the salary takes the
+// changes only when the save succeeded, else it stays as it was and this fails with the data module's message.
+TSalaryChange SaveSalaryChanges(TAppData& data, TSalary& salary, const TSalary& changed);
 // Confirms a salary being edited, or opens a confirmed one again (a locked one is refused), saving it with the
 // status of its period's cards.
 TSalaryChange ConfirmSalary(TAppData& data, TSalary& salary);
@@ -51,6 +52,5 @@ TSalaryChange UnconfirmSalary(TAppData& data, TSalary& salary);
 // Confirms every salary of the list that is still being edited, all in one transaction; the salaries are changed
 // only when everything was saved. Returns how many were confirmed.
 int ConfirmSalaries(TAppData& data, const std::vector<TSalary*>& salaries);
-// Asks, then marks the salary deleted and saves it; its period's cards become editable again. A locked salary is
-// refused.
-TSalaryChange DeleteSalary(TAppData& data, TSalary& salary, QWidget* parent);
+// Marks the salary deleted and saves it; its period's cards become editable again. A locked salary is refused.
+TSalaryChange RemoveSalary(TAppData& data, TSalary& salary);

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "screens/listfixture.h"
-#include "screens/salary/salaryactions.h"
+#include "screens/salary/salaryeditactions.h"
 #include "store/appdatasql.h"
 
 class SalaryFixture : public ListTest {

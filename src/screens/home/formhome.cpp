@@ -19,7 +19,7 @@
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"
 #include "screens/link/linkimport.h"
-#include "screens/salary/salaryactions.h"
+#include "screens/salary/salaryeditactions.h"
 #include "screens/salary/salarylistbyemployee.h"
 #include "screens/settings/screenevents.h"
 #include "screens/timecards/timecardeditactions.h"

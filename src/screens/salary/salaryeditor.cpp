@@ -21,7 +21,7 @@
 #include "domain/taxeditions.h"
 #include "domain/timerange.h"
 #include "screens/salary/ledgeritems.h"
-#include "screens/salary/salaryactions.h"
+#include "workflows/salaryactions.h"
 
 const char* const TSalaryEditor::DetailLink = "計算詳細...";
 

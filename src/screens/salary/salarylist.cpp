@@ -15,7 +15,7 @@
 #include "app/styles.h"
 #include "controls/exgrid.h"
 #include "screens/salary/payslip.h"
-#include "screens/salary/salaryactions.h"
+#include "screens/salary/salaryeditactions.h"
 #include "store/appdata.h"
 
 TAppData& SalaryData() {

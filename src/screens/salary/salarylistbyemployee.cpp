@@ -8,7 +8,7 @@
 #include "app/styles.h"
 #include "controls/exgrid.h"
 #include "controls/toolbar.h"
-#include "screens/salary/salaryactions.h"
+#include "workflows/salaryactions.h"
 #include "store/appdata.h"
 
 TFormSalaryListByEmployee::TFormSalaryListByEmployee(QWidget* parent) : TFormSalaryList(parent) {

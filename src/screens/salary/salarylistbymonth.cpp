@@ -8,7 +8,7 @@
 #include "app/styles.h"
 #include "controls/exgrid.h"
 #include "domain/taxeditions.h"
-#include "screens/salary/salaryactions.h"
+#include "workflows/salaryactions.h"
 #include "store/appdata.h"
 
 TFormSalaryListByMonth::TFormSalaryListByMonth(QWidget* parent) : TFormSalaryList(parent) {
