@@ -1,17 +1,15 @@
 #pragma once
-// The business calendar's day workflows, one function each, used by every view of the calendar screen. Each
-// works on a copy of the day (a stored entry or the rule set's default), so that a cancelled input leaves the
-// calendar as it was, and saves through the data module's save of calendar days, which brings the stored time
-// cards of those days and after them in step. A failed save is reported and keeps nothing.
+// The business calendar's day workflows. Each works on a copy of the day (a stored entry or the rule set's
+// default), so that a cancelled input leaves the calendar as it was, and saves through the data module's save
+// of calendar days, which brings the stored time cards of those days and after them in step. A failed save
+// keeps nothing. The calendar screen's parts that open an editor, ask and report are in
+// screens/calendar/calendareditactions.h.
 
-#include <QString>
-#include <functional>
 #include <vector>
 
 #include "domain/calcsetting.h"
 #include "domain/records.h"
 
-class QWidget;
 class TAppData;
 
 // A new entry for a day without one: the statutory holiday on the rule set's weekday, else a working day with
@@ -20,22 +18,10 @@ TCalendarItem DefaultCalendarItem(TDateTime date, const TCalcSetting& setting);
 // A copy of the day's entry in the calendar, or the default entry.
 TCalendarItem CalendarDayOf(const TCalendar& calendar, TDateTime date, const TCalcSetting& setting);
 
-// Saves the days with the cards that follow them; a failure is shown. Returns the days saved, or -1.
-int SaveCalendarDays(TAppData& data, std::vector<TCalendarItem>& days, QWidget* parent);
-// The day editor on a copy of the day; saved after OK. True when something was saved.
-bool EditCalendarDay(TAppData& data, const TCalendar& calendar, TDateTime date, QWidget* parent);
-// The day's business kind; nothing is saved when it is already that kind.
-bool SetCalendarBusinessKind(TAppData& data, const TCalendar& calendar, TDateTime date, TBusinessKind kind,
-                             QWidget* parent);
-// Marks the day as a public holiday or not, asking for the holiday's name; nothing is saved when the state is
-// already that one or the name is not confirmed.
-bool SetCalendarHoliday(TAppData& data, const TCalendar& calendar, TDateTime date, bool holiday, QWidget* parent);
-// The bulk input by weekday for the month (month view) or the business year (year view, month 0) shown, with
-// the template date the weekday choice starts from. After a save, onSaved runs before the count is shown (the
-// screen shows the saved days behind the message). Returns the days saved (0 when cancelled, -1 on failure).
-int InputRepeatedDays(TAppData& data, TCalendarViewMode viewMode, int year, int month, TDateTime templateDate,
-                      QWidget* parent, const std::function<void()>& onSaved = {});
-// The national holidays of the span as public holidays, after the choice of business kind and a look at what
-// changes; onSaved as above. Returns the days saved (0 when nothing was, -1 on failure).
-int FillPublicHolidays(TAppData& data, TPeriod span, const QString& caption, QWidget* parent,
-                       const std::function<void()>& onSaved = {});
+// Saves the days with the cards that follow them in one transaction. Returns the days saved; fails with
+// "カレンダーを保存できませんでした。" and the data module's reason, having saved nothing.
+int SaveCalendarDays(TAppData& data, std::vector<TCalendarItem>& days);
+// The days of the dates with the model's business kind and scheduled minutes, each from its stored entry (its
+// name and day kind kept) or the rule set's default.
+std::vector<TCalendarItem> RepeatedCalendarDays(TAppData& data, const std::vector<TDateTime>& dates,
+                                                const TCalendarItem& model);

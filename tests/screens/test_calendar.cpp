@@ -16,7 +16,7 @@
 #include "app/modalsteps.h"
 #include "app/screenregistry.h"
 #include "controls/calendarview.h"
-#include "screens/calendar/calendaractions.h"
+#include "screens/calendar/calendareditactions.h"
 #include "screens/calendar/calendaritemeditor.h"
 #include "screens/calendar/formcalendar.h"
 #include "screens/calendar/holidayfilldialog.h"

@@ -25,7 +25,7 @@
 #include "controls/imagebutton.h"
 #include "controls/toolbar.h"
 #include "domain/timerange.h"
-#include "screens/calendar/calendaractions.h"
+#include "screens/calendar/calendareditactions.h"
 #include "store/appdata.h"
 
 namespace {
