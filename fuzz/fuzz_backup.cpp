@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/backup.h"
-#include "app/ziparchive.h"
+#include "workflows/backup.h"
+#include "workflows/ziparchive.h"
 #include "fuzz/harness.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/inifile.h"
+#include "workflows/inifile.h"
 
 namespace {
 

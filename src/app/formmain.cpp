@@ -26,6 +26,7 @@
 #include "domain/calcsetting.h"
 #include "domain/salary.h"
 #include "store/appdata.h"
+#include "workflows/busy.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -123,6 +124,13 @@ TFormMain::~TFormMain() {
 
 bool TFormMain::FormCreate() {
     FRestartApplication = false;
+    // Long work of the shared workflows shows the busy cursor.
+    SetBusyHook([](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
     setWindowTitle("Orvane Ver " + ReadProductVersion(FPaths.ProgramPath, "ProductVersion"));
     FSettingFileName = FPaths.SettingFileName;
     FLocalSetting = std::make_unique<TLocalSetting>(FSettingFileName.toStdString());

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/color.h"
-#include "app/inifile.h"
+#include "workflows/inifile.h"
 #include "domain/datetime.h"
 #include "domain/timerange.h"
 

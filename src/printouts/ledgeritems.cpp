@@ -1,4 +1,4 @@
-#include "screens/salary/ledgeritems.h"
+#include "printouts/ledgeritems.h"
 
 #include "app/qtext.h"
 #include "domain/numfmt.h"

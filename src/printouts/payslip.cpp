@@ -1,6 +1,6 @@
 // The payslip's settings and the placing of a salary's lines into the slip's cells.
 
-#include "screens/salary/payslip.h"
+#include "printouts/payslip.h"
 
 #include <algorithm>
 #include <optional>

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/printjob.h"
-#include "screens/salary/payslip.h"
+#include "printouts/payslip.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/backup.h"
+#include "workflows/backup.h"
 
 #include <QTemporaryFile>
 #include <algorithm>
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/inifile.h"
-#include "app/ziparchive.h"
+#include "workflows/inifile.h"
+#include "workflows/ziparchive.h"
 #include "store/appdata.h"
 
 #ifdef Q_OS_UNIX

@@ -1,4 +1,4 @@
-#include "app/inifile.h"
+#include "workflows/inifile.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/ziparchive.h"
+#include "workflows/ziparchive.h"
 
 #include <zip.h>
 #include <zlib.h>

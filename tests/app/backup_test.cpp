@@ -9,9 +9,9 @@
 #include <QFile>
 #include <map>
 
-#include "app/backup.h"
-#include "app/inifile.h"
-#include "app/ziparchive.h"
+#include "workflows/backup.h"
+#include "workflows/inifile.h"
+#include "workflows/ziparchive.h"
 #include "ordinaryuser.h"
 #include "store/appdata.h"
 #include "tempdir.h"

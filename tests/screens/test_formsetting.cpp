@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/backup.h"
+#include "workflows/backup.h"
 #include "app/ordinaryuser.h"
 #include "app/screenregistry.h"
-#include "app/ziparchive.h"
+#include "workflows/ziparchive.h"
 #include "app/zipbuilder.h"
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"

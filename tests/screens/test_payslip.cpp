@@ -13,7 +13,7 @@
 #include "app/printjob.h"
 #include "app/screenregistry.h"
 #include "domain/numfmt.h"
-#include "screens/salary/payslip.h"
+#include "printouts/payslip.h"
 #include "screens/salary/salarylistbymonth.h"
 #include "screens/salaryfixture.h"
 #include <QListWidget>

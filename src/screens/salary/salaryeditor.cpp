@@ -20,7 +20,7 @@
 #include "domain/numfmt.h"
 #include "domain/taxeditions.h"
 #include "domain/timerange.h"
-#include "screens/salary/ledgeritems.h"
+#include "printouts/ledgeritems.h"
 #include "workflows/salaryactions.h"
 
 const char* const TSalaryEditor::DetailLink = "計算詳細...";

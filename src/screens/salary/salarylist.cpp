@@ -14,7 +14,7 @@
 #include "app/screenregistry.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
-#include "screens/salary/payslip.h"
+#include "printouts/payslip.h"
 #include "screens/salary/salaryeditactions.h"
 #include "store/appdata.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/gridlist.h"
 #include "domain/salary.h"
-#include "screens/salary/ledgeritems.h"
+#include "printouts/ledgeritems.h"
 #include "screens/salary/salaryprint.h"
 
 class QAction;

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "app/appglobals.h"
-#include "app/backup.h"
+#include "workflows/backup.h"
 #include "app/errorreport.h"
 #include "app/localsetting.h"
 #include "app/qtext.h"
