@@ -48,11 +48,6 @@ void ForEachGrid(QWidget* panel, const std::function<void(TExGrid*)>& apply) {
 // The background of a tool button under the mouse.
 const QColor HotButtonColor(0xCC, 0xE4, 0xF7);
 
-qreal ScreenDpi() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInch() : 96.0;
-}
-
 } // namespace
 
 TFormCustomChild::TFormCustomChild(QWidget* parent) : QWidget(parent), FPopupGridTool(new QMenu(this)) {
@@ -347,38 +342,15 @@ void TFormCustomChild::Print() {
 }
 
 void TFormCustomChild::PrintTo(QPrinter& printer) {
-    TPrintJob job(printer, GetTitle());
     FPrinting = &printer;
     struct TReset {
         QPrinter*& Printing;
         ~TReset() { Printing = nullptr; }
     } reset{FPrinting};
-
-    const QRect page = job.PageRect();
-    // The page picture is drawn in screen pixels and stretched onto the printer's page.
-    const int pictureWidth = int(std::lround(page.width() * ScreenDpi() / printer.resolution()));
-    const int pictureHeight = int(std::lround(double(page.height()) / page.width() * pictureWidth));
-    QPicture picture;
-    picture.setBoundingRect(QRect(0, 0, pictureWidth, pictureHeight));
-    PreparePage(picture);
-
-    for (int index = 0;; ++index) {
-        QPainter canvas(&picture);
-        canvas.setFont(font());
-        const bool last = PrintPage(canvas, index);
-        canvas.end();
-        const QRect target = GetPrintRect(page);
-        job.Painter().save();
-        job.Painter().translate(target.topLeft());
-        // Playing a picture on a device scales it by the device's resolution over the picture's; that is
-        // taken back out so the page fills exactly the target rectangle.
-        job.Painter().scale(double(target.width()) / pictureWidth * picture.logicalDpiX() / printer.logicalDpiX(),
-                            double(target.height()) / pictureHeight * picture.logicalDpiY() / printer.logicalDpiY());
-        job.Painter().drawPicture(0, 0, picture);
-        job.Painter().restore();
-        if (last) break;
-        job.NewPage();
-    }
+    PrintPicturePages(
+        printer, GetTitle(), font(), [this](QPicture& picture) { PreparePage(picture); },
+        [this](QPainter& canvas, int index) { return PrintPage(canvas, index); },
+        [this](const QRect& page) { return GetPrintRect(page); });
 }
 
 int TFormCustomChild::PrintTitle(QPainter& canvas) {
@@ -399,6 +371,10 @@ QRect TFormCustomChild::GetPrintRect(const QRect& pageRect) {
         dpiX = printer->logicalDpiX();
         dpiY = printer->logicalDpiY();
     }
+    return SettingsPrintRect(pageRect, dpiX, dpiY);
+}
+
+QRect TFormCustomChild::SettingsPrintRect(const QRect& pageRect, int dpiX, int dpiY) {
     const TLocalSetting* setting = LocalSetting();
     auto margin = [setting](const TIntKey& key) { return setting ? setting->Read(key) : key.Default; };
     namespace P = LocalKeys::Print;

@@ -94,6 +94,8 @@ public:
 
     // The page rectangle less the print margins (millimetres, setting section Print), fitted to the page's
     // proportions; sizes in printer pixels at the printer's resolution dpi.
+    // PrintRect with the margins of the settings (Print/Margin*), as every screen prints.
+    static QRect SettingsPrintRect(const QRect& pageRect, int dpiX, int dpiY);
     static QRect PrintRect(const QRect& pageRect, int dpiX, int dpiY, int marginLeft, int marginTop, int marginRight,
                            int marginBottom);
 

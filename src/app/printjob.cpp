@@ -1,6 +1,9 @@
 #include "app/printjob.h"
 
+#include <QGuiApplication>
+#include <QPicture>
 #include <QPrinter>
+#include <QScreen>
 #include <cmath>
 #include <stdexcept>
 
@@ -30,4 +33,45 @@ int TPrintJob::MmY(double mm) const {
 
 int MmToDevice(double mm, int dpi) {
     return int(std::nearbyint(mm * dpi / 25.4));
+}
+
+namespace {
+
+qreal ScreenDpi() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
+} // namespace
+
+void PrintPicturePages(QPrinter& printer, const QString& title, const QFont& font,
+                       const std::function<void(QPicture&)>& prepare,
+                       const std::function<bool(QPainter&, int)>& drawPage,
+                       const std::function<QRect(const QRect&)>& target) {
+    TPrintJob job(printer, title);
+    const QRect page = job.PageRect();
+    // The page picture is drawn in screen pixels and stretched onto the printer's page.
+    const int pictureWidth = int(std::lround(page.width() * ScreenDpi() / printer.resolution()));
+    const int pictureHeight = int(std::lround(double(page.height()) / page.width() * pictureWidth));
+    QPicture picture;
+    picture.setBoundingRect(QRect(0, 0, pictureWidth, pictureHeight));
+    prepare(picture);
+
+    for (int index = 0;; ++index) {
+        QPainter canvas(&picture);
+        canvas.setFont(font);
+        const bool last = drawPage(canvas, index);
+        canvas.end();
+        const QRect area = target(page);
+        job.Painter().save();
+        job.Painter().translate(area.topLeft());
+        // Playing a picture on a device scales it by the device's resolution over the picture's; that is
+        // taken back out so the page fills exactly the target rectangle.
+        job.Painter().scale(double(area.width()) / pictureWidth * picture.logicalDpiX() / printer.logicalDpiX(),
+                            double(area.height()) / pictureHeight * picture.logicalDpiY() / printer.logicalDpiY());
+        job.Painter().drawPicture(0, 0, picture);
+        job.Painter().restore();
+        if (last) break;
+        job.NewPage();
+    }
 }

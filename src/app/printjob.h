@@ -3,10 +3,13 @@
 // document when made and ends it however the printing ends. Screens with a free layout (payslips) draw
 // straight on its painter, placing things in millimetres with MmToDevice.
 
+#include <QFont>
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <functional>
 
+class QPicture;
 class QPrinter;
 
 class TPrintJob {
@@ -33,3 +36,11 @@ private:
 
 // Device pixels of a length in millimetres at a resolution in dots per inch.
 int MmToDevice(double mm, int dpi);
+
+// The print frame of the screens: a document whose pages are drawn on a picture in screen pixels and each
+// stretched onto the part of the printer's page that target gives (from the printable area). prepare lays the
+// pages out on the picture; drawPage draws page index with the font and returns true on the last page.
+void PrintPicturePages(QPrinter& printer, const QString& title, const QFont& font,
+                       const std::function<void(QPicture&)>& prepare,
+                       const std::function<bool(QPainter&, int)>& drawPage,
+                       const std::function<QRect(const QRect&)>& target);

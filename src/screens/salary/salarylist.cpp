@@ -14,7 +14,8 @@
 #include "app/screenregistry.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
-#include "printouts/payslip.h"
+#include "printouts/ledgergrid.h"
+#include "printouts/payslipprint.h"
 #include "screens/salary/salaryeditactions.h"
 #include "store/appdata.h"
 
@@ -25,7 +26,7 @@ TAppData& SalaryData() {
 
 TFormSalaryList::TFormSalaryList(QWidget* parent) : TFormGridList(parent) {
     setWindowTitle("賃金台帳");
-    FGrid->OnSaveToCSV = [this](TExGrid*, int c, int r, QString& s) { SaveCSVField(c, r, s); };
+    FGrid->OnSaveToCSV = [](TExGrid*, int, int, QString& s) { LedgerCsvField(s); };
     FActionSalaryEdit = AddListAction("ActionSalaryEdit", "給与データ編集", "給与明細編集画面を表示します", iiEdit,
                                       [this] { ActionSalaryEditExecute(); });
     FActionSalaryDel = AddListAction("ActionSalaryDel", "削除", "選択した給与データを削除します", iiDelete,
@@ -70,9 +71,7 @@ bool TFormSalaryList::AnyOverMinimum() const {
 }
 
 QString TFormSalaryList::SexSuffix(const TEmployee& AEmployee) {
-    const TLocalSetting* local = LocalSetting();
-    const bool show = local ? local->Read(LocalKeys::Salary::ShowSexuality) : LocalKeys::Salary::ShowSexuality.Default;
-    return show ? " [" + Q(SexText(AEmployee.FSexuality)) + "]" : QString();
+    return LedgerSexSuffix(AEmployee);
 }
 
 QColor TFormSalaryList::DarkColor() const {
@@ -85,10 +84,6 @@ QColor TFormSalaryList::LightColor() const {
 
 QColor TFormSalaryList::Lighten(const QColor& AColor) {
     return QColor(AColor.red() | 0x33, AColor.green() | 0x33, AColor.blue() | 0x33);
-}
-
-void TFormSalaryList::SaveCSVField(int, int, QString& S) const {
-    S.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,11 +189,6 @@ struct TFlagScope {
     ~TFlagScope() { Flag = false; }
 };
 
-struct TSlip {
-    TPayslipTable Table;
-    TPayslipHeader Header;
-};
-
 } // namespace
 
 void TFormSalaryList::PreparePage(QPicture& picture) {
@@ -212,42 +202,6 @@ bool TFormSalaryList::PrintPage(QPainter& canvas, int pageIndex) {
 }
 
 void TFormSalaryList::PrintPayslips(QPrinter& APrinter, const TSalaryPrintParam& AParam) {
-    TAppData& data = SalaryData();
-    const TPayslipSettings settings = TPayslipSettings::Read();
-    LoadSalaryItems();
-    // Every slip is laid out before anything is printed: a slip that cannot be printed whole stops the run.
-    std::vector<TSlip> slips;
-    for (int employeeID : AParam.Employees) {
-        const auto salary = LoadScoredSalary(data, employeeID, AParam.Year, AParam.Month);
-        if (!salary) continue;
-        std::string name, code, department;
-        data.GetEmployeeParams(employeeID, name, code, department);
-        TSlip slip;
-        try {
-            slip.Table = BuildPayslipTable(*salary, FSalaryItems, settings);
-        } catch (const std::exception& e) {
-            throw std::runtime_error(name + "\r\n" + e.what());
-        }
-        slip.Header = {Q(department), Q(code), Q(name), QString("%1年%2月度 給与").arg(AParam.Year).arg(AParam.Month),
-                       Q(data.Company().Name)};
-        slips.push_back(std::move(slip));
-    }
-    APrinter.setPageOrientation(QPageLayout::Landscape);
-    TPrintJob job(APrinter, GetTitle());
-    const QRect page = job.PageRect();
-    const TPayslipColors colors = TPayslipColors::FromStyle();
-    auto draw = [&](const TSlip& slip, int half) {
-        DrawPayslip(job.Painter(), page, APrinter.logicalDpiX(), APrinter.logicalDpiY(), slip.Table, slip.Header,
-                    settings, colors, half);
-    };
-    for (size_t i = 0; i < slips.size(); ++i) {
-        if (settings.PrintCopy) {
-            if (i > 0) job.NewPage();
-            draw(slips[i], 0);
-            draw(slips[i], 1);
-        } else {
-            if (i > 0 && i % 2 == 0) job.NewPage();
-            draw(slips[i], int(i % 2));
-        }
-    }
+    ::PrintPayslips(APrinter, SalaryData(), AParam.Year, AParam.Month, AParam.Employees, GetTitle(),
+                    TPayslipSettings::Read(), TPayslipColors::FromStyle());
 }

@@ -90,8 +90,6 @@ protected:
     QAction* FActionSalaryDel = nullptr;
     QAction* FActionTimeCardList = nullptr;
 
-private:
-    void SaveCSVField(int ACol, int ARow, QString& S) const;
 };
 
 // The data module, or a failure with a message when no data file is open.

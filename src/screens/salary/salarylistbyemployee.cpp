@@ -7,6 +7,7 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
+#include "printouts/ledgergrid.h"
 #include "controls/toolbar.h"
 #include "workflows/salaryactions.h"
 #include "store/appdata.h"
@@ -52,7 +53,7 @@ QString TFormSalaryListByEmployee::GetSelectedEmployeeName() const {
 }
 
 QString TFormSalaryListByEmployee::GetPrintTitle() const {
-    return QString("%1年度 賃金台帳 %2").arg(FYear).arg(Q(FEmployee.Name)) + SexSuffix(FEmployee);
+    return EmployeeLedgerTitle(FYear, FEmployee);
 }
 
 TDateTime TFormSalaryListByEmployee::MonthOfCol(int ACol) const {
@@ -76,30 +77,15 @@ void TFormSalaryListByEmployee::LoadRows() {
     data.LoadEmployee(FEmployeeID, FEmployee);
     LoadSalaryItems();
     SetTitleWithImage(GetPrintTitle(), "SUB_EMPLOYEE");
-    const TDateTime first = EncodeDate(FYear, std::clamp(ActiveCalcSetting().BeginningOfPeriod, 1, 12), 1);
-    std::vector<TSalary*> byMonth(MonthCount, nullptr);
-    for (int i = 0; i < MonthCount; ++i) {
-        const TDateTime month = IncMonth(first, i);
-        if (auto salary = LoadScoredSalary(data, FEmployeeID, YearOf(month), MonthOf(month))) {
-            byMonth[size_t(i)] = salary.get();
-            FSalaries.push_back(std::move(salary));
-        }
-    }
+    std::vector<TSalary*> byMonth;
+    LoadEmployeeLedger(data, FEmployeeID, FYear, FSalaries, byMonth);
     BuildItems(false);
-    BuildRows();
-    for (int i = 0; i < MonthCount; ++i) {
-        const int col = FirstMonthCol + i;
-        const TDateTime month = IncMonth(first, i);
-        const bool newYear = i == 0 || YearOf(month) != YearOf(IncMonth(month, -1));
-        FGrid->SetCells(col, 0,
-                        (newYear ? QString("%1年").arg(YearOf(month)) : QString()) + "\r\n" +
-                            QString("%1月").arg(MonthOf(month)));
-        FGrid->SetObjects(col, 0, month.DayNumber());
-        SetRowRecord(1, byMonth[size_t(i)], col);
-        FillColumn(col);
-    }
-    FillTotals();
-    FGrid->SetRowHeights(FOverMinimumRow, AnyOverMinimum() ? FGrid->DefaultRowHeight() : 0);
+    const TEmployeeLedgerRows rows =
+        FillEmployeeLedger(*FGrid, FItems, FirstLedgerMonth(data.Setting(), FYear), byMonth,
+                           [this](int col, TSalary* salary) { SetRowRecord(1, salary, col); });
+    FSupplyStartRow = rows.SupplyStart;
+    FDeductionStartRow = rows.DeductionStart;
+    FOverMinimumRow = rows.OverMinimum;
     const std::pair<int, int> shown{FEmployeeID, FYear};
     if (shown != FShown || FGrid->Col() < FirstMonthCol || FGrid->Col() >= TotalCol) {
         FShown = shown;
@@ -117,66 +103,12 @@ void TFormSalaryListByEmployee::LoadRows() {
     }
 }
 
-void TFormSalaryListByEmployee::BuildRows() {
-    TExGrid* g = FGrid;
-    g->SetColCount(TotalCol + 1);
-    g->SetRowCount(1 + int(FItems.size()));
-    g->Model()->ClearRows(0);
-    g->SetFixedCols(2);
-    g->SetFixedRows(1);
-    g->SetDefaultColWidth(92);
-    g->SetDefaultRowHeight(28);
-    g->SetColWidths(0, 28);
-    g->SetColWidths(1, 140);
-    g->SetRowHeights(0, 44);
-    g->SetCells(TotalCol, 0, "合計");
-    TLedgerGroup group = lgNone;
-    int groupRow = 0;
-    for (int i = 0; i < int(FItems.size()); ++i) {
-        const TLedgerItem& item = FItems[size_t(i)];
-        const int row = 1 + i;
-        g->SetCells(1, row, item.Caption);
-        g->SetObjects(1, row, item.Marker);
-        g->SetObjects(0, row, int(item.Group));
-        if (item.Group != group) {
-            group = item.Group;
-            groupRow = row;
-            if (group == lgPayments) FSupplyStartRow = row;
-            if (group == lgDeductions) FDeductionStartRow = row;
-        }
-        // The group's caption, one character a row from its first row.
-        const QString caption = LedgerGroupCaption(group);
-        if (row - groupRow < caption.size()) g->SetCells(0, row, caption.mid(row - groupRow, 1));
-        if (item.OverMinimum) FOverMinimumRow = row;
-    }
-}
-
 void TFormSalaryListByEmployee::FillColumn(int ACol) {
-    const TSalary* salary = RowRecord<TSalary>(1, ACol);
-    for (int i = 0; i < int(FItems.size()); ++i)
-        FGrid->SetCells(ACol, 1 + i, salary ? LedgerText(FItems[size_t(i)], *salary) : QString());
+    FillEmployeeLedgerColumn(*FGrid, ACol, FItems, RowRecord<TSalary>(1, ACol));
 }
 
 void TFormSalaryListByEmployee::FillTotals() {
-    for (int i = 0; i < int(FItems.size()); ++i) {
-        const TLedgerItem& item = FItems[size_t(i)];
-        QString text;
-        if (item.LastValue) {
-            // A balance: the year's last month, not a sum.
-            text = FGrid->Cells(TotalCol - 1, 1 + i);
-        } else if (item.Value && item.Kind != lvStatus && item.Kind != lvPeriod) {
-            double sum = 0;
-            bool any = false;
-            for (int col = FirstMonthCol; col < TotalCol; ++col)
-                if (const TSalary* salary = RowRecord<TSalary>(1, col))
-                    if (const auto value = item.Value(*salary)) {
-                        sum += *value;
-                        any = true;
-                    }
-            if (any) text = LedgerNumberText(item, sum);
-        }
-        FGrid->SetCells(TotalCol, 1 + i, text);
-    }
+    FillEmployeeLedgerTotals(*FGrid, FItems, [this](int col) { return RowRecord<TSalary>(1, col); });
 }
 
 void TFormSalaryListByEmployee::ShowSalary(TSalary* ASalary) {
@@ -195,25 +127,25 @@ void TFormSalaryListByEmployee::ShowSalary(TSalary* ASalary) {
 // Looks
 
 void TFormSalaryListByEmployee::GetCellParam(int ACol, int ARow, TCellParam& p) const {
+    if (FPrintLook) {
+        const TSalary* salary = ACol >= FirstMonthCol && ACol < TotalCol ? RowRecord<TSalary>(1, ACol) : nullptr;
+        EmployeeLedgerPrintCell(*FGrid, FItems, ACol, ARow, salary, p);
+        return;
+    }
     const TKestDriverStyle* st = KestDriverStyle();
     const int itemIndex = ARow - 1;
     const bool totalLine = itemIndex >= 0 && itemIndex < int(FItems.size()) && FItems[size_t(itemIndex)].TotalLine;
     const TSalary* salary = ACol >= FirstMonthCol && ACol < TotalCol ? RowRecord<TSalary>(1, ACol) : nullptr;
     if (ARow == 0 || ACol == 0) {
         p.Alignment = Qt::AlignHCenter;
-        if (FPrintLook) {
-            p.BackColor = QColor();
-            p.TextColor = Qt::black;
-        } else {
-            p.BackColor = ARow == 0 && ACol == FGrid->Col() ? Lighten(DarkColor()) : DarkColor();
-            p.TextColor = Qt::white;
-        }
+        p.BackColor = ARow == 0 && ACol == FGrid->Col() ? Lighten(DarkColor()) : DarkColor();
+        p.TextColor = Qt::white;
         // A group's caption reads as one cell down its rows.
         if (ACol == 0 && ARow > 1 && FGrid->Objects(0, ARow) == FGrid->Objects(0, ARow - 1)) p.ExpandRect({edTop});
         return;
     }
     if (ACol == 1) {
-        p.BackColor = FPrintLook ? QColor() : totalLine ? QColor(LightColor().rgb() | 0x161616) : LightColor();
+        p.BackColor = totalLine ? QColor(LightColor().rgb() | 0x161616) : LightColor();
         p.TextColor = Qt::black;
         p.Alignment = totalLine ? Qt::AlignRight : Qt::AlignLeft;
         return;

@@ -4,6 +4,7 @@
 // the year when not the current one), then show the screen, which loads it.
 
 #include "app/periodselector.h"
+#include "printouts/ledgergrid.h"
 #include "screens/salary/salarylist.h"
 
 class TFormSalaryListByEmployee : public TFormSalaryList {
@@ -39,7 +40,7 @@ protected:
     void InitToolBar() override;
     void LoadRows() override;
     void ShowSalary(TSalary* ASalary) override;
-    TExGrid::TCsvSkip ExportSkip() const override { return {{}, {0}}; }
+    TExGrid::TCsvSkip ExportSkip() const override { return EmployeeLedgerCsvSkip(); }
 
 private:
     int FEmployeeID = 0;
@@ -51,7 +52,6 @@ private:
     int FOverMinimumRow = -1;
     std::pair<int, int> FShown{-1, -1}; // the employee and year last shown
 
-    void BuildRows();
     void FillColumn(int ACol);
     void FillTotals();
     void GetCellParam(int ACol, int ARow, TCellParam& p) const;

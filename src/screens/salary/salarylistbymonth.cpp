@@ -7,6 +7,7 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
+#include "printouts/ledgergrid.h"
 #include "domain/taxeditions.h"
 #include "workflows/salaryactions.h"
 #include "store/appdata.h"
@@ -29,7 +30,7 @@ void TFormSalaryListByMonth::SetMonthDate(TDateTime AValue) {
 }
 
 QString TFormSalaryListByMonth::GetPrintTitle() const {
-    return Q(FormatDateTime("yyyy年M月度", FMonthDate)) + " 賃金台帳";
+    return MonthLedgerTitle(YearOf(FMonthDate), MonthOf(FMonthDate));
 }
 
 int TFormSalaryListByMonth::GetSelectedEmployeeID() const {
@@ -66,14 +67,8 @@ void TFormSalaryListByMonth::LoadSalaries() {
     const int year = YearOf(FMonthDate), month = MonthOf(FMonthDate);
     const TLoadKey key{year, month, &data.Setting(), data.ChangeStamp()};
     if (key == FLoaded) return;
-    FSalaries.clear();
-    FEmployees.clear();
     LoadSalaryItems();
-    TSalary monthSalary(0, year, month);
-    monthSalary.Setting = &data.Setting();
-    data.LoadEmployees(FEmployees, TEmployeeFilter::RecordedIn(data.SalaryPeriod(monthSalary), year, month));
-    for (const auto& employee : FEmployees)
-        if (auto salary = LoadScoredSalary(data, employee->ID, year, month)) FSalaries.push_back(std::move(salary));
+    LoadMonthLedger(data, year, month, FEmployees, FSalaries);
     FLoaded = key;
     ++FLoadCount;
 }
@@ -81,75 +76,25 @@ void TFormSalaryListByMonth::LoadSalaries() {
 void TFormSalaryListByMonth::LoadRows() {
     LoadSalaries();
     BuildItems(true);
-    LayOutColumns();
     const int year = YearOf(FMonthDate), month = MonthOf(FMonthDate);
-    FGrid->SetRowCount(HeaderRows + int(FEmployees.size()) + 1);
-    FGrid->Model()->ClearRows(HeaderRows);
-    int row = HeaderRows;
-    for (const auto& employee : FEmployees) {
-        FGrid->SetCells(0, row, QString::number(iiEmployee));
-        FGrid->SetObjects(0, row, employee->ID);
-        FGrid->SetCells(NameCol, row, Q(employee->Name) + SexSuffix(*employee));
-        SetRowRecord(row, FindSalary(employee->ID, year, month), NameCol);
-        FillRow(row);
-        ++row;
-    }
-    FGrid->SetCells(NameCol, row, "合計");
-    FillTotals();
+    const TMonthLedgerCols cols = FillMonthLedger(
+        *FGrid, FItems, FEmployees, [&](int employeeID) { return FindSalary(employeeID, year, month); },
+        [&](int row, const TEmployee& employee) { SetRowRecord(row, FindSalary(employee.ID, year, month), NameCol); });
+    FSupplyStartCol = cols.SupplyStart;
+    FDeductionStartCol = cols.DeductionStart;
+    FOverMinimumCol = cols.OverMinimum;
     const bool anyEditing =
         std::any_of(FSalaries.begin(), FSalaries.end(), [](const auto& s) { return s->Status == dsEditing; });
     SetWarning(anyEditing ? Q(WithholdingTableWarning(SalaryData().Setting(), year)) : QString());
-    FGrid->SetColWidths(FOverMinimumCol, AnyOverMinimum() ? FGrid->DefaultColWidth() : 0);
-    RestoreSelection(row - 1);
-}
-
-void TFormSalaryListByMonth::LayOutColumns() {
-    TExGrid* g = FGrid;
-    g->SetColCount(FirstItemCol + int(FItems.size()));
-    g->SetRowCount(std::max(g->RowCount(), HeaderRows + 1));
-    g->Model()->ClearRows(0);
-    g->SetFixedCols(2);
-    g->SetFixedRows(HeaderRows);
-    g->SetDefaultColWidth(88);
-    g->SetDefaultRowHeight(28);
-    g->SetColWidths(0, 28);
-    g->SetColWidths(NameCol, 140);
-    g->SetCells(NameCol, 1, "従業員名");
-    TLedgerGroup group = lgNone;
-    for (int i = 0; i < int(FItems.size()); ++i) {
-        const TLedgerItem& item = FItems[size_t(i)];
-        const int col = ItemCol(i);
-        g->SetCells(col, 1, item.Caption);
-        g->SetObjects(col, 1, item.Marker);
-        g->SetObjects(col, 0, int(item.Group));
-        if (item.Group != group) {
-            group = item.Group;
-            g->SetCells(col, 0, LedgerGroupCaption(group));
-            if (group == lgPayments) FSupplyStartCol = col;
-            if (group == lgDeductions) FDeductionStartCol = col;
-        }
-        if (item.OverMinimum) FOverMinimumCol = col;
-    }
+    RestoreSelection(TotalRow() - 1);
 }
 
 void TFormSalaryListByMonth::FillRow(int ARow) {
-    const TSalary* salary = RowRecord<TSalary>(ARow, NameCol);
-    for (int i = 0; i < int(FItems.size()); ++i)
-        FGrid->SetCells(ItemCol(i), ARow, salary ? LedgerText(FItems[size_t(i)], *salary) : QString());
+    FillMonthLedgerRow(*FGrid, ARow, FItems, RowRecord<TSalary>(ARow, NameCol));
 }
 
 void TFormSalaryListByMonth::FillTotals() {
-    const int total = TotalRow();
-    for (int i = 0; i < int(FItems.size()); ++i) {
-        const TLedgerItem& item = FItems[size_t(i)];
-        // The amounts and the hours add up over the employees; the days and the balances do not.
-        const bool summed = item.Value && (item.Kind == lvAmount || item.Group == lgHours);
-        double sum = 0;
-        if (summed)
-            for (int row = HeaderRows; row < total; ++row)
-                if (const TSalary* salary = RowRecord<TSalary>(row, NameCol)) sum += item.Value(*salary).value_or(0);
-        FGrid->SetCells(ItemCol(i), total, summed ? LedgerNumberText(item, sum) : QString());
-    }
+    FillMonthLedgerTotals(*FGrid, FItems, [this](int row) { return RowRecord<TSalary>(row, NameCol); });
 }
 
 void TFormSalaryListByMonth::ShowSalary(TSalary* ASalary) {
@@ -166,15 +111,14 @@ void TFormSalaryListByMonth::ShowSalary(TSalary* ASalary) {
 // Looks and printed lines
 
 void TFormSalaryListByMonth::GetCellParam(int ACol, int ARow, TCellParam& p) const {
+    if (FPrintLook) {
+        MonthLedgerPrintCell(*FGrid, ACol, ARow, RowRecord<TSalary>(ARow, NameCol), p);
+        return;
+    }
     if (ARow < HeaderRows) {
         p.Alignment = Qt::AlignHCenter;
-        if (FPrintLook) {
-            p.BackColor = QColor();
-            p.TextColor = Qt::black;
-        } else {
-            p.BackColor = ACol == FGrid->Col() ? Lighten(DarkColor()) : DarkColor();
-            p.TextColor = Qt::white;
-        }
+        p.BackColor = ACol == FGrid->Col() ? Lighten(DarkColor()) : DarkColor();
+        p.TextColor = Qt::white;
         // A group's caption runs across its columns; the first columns' captions fill both header rows.
         if (ARow == 0 && ACol > FirstItemCol && p.Text.isEmpty()) p.ExpandRect({edLeft});
         if (ARow == 1 && ACol <= StatusCol) p.ExpandRect({edTop});
@@ -196,16 +140,11 @@ void TFormSalaryListByMonth::GetCellParam(int ACol, int ARow, TCellParam& p) con
     if (p.IsSelected) return;
     const int marker = FGrid->Objects(ACol, 1).toInt();
     if (marker == LedgerTotalSupply || marker == LedgerTotalDeduction || marker == LedgerTotalPayment)
-        p.BackColor = FPrintLook ? QColor(234, 234, 234) : QColor(LightColor().rgb() | 0x161616);
+        p.BackColor = QColor(LightColor().rgb() | 0x161616);
     if (stored)
         if (const TKestDriverStyle* st = KestDriverStyle()) p.TextColor = ToQColor(st->FStoredDataTextColor);
 }
 
 TGridLineRules TFormSalaryListByMonth::PrintLines() const {
-    // The lines inside a group's caption start below it; the first columns' captions fill both header rows.
-    TGridLineRules rules;
-    for (int i = 1; i < int(FItems.size()); ++i)
-        if (FItems[size_t(i)].Group == FItems[size_t(i - 1)].Group) rules.VerticalFromRow[ItemCol(i)] = 1;
-    rules.HeaderUnderlines[0] = {{FirstItemCol + 1, FGrid->ColCount() - 1}};
-    return rules;
+    return MonthLedgerPrintLines(*FGrid, FItems);
 }

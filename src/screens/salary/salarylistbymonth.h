@@ -5,6 +5,7 @@
 // (any day of the month), then show the screen. Opening it again while nothing was written to the data file
 // shows the salaries already built.
 
+#include "printouts/ledgergrid.h"
 #include "screens/salary/salarylist.h"
 #include "store/appdata.h"
 
@@ -39,7 +40,7 @@ protected:
     void BuildColumns() override {}
     void LoadRows() override;
     void ShowSalary(TSalary* ASalary) override;
-    TExGrid::TCsvSkip ExportSkip() const override { return {{0}, {0}}; }
+    TExGrid::TCsvSkip ExportSkip() const override { return MonthLedgerCsvSkip(); }
     TGridLineRules PrintLines() const override;
 
 private:
@@ -58,9 +59,7 @@ private:
     } FLoaded;
 
     void LoadSalaries();
-    void LayOutColumns();
     void FillRow(int ARow);
     void FillTotals();
     void GetCellParam(int ACol, int ARow, TCellParam& p) const;
-    int ItemCol(int AIndex) const { return FirstItemCol + AIndex; }
 };
