@@ -43,6 +43,16 @@ using TTimeCardList = std::vector<std::unique_ptr<TTimeCard>>;
 using TCalendarItemMap = std::map<int, std::unique_ptr<TCalendarItem>>;
 using TBusinessKindMap = std::map<int, TBusinessKind>;
 
+// The figures of a stored card or salary as the data file holds them, by column name: what a recalculation
+// audit compares with the figures recalculated from the record's inputs.
+struct TStoredFigures {
+    int EmployeeID = 0;
+    TDateTime Date;          // a card's day
+    int Year = 0, Month = 0; // a salary's month
+    TDataStatus Status = dsEditing;
+    std::vector<std::pair<std::string, double>> Values;
+};
+
 // Who LoadEmployees lists. Recorded: the enrolled employees and everyone else (retired, suspended or deleted
 // included) who has a card in Period or a salary of SalaryYear/SalaryMonth, so that a month's figures never
 // lose a person.
@@ -258,6 +268,12 @@ public:
     // Writes a consistent copy of the open data file to path with SQLite's backup function; the connection stays
     // open and an existing file at path is replaced. Fails with a message when the copy could not be made.
     void BackupTo(const std::string& path);
+
+    // ---- recalculation audit ----
+    // The calculated figures of every card that is not deleted (minutes per kind, running totals), by employee
+    // and date; and the amounts of every salary that is not deleted, by employee and month.
+    std::vector<TStoredFigures> LoadStoredCardFigures();
+    std::vector<TStoredFigures> LoadStoredSalaryFigures();
 
 private:
     // The raw statements stay inside the data module: callers get records and typed rows. (The store's tests

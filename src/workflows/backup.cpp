@@ -211,3 +211,25 @@ void ReplaceSettingFile(const fs::path& source, const fs::path& settingFile) {
     SyncToDisk(part);
     RenameOver(part, settingFile);
 }
+
+TRestoreOutcome RestorePackage(TAppData& data, const TRestorePackage& package, const fs::path& settingFile,
+                               const QDateTime& now) {
+    const fs::path dataFile = data.FileName();
+    CheckReplaceable(dataFile);
+    TRestoreOutcome outcome;
+    data.Disconnect();
+    try {
+        outcome.Kept = ReplaceDataFile(package.DataFile(), dataFile, now);
+    } catch (...) {
+        data.Connect();
+        throw;
+    }
+    if (!package.SettingFile().empty()) {
+        try {
+            ReplaceSettingFile(package.SettingFile(), settingFile);
+        } catch (const std::exception& e) {
+            outcome.SettingFault = e.what();
+        }
+    }
+    return outcome;
+}

@@ -62,6 +62,20 @@ void CheckReplaceable(const std::filesystem::path& dataFile);
 std::filesystem::path ReplaceDataFile(const std::filesystem::path& source, const std::filesystem::path& dataFile,
                                       const QDateTime& now);
 
+// What a restore did: the kept copy of the replaced data file, and why the settings file was not replaced
+// (empty when it was, or when the archive held none).
+struct TRestoreOutcome {
+    std::filesystem::path Kept;
+    std::string SettingFault;
+};
+
+// The restore once the user agreed: checks that the data file's folder can take the new file while the data
+// module still holds it (a refusal leaves it open and working), closes the data file, replaces it (keeping the
+// replaced one) and then the settings file when the archive holds one. When the data file cannot be replaced it
+// is opened again and this fails with the reason; the data module then tells whether it is open again.
+TRestoreOutcome RestorePackage(TAppData& data, const TRestorePackage& package,
+                               const std::filesystem::path& settingFile, const QDateTime& now);
+
 // Replaces settingFile by source, keeping settingFile's own sections Install and Database (the installation's id
 // and the data file the next start opens).
 void ReplaceSettingFile(const std::filesystem::path& source, const std::filesystem::path& settingFile);

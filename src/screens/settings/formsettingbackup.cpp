@@ -89,31 +89,19 @@ bool TFormSetting::RestoreFrom(const QString& archive) {
         return false;
     }
     if (!Ask(this, FoundQuestion(*package), TQuestionKind::Warning)) return false;
+    TRestoreOutcome outcome;
     try {
-        CheckReplaceable(dataFile);
+        outcome = RestorePackage(data, *package, settingFile, QDateTime::currentDateTime());
     } catch (const std::exception& e) {
         ShowErrorMessage(this, QString(kRestoreFailed) + "\r\n" + ErrorText(e));
-        return false;
-    }
-    fs::path kept;
-    data.Disconnect();
-    try {
-        kept = ReplaceDataFile(package->DataFile(), dataFile, QDateTime::currentDateTime());
-    } catch (const std::exception& e) {
-        ShowErrorMessage(this, QString(kRestoreFailed) + "\r\n" + ErrorText(e));
-        if (data.Connect()) return false;
+        if (data.GetConnected()) return false;
         // The file that was there cannot be opened again: the program cannot go on with it.
         ShowErrorMessage(this, "データファイルを開けませんでした。\r\nアプリケーションを終了します。");
         return true;
     }
-    QString note = "\r\n\r\n復元前のデータは次のファイルに残しています。\r\n" + PathText(kept);
-    if (!package->SettingFile().empty()) {
-        try {
-            ReplaceSettingFile(package->SettingFile(), settingFile);
-        } catch (const std::exception& e) {
-            note += "\r\n\r\n設定ファイルは復元できませんでした。\r\n" + ErrorText(e);
-        }
-    }
+    QString note = "\r\n\r\n復元前のデータは次のファイルに残しています。\r\n" + PathText(outcome.Kept);
+    if (!outcome.SettingFault.empty())
+        note += "\r\n\r\n設定ファイルは復元できませんでした。\r\n" + Q(outcome.SettingFault);
     Inform(this, kRestored + note);
     return true;
 }
