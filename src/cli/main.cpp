@@ -26,11 +26,19 @@ std::string Lines(std::string text) {
     return out;
 }
 
+// The toolkit's notes (no runtime folder, fonts looked up) are not the command's output: only its failures are
+// shown, unless ORVANE_CLI_DEBUG is set.
+void ToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg || qEnvironmentVariableIsSet("ORVANE_CLI_DEBUG"))
+        std::cerr << message.toStdString() << "\n";
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // Printing needs a platform; without a display the command line draws offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(ToolkitMessage);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Orvane");
 

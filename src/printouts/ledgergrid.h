@@ -13,9 +13,9 @@
 #include "controls/exgrid.h"
 #include "controls/gridprinter.h"
 #include "printouts/ledgeritems.h"
+#include "store/appdata.h"
 
 class QPrinter;
-class TAppData;
 
 using TSalaryList = std::vector<std::unique_ptr<TSalary>>;
 
