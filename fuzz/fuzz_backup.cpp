@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "fuzz/harness.h"
 #include "workflows/backup.h"
 #include "workflows/ziparchive.h"
-#include "fuzz/harness.h"
 
 namespace fs = std::filesystem;
 

@@ -22,11 +22,11 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
-#include "workflows/salaryactions.h"
 #include "screens/salary/salaryeditor.h"
 #include "screens/salary/salarylistbyemployee.h"
 #include "screens/salary/salarylistbymonth.h"
 #include "store/appdata.h"
+#include "workflows/salaryactions.h"
 
 namespace {
 

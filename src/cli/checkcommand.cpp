@@ -27,7 +27,8 @@ class TCheckCommand : public TCommand {
 public:
     std::string Name() const override { return "check"; }
     std::string Help() const override {
-        return "データファイルの整合性、スキーマ、勤怠と編集中の給与の再計算を調べます。違いがあれば 0 以外で終わります。";
+        return "データファイルの整合性、スキーマ、勤怠と編集中の給与の再計算を調べます。違いがあれば 0 "
+               "以外で終わります。";
     }
     std::vector<TCliOption> Options() const override { return {{"data-file", "F", "データファイル", true}}; }
     bool JsonOutput() const override { return true; }
@@ -48,8 +49,7 @@ public:
     }
 
 private:
-    static void PrintText(TCliSession& session, const std::string& pages, const TAuditResult& audit,
-                          TCliOutput& out) {
+    static void PrintText(TCliSession& session, const std::string& pages, const TAuditResult& audit, TCliOutput& out) {
         out.Out << "整合性: " << (pages.empty() ? "問題ありません" : "問題があります") << "\n";
         if (!pages.empty()) out.Out << pages << "\n";
         out.Out << "スキーマ: " << (session.SchemaUpdated() ? "最新の形式に更新しました" : "最新の形式です") << "\n";
@@ -63,8 +63,7 @@ private:
         }
     }
 
-    static void PrintJson(TCliSession& session, const std::string& pages, const TAuditResult& audit,
-                          TCliOutput& out) {
+    static void PrintJson(TCliSession& session, const std::string& pages, const TAuditResult& audit, TCliOutput& out) {
         QJsonArray differences;
         for (const TAuditDifference& d : audit.Differences) {
             QJsonObject o{{"employeeId", d.EmployeeID},

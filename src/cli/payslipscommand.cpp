@@ -33,8 +33,8 @@ public:
         CheckOutputFile(pdf);
         TCliSession session(args);
         TAppData& data = session.Data();
-        const std::vector<int> employees =
-            args.Has("employees") ? ParseEmployees(data, args.Value("employees")) : MonthLedgerEmployees(data, year, month);
+        const std::vector<int> employees = args.Has("employees") ? ParseEmployees(data, args.Value("employees"))
+                                                                 : MonthLedgerEmployees(data, year, month);
         bool any = false;
         for (int id : employees)
             if (!any && data.LoadSalary(id, year, month)) any = true;
@@ -45,9 +45,9 @@ public:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setOutputFileName(QString::fromStdString(pdf));
-        const int printed = PrintPayslips(printer, data, year, month, employees, "給与明細書", settings,
-                                          TPayslipColors::FromStyle(),
-                                          [&](int done, int total) { out.Progress("給与明細", done, total); });
+        const int printed =
+            PrintPayslips(printer, data, year, month, employees, "給与明細書", settings, TPayslipColors::FromStyle(),
+                          [&](int done, int total) { out.Progress("給与明細", done, total); });
         out.EndProgress();
         if (!out.Quiet) out.Err << "給与明細書 " << printed << "人分を書き出しました: " << pdf << "\n";
         return 0;

@@ -108,8 +108,7 @@ void CheckOutputFile(const std::string& path) {
     const QFileInfo folder(file.absolutePath());
     if (file.isDir()) throw TCliError("出力先はフォルダーです: " + path);
     if (!folder.isDir()) throw TCliError("出力先のフォルダーがありません: " + folder.absoluteFilePath().toStdString());
-    if (file.exists() ? !file.isWritable() : !folder.isWritable())
-        throw TCliError("出力先に書き込めません: " + path);
+    if (file.exists() ? !file.isWritable() : !folder.isWritable()) throw TCliError("出力先に書き込めません: " + path);
 }
 
 std::string YenText(double amount) {

@@ -41,8 +41,8 @@ public:
         const std::map<int, TPeriodTotals> totals = data.LoadPeriodTotalsByEmployee(period.Start, period.End);
 
         // One row per employee: the days, then the minutes as the time card lists show them.
-        QStringList captions{"コード", "氏名", "出勤日数", "欠勤日数", "有給休暇", "特別休暇", "代休",
-                             "遅刻",   "早退", "実働時間", "所定時間"};
+        QStringList captions{"コード", "氏名", "出勤日数", "欠勤日数", "有給休暇", "特別休暇",
+                             "代休",   "遅刻", "早退",     "実働時間", "所定時間"};
         for (int k = 0; k < WorkTimeKindCount; ++k)
             captions << Q(setting.GetWorkTimeKindString(k));
         TExGrid grid;
@@ -56,10 +56,9 @@ public:
         for (const auto& employee : employees) {
             const auto found = totals.find(employee->ID);
             const TPeriodTotals t = found == totals.end() ? TPeriodTotals{} : found->second;
-            const std::vector<std::string> days{FormatFloat("0.#", t.WorkDays), FormatFloat("0.#", t.AbsenceDays),
-                                                FormatFloat("0.#", t.PaidHolidays),
-                                                FormatFloat("0.#", t.SpecialHolidays),
-                                                FormatFloat("0.#", t.SubstituteHolidays)};
+            const std::vector<std::string> days{
+                FormatFloat("0.#", t.WorkDays), FormatFloat("0.#", t.AbsenceDays), FormatFloat("0.#", t.PaidHolidays),
+                FormatFloat("0.#", t.SpecialHolidays), FormatFloat("0.#", t.SubstituteHolidays)};
             std::vector<int> minutes{t.LateComingMinutes, t.LeaveEarlyMinutes, t.ActiveMinutes, t.RegularMinutes};
             minutes.insert(minutes.end(), t.WorkMinutes.begin(), t.WorkMinutes.end());
             QStringList cells{Q(employee->Code), Q(employee->Name)};

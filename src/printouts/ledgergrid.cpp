@@ -331,7 +331,8 @@ void PrintLedgerGrid(QPrinter& printer, const TExGrid& grid, const QString& titl
     gridPrinter.Heading.PrintDate = "印刷日 " + Q(FormatDateTime("yyyy年M月d日", Today()));
     const QFont font = grid.font();
     PrintPicturePages(
-        printer, title, font, [&](QPicture& picture) { gridPrinter.Paginate(picture.boundingRect().size(), font, &picture); },
+        printer, title, font,
+        [&](QPicture& picture) { gridPrinter.Paginate(picture.boundingRect().size(), font, &picture); },
         [&](QPainter& canvas, int index) {
             gridPrinter.DrawPage(canvas, index);
             return index + 1 >= gridPrinter.PageCount();

@@ -16,22 +16,23 @@ bool Same(double a, double b) {
 
 const char* const BreakColumns[BreakTimeKindCount] = {"break_normal", "break_afterMidnight", "break_midnight1",
                                                       "break_midnight2"};
-const char* const WorkColumns[WorkTimeKindCount] = {"work_normal",    "work_overInLegal",  "work_overDay",
-                                                    "work_overWeek",  "work_overMonth",    "work_legalHoliday",
-                                                    "work_midnight",  "work_holidayMidnight"};
-const char* const PaymentColumns[] = {"paymentOverInLegal",  "paymentOverDay",   "paymentOverWeek",
-                                      "paymentOverMonth",    "paymentLegalHoliday", "paymentMidnight",
+const char* const WorkColumns[WorkTimeKindCount] = {"work_normal",   "work_overInLegal",    "work_overDay",
+                                                    "work_overWeek", "work_overMonth",      "work_legalHoliday",
+                                                    "work_midnight", "work_holidayMidnight"};
+const char* const PaymentColumns[] = {"paymentOverInLegal",    "paymentOverDay",      "paymentOverWeek",
+                                      "paymentOverMonth",      "paymentLegalHoliday", "paymentMidnight",
                                       "paymentHolidayMidnight"};
 
 // The figures of a card as its save writes them, by column.
 std::map<std::string, double> CardFigures(const TTimeCard& c, const TCalcSetting& setting) {
-    std::map<std::string, double> f{{"workMinutes", c.WorkTime.Minutes()},
-                                    {"breakMinutes", c.BreakMinutes()},
-                                    {"activeMinutes", c.ActiveMinutes()},
-                                    {"legalMinutes", c.BusinessKind == bkPaidHoliday ? 0 : setting.LegalMinutesPerDay()},
-                                    {"overMinutes", c.OverMinutes()},
-                                    {"week_minutes", c.WeekMinutes},
-                                    {"monthOverMinutes", c.MonthOverMinutes}};
+    std::map<std::string, double> f{
+        {"workMinutes", c.WorkTime.Minutes()},
+        {"breakMinutes", c.BreakMinutes()},
+        {"activeMinutes", c.ActiveMinutes()},
+        {"legalMinutes", c.BusinessKind == bkPaidHoliday ? 0 : setting.LegalMinutesPerDay()},
+        {"overMinutes", c.OverMinutes()},
+        {"week_minutes", c.WeekMinutes},
+        {"monthOverMinutes", c.MonthOverMinutes}};
     for (int k = 0; k < BreakTimeKindCount; ++k)
         f[BreakColumns[k]] = c.GetBreakDetail(k);
     for (int k = 0; k < WorkTimeKindCount; ++k)
@@ -41,18 +42,13 @@ std::map<std::string, double> CardFigures(const TTimeCard& c, const TCalcSetting
 
 // The amounts of a salary as its save writes them, by column.
 std::map<std::string, double> SalaryFigures(TSalary& s) {
-    std::map<std::string, double> f{{"baseSalary", s.BaseSalary.Price},
-                                    {"totalOver", s.TotalOver.Price},
-                                    {"overMinimum", s.OverMinimum.Price},
-                                    {"absenceDeduction", s.Absence.Price},
-                                    {"lateAndEarly", s.LateAndEarly.Price},
-                                    {"incomeTax", s.IncomeTax.Price},
-                                    {"residentTax", s.ResidentTax.Price},
-                                    {"employmentInsurance", s.EmploymentInsurance.Price},
-                                    {"totalBase", s.TotalBase.Price},
-                                    {"totalSupply", s.TotalSupply.Price},
-                                    {"totalDeduction", s.TotalDeduction.Price},
-                                    {"totalPayment", s.TotalPayment.Price}};
+    std::map<std::string, double> f{
+        {"baseSalary", s.BaseSalary.Price},         {"totalOver", s.TotalOver.Price},
+        {"overMinimum", s.OverMinimum.Price},       {"absenceDeduction", s.Absence.Price},
+        {"lateAndEarly", s.LateAndEarly.Price},     {"incomeTax", s.IncomeTax.Price},
+        {"residentTax", s.ResidentTax.Price},       {"employmentInsurance", s.EmploymentInsurance.Price},
+        {"totalBase", s.TotalBase.Price},           {"totalSupply", s.TotalSupply.Price},
+        {"totalDeduction", s.TotalDeduction.Price}, {"totalPayment", s.TotalPayment.Price}};
     for (int k = OverTimeKindFirst; k <= OverTimeKindLast; ++k)
         f[PaymentColumns[k - OverTimeKindFirst]] = s.OverItems[TOverTimeKind(k)].Price;
     return f;

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "store/appdata.h"
 #include "workflows/inifile.h"
 #include "workflows/ziparchive.h"
-#include "store/appdata.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>

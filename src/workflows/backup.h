@@ -73,8 +73,8 @@ struct TRestoreOutcome {
 // module still holds it (a refusal leaves it open and working), closes the data file, replaces it (keeping the
 // replaced one) and then the settings file when the archive holds one. When the data file cannot be replaced it
 // is opened again and this fails with the reason; the data module then tells whether it is open again.
-TRestoreOutcome RestorePackage(TAppData& data, const TRestorePackage& package,
-                               const std::filesystem::path& settingFile, const QDateTime& now);
+TRestoreOutcome RestorePackage(TAppData& data, const TRestorePackage& package, const std::filesystem::path& settingFile,
+                               const QDateTime& now);
 
 // Replaces settingFile by source, keeping settingFile's own sections Install and Database (the installation's id
 // and the data file the next start opens).

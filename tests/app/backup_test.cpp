@@ -9,12 +9,12 @@
 #include <QFile>
 #include <map>
 
-#include "workflows/backup.h"
-#include "workflows/inifile.h"
-#include "workflows/ziparchive.h"
 #include "ordinaryuser.h"
 #include "store/appdata.h"
 #include "tempdir.h"
+#include "workflows/backup.h"
+#include "workflows/inifile.h"
+#include "workflows/ziparchive.h"
 #include "zipbuilder.h"
 
 namespace fs = std::filesystem;

@@ -158,11 +158,11 @@ TEST_F(CliTest, LedgerCsvBytesEqualTheScreensExport) {
     ASSERT_EQ(Cli(On({"payroll", "--month", MonthText})).Status, 0);
     const QJsonArray salaries = Json({"payroll", "--month", MonthText})["salaries"].toArray();
     const int employee = salaries[0].toObject()["employeeId"].toInt();
-    const TRun month = Cli(On({"ledger", "--month", MonthText, "--csv", File("month-cli.csv"), "--pdf",
-                               File("month.pdf")}));
+    const TRun month =
+        Cli(On({"ledger", "--month", MonthText, "--csv", File("month-cli.csv"), "--pdf", File("month.pdf")}));
     ASSERT_EQ(month.Status, 0) << month.Err.toStdString();
-    const TRun year = Cli(On({"ledger", "--employee", QString::number(employee), "--year", "2026", "--csv",
-                              File("year-cli.csv")}));
+    const TRun year =
+        Cli(On({"ledger", "--employee", QString::number(employee), "--year", "2026", "--csv", File("year-cli.csv")}));
     ASSERT_EQ(year.Status, 0) << year.Err.toStdString();
 
     auto data = Open();
@@ -289,12 +289,14 @@ TEST_F(CliTest, BadArgumentsGiveAMessageAndChangeNothing) {
         {{"ledger", "--employee", "9999", "--year", "2026", "--csv", File("x.csv")}, "従業員が見つかりません"},
         {{"ledger", "--month", MonthText, "--csv", File("no-folder/x.csv")}, "出力先のフォルダーがありません"},
         {{"ledger", "--month", MonthText, "--year", "2026", "--csv", File("x.csv")}, "--month か"},
-        {{"timecards", "--month", MonthText, "--csv", QString::fromStdString(Folder.Path.string())}, "出力先はフォルダーです"},
+        {{"timecards", "--month", MonthText, "--csv", QString::fromStdString(Folder.Path.string())},
+         "出力先はフォルダーです"},
     };
     for (const auto& c : cases) {
         const TRun run = Cli(On(c.Arguments));
         EXPECT_NE(run.Status, 0) << c.Arguments.join(' ').toStdString();
-        EXPECT_TRUE(run.Err.contains(c.Message)) << c.Arguments.join(' ').toStdString() << ": " << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(c.Message))
+            << c.Arguments.join(' ').toStdString() << ": " << run.Err.toStdString();
         EXPECT_EQ(Hash(DataFile), before) << c.Arguments.join(' ').toStdString();
     }
     EXPECT_FALSE(fs::exists(Folder.File("x.pdf")));

@@ -7,15 +7,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "workflows/backup.h"
 #include "app/ordinaryuser.h"
 #include "app/screenregistry.h"
-#include "workflows/ziparchive.h"
 #include "app/zipbuilder.h"
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"
 #include "rulefixture.h"
 #include "screens/settings/formsetting.h"
+#include "workflows/backup.h"
+#include "workflows/ziparchive.h"
 
 namespace fs = std::filesystem;
 

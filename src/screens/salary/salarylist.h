@@ -89,7 +89,6 @@ protected:
     QAction* FActionSalaryEdit = nullptr;
     QAction* FActionSalaryDel = nullptr;
     QAction* FActionTimeCardList = nullptr;
-
 };
 
 // The data module, or a failure with a message when no data file is open.

@@ -7,10 +7,10 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
-#include "printouts/ledgergrid.h"
 #include "controls/toolbar.h"
-#include "workflows/salaryactions.h"
+#include "printouts/ledgergrid.h"
 #include "store/appdata.h"
+#include "workflows/salaryactions.h"
 
 TFormSalaryListByEmployee::TFormSalaryListByEmployee(QWidget* parent) : TFormSalaryList(parent) {
     FYear = BusinessYearOf(Today());

@@ -7,10 +7,10 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
-#include "printouts/ledgergrid.h"
 #include "domain/taxeditions.h"
-#include "workflows/salaryactions.h"
+#include "printouts/ledgergrid.h"
 #include "store/appdata.h"
+#include "workflows/salaryactions.h"
 
 TFormSalaryListByMonth::TFormSalaryListByMonth(QWidget* parent) : TFormSalaryList(parent) {
     FMonthDate = Today();

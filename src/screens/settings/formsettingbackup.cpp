@@ -7,13 +7,13 @@
 #include <exception>
 
 #include "app/appglobals.h"
-#include "workflows/backup.h"
 #include "app/errorreport.h"
 #include "app/localsetting.h"
 #include "app/qtext.h"
 #include "app/questions.h"
 #include "screens/settings/formsetting.h"
 #include "store/appdata.h"
+#include "workflows/backup.h"
 
 namespace fs = std::filesystem;
 
