@@ -192,7 +192,8 @@ TEST_F(CliTest, PayslipPdfHoldsEveryNetPay) {
     QProcess text;
     text.start("pdftotext", {"-layout", File("slips.pdf"), "-"});
     ASSERT_TRUE(text.waitForFinished(60000));
-    const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+    // The PDF's text maps some glyphs of the Japanese font to their radicals (⽔ for 水): compared as NFKC.
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     for (const QJsonValue line : salaries) {
         const QJsonObject o = line.toObject();
         EXPECT_TRUE(pages.contains(o["name"].toString())) << o["name"].toString().toStdString();
