@@ -18,6 +18,7 @@
 #include "app/errorreport.h"
 #include "app/questions.h"
 #include "app/resourcemodule.h"
+#include "controls/exgrid.h"
 
 namespace {
 
@@ -181,6 +182,9 @@ void TCustomEditor::ButtonOKClick() {
 
 void TCustomEditor::AcceptEditor() {
     try {
+        // A cell still being edited (Ctrl+Enter leaves the focus in it) is part of the input.
+        for (TExGrid* grid : findChildren<TExGrid*>())
+            grid->CommitEdit();
         if (Validate()) accept();
     } catch (const std::exception& error) {
         ShowErrorMessage(this, ErrorText(error));

@@ -200,6 +200,9 @@ public:
 
     // Moves the current cell as Enter does (used by the grid and its editor).
     void EnterPressed();
+    // Ends the editing of a cell, keeping what was typed (as leaving the cell does). An editor commits its
+    // grids before it checks and takes their input; true when a cell was being edited.
+    bool CommitEdit();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

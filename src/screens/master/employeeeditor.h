@@ -116,6 +116,10 @@ private:
     const TSalaryItem* RowItem(int row) const;
     bool RowAssigned(int row) const;
     long long RowAmount(int row) const;
+    // Keeps a row's tick and amount together as the clerk edits: an amount other than 0 assigns the row, an
+    // unassigned row shows no amount, and a newly assigned row without one shows the item's own amount.
+    void SalaryItemCellChanged(int col, int row);
+    bool FSyncingRow = false;
     void CheckSalaryItems() const;
     // Runs a check of one input; a refusal shows the input's page and puts the focus on it.
     void CheckInput(QWidget* input, const std::function<void()>& check);

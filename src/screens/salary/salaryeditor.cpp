@@ -9,10 +9,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
 
 #include "app/appglobals.h"
 #include "app/messagedlg.h"
 #include "app/qtext.h"
+#include "app/questions.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
@@ -252,11 +256,22 @@ void TSalaryEditor::CellEdited(int col, int row) {
         if (col == ColPrice) {
             QString digits = text;
             digits.remove(',');
-            bool whole = false;
-            const qlonglong price = digits.trimmed().toLongLong(&whole);
-            if (whole) {
+            digits = digits.trimmed();
+            bool whole = digits.isEmpty(); // an emptied amount is 0
+            const qlonglong price = whole ? 0 : digits.toLongLong(&whole);
+            if (whole && std::llabs(price) <= 99999999) {
                 line->Price = double(price);
                 FDraft.Calc();
+            } else {
+                // Refused, never dropped without a word: the message comes once the cell is left (or stops the
+                // save that committed it).
+                FRefusal = "「" + Q(line->Name) + "」の金額「" + text + "」は使えません。" +
+                           "-99,999,999から99,999,999までの整数を入力してください";
+                QTimer::singleShot(0, this, [this] {
+                    if (FRefusal.isEmpty()) return;
+                    const QString message = std::exchange(FRefusal, QString());
+                    Inform(this, message, TQuestionKind::Warning);
+                });
             }
         } else if (col == ColMemo && text != DetailLink) {
             line->Memo = text.toStdString();
@@ -361,6 +376,11 @@ void TSalaryEditor::CBoxStatusClick() {
     SetReadOnly(CBoxStatus->isChecked());
     // A confirmed or un-confirmed salary can always be saved.
     ButtonOK()->setEnabled(true);
+}
+
+bool TSalaryEditor::Validate() {
+    if (!FRefusal.isEmpty()) throw std::runtime_error(std::exchange(FRefusal, QString()).toStdString());
+    return true;
 }
 
 void TSalaryEditor::ApplyData() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <filesystem>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "app/color.h"
 #include "app/localsetting.h"
 #include "app/qtext.h"
+#include "app/questions.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
 #include "domain/salary.h"
@@ -195,9 +197,19 @@ void TSettingDialog::BreakCellEdited(int col, int row) {
         FDefaultBreaks.push_back(THMTimeRange());
     }
     int hours = 0, minutes = 0;
-    const THMTime time =
-        ParseTimeText(FBreakGrid->Cells(col, row).toStdString(), hours, minutes) ? THMTime(hours, minutes) : THMTime();
+    const QString text = FBreakGrid->Cells(col, row).trimmed();
     THMTimeRange& range = FDefaultBreaks[size_t(row)];
+    THMTime time = col == 1 ? range.StartTime : range.EndTime;
+    if (text.isEmpty())
+        time = THMTime();
+    else if (ParseTimeText(text.toStdString(), hours, minutes))
+        time = THMTime(hours, minutes);
+    else
+        // Refused with a word, never turned into 0:00: the time shown before stays.
+        QTimer::singleShot(0, this, [this, text] {
+            Inform(this, "「" + text + "」は時刻として読めません。9:30 や 930 のように入力してください",
+                   TQuestionKind::Warning);
+        });
     (col == 1 ? range.StartTime : range.EndTime) = time;
     FFillingBreaks = true;
     FBreakGrid->SetCells(col, row, ClockText(time));
