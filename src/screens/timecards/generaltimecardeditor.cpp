@@ -252,7 +252,8 @@ void TGeneralTimeCardEditor::reject() {
 
 bool TGeneralTimeCardEditor::Validate() {
     FInput->Validate();
-    return true;
+    // A span of work over 24 hours is saved only when the clerk confirms it, as in the card editor.
+    return FInput->ConfirmSave(this);
 }
 
 void TGeneralTimeCardEditor::ApplyData() {
@@ -267,7 +268,7 @@ void TGeneralTimeCardEditor::ApplyData() {
 // entered between stored ones changes the week and month minutes of those after it.
 bool TGeneralTimeCardEditor::SaveCard() {
     try {
-        Validate();
+        if (!Validate()) return false;
         ApplyData();
         TAppData* data = AppData();
         if (!data || data->SaveTimeCardWithRelatives(FDraft) < 0)
