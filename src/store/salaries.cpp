@@ -281,12 +281,14 @@ int TAppData::BuildSalaryScore(TSalary& s) {
         "TOTAL(CASE WHEN businessKind=5 THEN DayRate ELSE 0 END) AS substituteHolidays,TOTAL(CASE WHEN businessKind=6 "
         "THEN DayRate ELSE 0 END) AS absenceDays," +
             WorkDaysColumn("3,4,5") +
+            ",TOTAL(CASE WHEN businessKind IN (1,2) AND activeMinutes>0 THEN DayRate ELSE 0 END) AS holidayWorkDays"
             ",TOTAL(CASE WHEN "
             "lateComingMinutes>0 THEN DayRate ELSE 0 END) AS lateComingDays,TOTAL(CASE WHEN leaveEarlyMinutes>0 THEN "
             "DayRate ELSE 0 END) AS leaveEarlyDays\r\nFROM timecards\r\n"
             "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
         {CompanyID(), s.EmployeeID, SqlDate(period.Start), SqlDate(period.End)});
     ReadScoreTotals(q, t);
+    t.HolidayWorkDays = q.AsFloat("holidayWorkDays");
 
     // The paid holiday balance: the last grant less the paid leave taken from its date through the period's end.
     // The grant is read from the employee even when no card follows it.
