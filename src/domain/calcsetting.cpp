@@ -107,6 +107,7 @@ void TCalcSetting::Assign(const TBaseObject& source) {
     LeaveEarlyRate = src->LeaveEarlyRate;
     ResidentTaxAdjustMonth = src->ResidentTaxAdjustMonth;
     EmploymentInsuranceRate = src->EmploymentInsuranceRate;
+    EmploymentInsuranceRounding = src->EmploymentInsuranceRounding;
     IncomeTaxDeductionTable = src->IncomeTaxDeductionTable;
     IncomeTaxTable = src->IncomeTaxTable;
     BaseDeduction = src->BaseDeduction;

@@ -29,6 +29,9 @@ constexpr TOverTimeKind OverTimeKindLast = wtkHolidayMidnight;
 
 enum TCalcTableKind { ctkIncomeTaxDeduction = 0, ctkIncomeTax = 1 };
 enum TIncomeTaxCalcType { ctFixed = 0, ctRate = 1 };
+// The employee's employment insurance deducted from pay: by law a fraction of 0.50 yen or less is dropped and a
+// larger one makes a whole yen; a company may by custom drop every fraction instead.
+enum TInsuranceRounding { irHalfDown = 0, irTruncate = 1 };
 
 struct TIntRange {
     int MinValue = 0;
@@ -127,6 +130,8 @@ public:
     double LeaveEarlyRate = 1.0;
     int ResidentTaxAdjustMonth = 6;
     double EmploymentInsuranceRate = 0.003;
+    // How the employee's employment insurance drops its fraction of a yen when deducted from pay.
+    TInsuranceRounding EmploymentInsuranceRounding = irHalfDown;
     TCalcTable IncomeTaxDeductionTable;
     TCalcTable IncomeTaxTable;
     int BaseDeduction = 40000;

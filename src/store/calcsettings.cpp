@@ -50,6 +50,8 @@ void TAppData::ApplySettingData(const TQuery& q, TCalcSetting& s) {
     s.SpouseDeduction = q.AsInteger("spouseDeduction");
     s.DependentDeduction = q.AsInteger("dependentDeduction");
     s.IncludeHolidayToOverMinimum = q.AsBool("includeHolidayToOverMinimum");
+    s.EmploymentInsuranceRounding =
+        q.AsInteger("employmentInsuranceRounding") == irTruncate ? irTruncate : irHalfDown;
 }
 
 int TAppData::LoadCalcSetting(TCalcSetting& setting) {
@@ -103,7 +105,8 @@ int TAppData::SaveCalcSetting(TCalcSetting& s) {
             v.emplace_back(s.StoredPayRate(TWorkTimeKind(k)));
         for (TSqlValue x : TSqlParams{s.AbsenceRate, s.LateComingRate, s.LeaveEarlyRate, s.ResidentTaxAdjustMonth,
                                       s.EmploymentInsuranceRate, s.BaseDeduction, s.SpouseDeduction,
-                                      s.DependentDeduction, s.IncludeHolidayToOverMinimum, s.Memo, s.Deleted,
+                                      s.DependentDeduction, s.IncludeHolidayToOverMinimum,
+                                      int(s.EmploymentInsuranceRounding), s.Memo, s.Deleted,
                                       SqlDateTime(s.RegisterTime), SqlDateTime(s.UpdateTime), s.UpdateKey})
             v.push_back(std::move(x));
         ExecSQL("REPLACE INTO settings(companyId,id,name,startDate,endDate,startOfWeek,legalHoliday,"
@@ -112,8 +115,9 @@ int TAppData::SaveCalcSetting(TCalcSetting& s) {
                 "midnightEndFromYesterday,midnightEnd,rate_normal,rate_overInLegal,rate_overDay,rate_overWeek,"
                 "rate_overMonth,rate_legalHoliday,rate_midnight,rate_holidayMidnight,absenceRate,lateComingRate,"
                 "leaveEarlyRate,residentTaxAdjustMonth,employmentInsuranceRate,baseDeduction,spouseDeduction,"
-                "dependentDeduction,includeHolidayToOverMinimum,memo,deleted,created_at,updated_at,update_key)\r\n"
-                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                "dependentDeduction,includeHolidayToOverMinimum,employmentInsuranceRounding,memo,deleted,created_at,"
+                "updated_at,update_key)\r\n"
+                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 v);
         for (int kind : {int(ctkIncomeTaxDeduction), int(ctkIncomeTax)}) {
             int r = 0;

@@ -195,7 +195,7 @@ TEST(CalcSetting, SameBaseRules) {
 
 TEST(CalcSetting, RangesAndDefaultTables) {
     TCalcSetting s;
-    ASSERT_EQ(s.IncomeTaxDeductionTable.size(), 6u);
+    ASSERT_EQ(s.IncomeTaxDeductionTable.size(), 9u); // with the steps of the basic deduction for very high pay
     ASSERT_EQ(s.IncomeTaxTable.size(), 7u);
     TIntRange last = s.IncomeTaxTable.rbegin()->first;
     EXPECT_EQ(last.MinValue, 3333334);

@@ -222,6 +222,9 @@ QWidget* TCalcSettingEditor::CreateTaxSheet() {
     insuranceRow->addWidget(FComboEmploymentInsuranceYear);
     insurance->setFocusProxy(FEBoxEmploymentInsuranceRate);
     AddRow(form, "標準の雇用保険料率", insurance);
+    FComboEmploymentInsuranceRounding = DropDownList(sheet, "ComboEmploymentInsuranceRounding",
+                                                     {"50銭以下切り捨て、50銭超切り上げ", "切り捨て"});
+    AddRow(form, "雇用保険料の端数", FComboEmploymentInsuranceRounding);
 
     auto* incomeTax = new QLabel("所得税", sheet);
     QFont bold = incomeTax->font();

@@ -94,6 +94,7 @@ private:
     QLineEdit* FEBoxRateMidnight = nullptr;
 
     QComboBox* FComboResidentTaxAdjustMonth = nullptr;
+    QComboBox* FComboEmploymentInsuranceRounding = nullptr;
     QLineEdit* FEBoxEmploymentInsuranceRate = nullptr;
     QComboBox* FComboEmploymentInsuranceYear = nullptr;
     QComboBox* FComboWithholdingEdition = nullptr;
