@@ -220,6 +220,9 @@ public:
     // SaveTimeCard and UpdateRelativeTimeCards as one transaction: the later cards saved, or -1 when nothing was.
     int SaveTimeCardWithRelatives(TTimeCard& ATimeCard);
     int UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus);
+    // The days of the period whose open working-day cards hold work entered by hand (or changed by hand after an
+    // import), in date order: what an import would replace only when told to.
+    std::vector<TDateTime> HandEnteredWorkDays(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate);
     double GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen);
     // Totals of the stored cards of a period: of one employee (zero without cards), and of every employee with
     // cards, by employee ID (the time card lists).

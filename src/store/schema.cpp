@@ -53,7 +53,7 @@ const char* const CurrentTables[] = {
     "rate_overWeek REAL,rate_overMonth REAL,rate_legalHoliday REAL,rate_midnight REAL,rate_holidayMidnight REAL,"
     "absenceRate REAL,lateComingRate REAL,leaveEarlyRate REAL,residentTaxAdjustMonth INTEGER,"
     "employmentInsuranceRate REAL,baseDeduction INTEGER,spouseDeduction INTEGER,dependentDeduction INTEGER,"
-    "IncludeHolidayToOverMinimum INTEGER," BOOK ",PRIMARY KEY(companyId,id))",
+    "IncludeHolidayToOverMinimum INTEGER,employmentInsuranceRounding INTEGER," BOOK ",PRIMARY KEY(companyId,id))",
     "CREATE TABLE calendar_items(companyId INTEGER,calendarId INTEGER,date TEXT,dayOfWeek INTEGER,dayKind INTEGER,"
     "name TEXT,businessKind INTEGER,regularMinutes INTEGER,sortIndex INTEGER," BOOK
     ",PRIMARY KEY(companyId,calendarId,date))",
@@ -62,7 +62,7 @@ const char* const CurrentTables[] = {
     "activeMinutes INTEGER,regularMinutes INTEGER,legalMinutes INTEGER,overMinutes INTEGER,"
     "lateComingMinutes INTEGER,leaveEarlyMinutes INTEGER,break_normal INTEGER,break_afterMidnight INTEGER,"
     "break_midnight1 INTEGER,break_midnight2 INTEGER," WORK8 ",adjust_break INTEGER,adjust_work INTEGER,"
-    "week_minutes INTEGER,monthOverMinutes INTEGER,settingId INTEGER,parent TEXT," BOOK
+    "week_minutes INTEGER,monthOverMinutes INTEGER,settingId INTEGER,parent TEXT,origin INTEGER," BOOK
     ",PRIMARY KEY(companyId,employeeId,date))",
     "CREATE TABLE timecard_details(companyId INTEGER,employeeId INTEGER,date TEXT,timeId INTEGER,timeKind INTEGER,"
     "startTime TEXT,endTime TEXT,minutes INTEGER," BOOK ",PRIMARY KEY(companyId,employeeId,date,timeId))",
@@ -155,6 +155,8 @@ const TUpkeepRow Upkeep[] = {
     {"salary_employees", nullptr, ftString, "", SalaryEmployeesCreate},
     {"settings", "IncludeHolidayToOverMinimum", ftInteger, "0", nullptr},
     {"salaries", "IncludeHolidayToOverMinimum", ftInteger, "1", nullptr},
+    {"settings", "employmentInsuranceRounding", ftInteger, "0", nullptr},
+    {"timecards", "origin", ftInteger, "0", nullptr},
 };
 
 } // namespace
