@@ -14,6 +14,7 @@
 
 #include "app/activityindicator.h"
 #include "app/appglobals.h"
+#include "app/backup.h"
 #include "app/customchild.h"
 #include "app/errorreport.h"
 #include "app/formblank.h"
@@ -35,9 +36,7 @@ namespace {
 
 const char* const kMissingDataFile = "データファイルが見つかりませんでした。\r\nデータファイルを指定してください。\r\n"
                                      "「いいえ」を選ぶとアプリケーションを終了します。";
-const char* const kLockedDataFile =
-    "データファイルは他のプログラムで使用中です。\r\n別のデータファイルを指定してください。\r\n"
-    "「いいえ」を選ぶとアプリケーションを終了します。";
+const char* const kLockedDataFile = "データファイルは他のプログラムで使用中です。";
 // The faults of a file that exists but cannot serve: the first line, then the file and the reason.
 const char* const kNotDataFile = "データファイルではありません。";
 const char* const kReadOnlyDataFile = "データファイルに書き込めません。";
@@ -125,6 +124,8 @@ bool TFormMain::FormCreate() {
     FRestartApplication = false;
     setWindowTitle("Orvane Ver " + ReadProductVersion(FPaths.ProgramPath, "ProductVersion"));
     FSettingFileName = FPaths.SettingFileName;
+    // A restore that a kill interrupted is finished or undone before either of its files is read.
+    RecoverInterruptedRestore(FSettingFileName.toStdString());
     FLocalSetting = std::make_unique<TLocalSetting>(FSettingFileName.toStdString());
     SetLocalSetting(FLocalSetting.get());
     SalaryCaptions().OverMinimumName = FLocalSetting->Read(LocalKeys::Salary::OverMinimumName);
@@ -145,6 +146,7 @@ bool TFormMain::FormCreate() {
             : FLocalSetting->ReadString(LocalKeys::Database::FileName.Section, LocalKeys::Database::FileName.Ident,
                                         FPaths.DefaultDataFileName.toStdString());
     FAppData->SetFileName(dataFile);
+    RemoveRestoreLeftovers(dataFile);
     if (!OpenDataFile()) {
         ShowStartupFailure({});
         return false;
@@ -202,7 +204,8 @@ bool TFormMain::TakeDataFile(QString& question) {
         question = kMissingDataFile;
         break;
     case dffLocked:
-        question = kLockedDataFile;
+        // Which file is busy, as the other messages say which file they mean.
+        question = QString("%1\r\n%2\r\n%3").arg(kLockedDataFile, file, kChooseAnother);
         break;
     case dffReadOnly:
         question = fault(kReadOnlyDataFile);

@@ -175,6 +175,7 @@ TEST_F(FormMainFixture, AFileLockedByAnotherCopySaysSo) {
     EXPECT_FALSE(Make().FormCreate());
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_TRUE(Questions[0].startsWith("データファイルは他のプログラムで使用中です")) << Questions[0].toStdString();
+    EXPECT_TRUE(Questions[0].contains(QString::fromStdString(Data.string()))) << "the message names the file";
     EXPECT_EQ(Errors, std::vector<QString>{kFailed});
 }
 

@@ -96,9 +96,12 @@ bool TFormSetting::RestoreFrom(const QString& archive) {
         return false;
     }
     fs::path kept;
+    std::string settingFailure;
     data.Disconnect();
     try {
-        kept = ReplaceDataFile(package->DataFile(), dataFile, QDateTime::currentDateTime());
+        // Both files together: a kill part way leaves what the next start finishes or undoes.
+        kept = RestoreFiles(package->DataFile(), package->SettingFile(), dataFile, settingFile,
+                            QDateTime::currentDateTime(), settingFailure);
     } catch (const std::exception& e) {
         ShowErrorMessage(this, QString(kRestoreFailed) + "\r\n" + ErrorText(e));
         if (data.Connect()) return false;
@@ -107,13 +110,8 @@ bool TFormSetting::RestoreFrom(const QString& archive) {
         return true;
     }
     QString note = "\r\n\r\n復元前のデータは次のファイルに残しています。\r\n" + PathText(kept);
-    if (!package->SettingFile().empty()) {
-        try {
-            ReplaceSettingFile(package->SettingFile(), settingFile);
-        } catch (const std::exception& e) {
-            note += "\r\n\r\n設定ファイルは復元できませんでした。\r\n" + ErrorText(e);
-        }
-    }
+    if (!settingFailure.empty())
+        note += "\r\n\r\n設定ファイルは復元できませんでした。\r\n" + QString::fromStdString(settingFailure);
     Inform(this, kRestored + note);
     return true;
 }
