@@ -360,6 +360,8 @@ void TFormCustomChild::PrintTo(QPrinter& printer) {
     const int pictureHeight = int(std::lround(double(page.height()) / page.width() * pictureWidth));
     QPicture picture;
     picture.setBoundingRect(QRect(0, 0, pictureWidth, pictureHeight));
+    // A point of the picture's text is this many points on paper: the page is stretched into the margins.
+    FPaperFactor = double(GetPrintRect(page).width()) / page.width() * picture.logicalDpiX() / ScreenDpi();
     PreparePage(picture);
 
     for (int index = 0;; ++index) {

@@ -278,3 +278,11 @@ void TCustomEditor::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (FPages) QTimer::singleShot(0, FPages, [pages = FPages] { FocusPage(pages); });
 }
+
+void MakeShowOnlyBox(QLineEdit* box) {
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
+}

@@ -11,6 +11,7 @@
 
 #include "app/appglobals.h"
 #include "app/errorreport.h"
+#include "app/localsetting.h"
 #include "app/qtext.h"
 #include "app/resourcemodule.h"
 #include "domain/datetime.h"
@@ -118,7 +119,11 @@ void TFormGridList::RefreshData() {
 // Export
 
 void TFormGridList::ExportToFile(const QString& AFileName) {
-    if (!FGrid->SaveToCSVFile(AFileName, true, ExportSkip()))
+    // The encoding of the settings: Shift_JIS unless UTF-8 with a byte order mark was chosen.
+    const TLocalSetting* local = LocalSetting();
+    const auto encoding = local && local->Read(LocalKeys::Export::CsvEncoding) == 1 ? TExGrid::TCsvEncoding::Utf8Bom
+                                                                                   : TExGrid::TCsvEncoding::Ansi;
+    if (!FGrid->SaveToCSVFile(AFileName, true, ExportSkip(), encoding))
         throw std::runtime_error("ファイルを保存できませんでした: " + AFileName.toStdString());
 }
 
@@ -144,6 +149,10 @@ void TFormGridList::PreparePage(QPicture& picture) {
     FGridPrinter->Heading.Period = GetPrintPeriod();
     if (TAppData* data = AppData()) FGridPrinter->Heading.Company = Q(data->Company().Name);
     FGridPrinter->Heading.PrintDate = "印刷日 " + Q(FormatDateTime("yyyy年M月d日", Today()));
+    // Text on paper is never smaller than 7 points: a wider table is printed in bands of columns.
+    constexpr double MinPrintPoints = 7.0;
+    const double points = PrintFont(font()).pointSizeF();
+    if (points > 0 && FPaperFactor > 0) FGridPrinter->MinScale = MinPrintPoints / (points * FPaperFactor);
     FGridPrinter->Paginate(picture.boundingRect().size(), font(), &picture);
 }
 

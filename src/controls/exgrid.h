@@ -170,8 +170,13 @@ public:
         std::set<int> Rows;
         std::set<int> Cols;
     };
-    bool SaveToCSV(QStringList* SL, bool AIncludeFixedRow, const TCsvSkip& ASkip = {}) const;
-    bool SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow, const TCsvSkip& ASkip = {}) const;
+    // The encoding of a CSV file: the ANSI code page (every character it lacks becomes "?") or UTF-8 with a byte
+    // order mark.
+    enum class TCsvEncoding { Ansi, Utf8Bom };
+    bool SaveToCSV(QStringList* SL, bool AIncludeFixedRow, const TCsvSkip& ASkip = {},
+                   TCsvEncoding AEncoding = TCsvEncoding::Ansi) const;
+    bool SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow, const TCsvSkip& ASkip = {},
+                       TCsvEncoding AEncoding = TCsvEncoding::Ansi) const;
     // The grid as CSV text on the clipboard (lines ended by CR LF); the current cell's text.
     void CopyToClipboard(bool AIncludeFixedRow) const;
     void CopyCellToClipboard() const;
@@ -235,7 +240,7 @@ private:
     void FixedDoubleClicked(int ACol, int ARow);
     void ToggleCheck(int ACol, int ARow, const TCellParam& AParam);
     void SetAllowKeys(const QString& AKeys) { FAllowKeys = AKeys; }
-    QString CSVField(int ACol, int ARow) const;
+    QString CSVField(int ACol, int ARow, bool AReduceToAnsi = true) const;
 
     TExGridModel* FModel;
     TExGridDelegate* FDelegate;

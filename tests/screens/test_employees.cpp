@@ -538,3 +538,42 @@ TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
                                            "CBoxEnabledEmploymentInsurance FSalaryItemGrid 0 EBoxCode");
     EXPECT_EQ(Data.GetEmployeeCount(), 0);
 }
+
+// A box that takes no typing looks so, and what is typed after a click into it reaches no other input: the code
+// stays as it was, and キャンセル asks nothing when nothing was changed.
+TEST_F(MasterTest, KeysTypedIntoTheLeaveDaysBoxReachNoOtherInput) {
+    TEmployee e;
+    e.Name = "山田太郎";
+    e.Code = "7";
+    e.MaxPaidHoliday = 10;
+    e.MaxPaidHolidayAt = EncodeDate(2025, 4, 1);
+    e.BaseSalary = 250000;
+    ASSERT_GT(Data.SaveEmployee(e), 0);
+    auto list = MakeList<TFormEmployeeList>();
+    list->Grid()->SetRow(1);
+    for (bool typing : {false, true}) {
+        QString code, days;
+        bool looksReadOnly = false;
+        Questions.clear();
+        WithEditor([&] { list->ActionEditEmployeeExecute(); },
+                   [&](QWidget* dlg) {
+                       dlg->activateWindow();
+                       EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+                       QTest::qWait(20);
+                       auto* box = Child<QLineEdit>(dlg, "EBoxMaxPaidHoliday");
+                       looksReadOnly = box->palette().color(QPalette::Base) == box->palette().color(QPalette::Window);
+                       if (typing) {
+                           QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+                           QTest::keyClicks(QApplication::focusWidget(), "10");
+                       }
+                       code = Child<QLineEdit>(dlg, "EBoxCode")->text();
+                       days = box->text();
+                       ClickCancel(dlg);
+                   });
+        EXPECT_TRUE(looksReadOnly);
+        EXPECT_EQ(code, "7") << typing;
+        EXPECT_EQ(days, "10") << typing;
+        EXPECT_TRUE(Questions.empty()) << typing << ": " << (Questions.empty() ? "" : Questions[0].toStdString());
+    }
+    EXPECT_EQ(Data.LoadEmployee(e.ID)->Code, "7");
+}

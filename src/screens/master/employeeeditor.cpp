@@ -94,8 +94,8 @@ QWidget* TEmployeeEditor::CreatePersonalPage() {
     auto* paid = new QGridLayout(GroupPaidHoliday);
     paid->setContentsMargins(12, 16, 12, 12);
     EBoxMaxPaidHoliday = NewNumberBox(GroupPaidHoliday, "EBoxMaxPaidHoliday", 80);
-    EBoxMaxPaidHoliday->setReadOnly(true);
-    EBoxMaxPaidHoliday->setFocusPolicy(Qt::NoFocus);
+    // Changed through 変更...: typed keys must not reach the input that had the focus before the click.
+    MakeShowOnlyBox(EBoxMaxPaidHoliday);
     ButtonPaidHoliday = new QPushButton("変更...", GroupPaidHoliday);
     ButtonPaidHoliday->setObjectName("ButtonPaidHoliday");
     LabelMaxPaidHolidayAt = new QLabel(GroupPaidHoliday);

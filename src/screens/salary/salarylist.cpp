@@ -69,10 +69,13 @@ bool TFormSalaryList::AnyOverMinimum() const {
     return false;
 }
 
-QString TFormSalaryList::SexSuffix(const TEmployee& AEmployee) {
+bool TFormSalaryList::ShowSex() {
     const TLocalSetting* local = LocalSetting();
-    const bool show = local ? local->Read(LocalKeys::Salary::ShowSexuality) : LocalKeys::Salary::ShowSexuality.Default;
-    return show ? " [" + Q(SexText(AEmployee.FSexuality)) + "]" : QString();
+    return local ? local->Read(LocalKeys::Salary::ShowSexuality) : LocalKeys::Salary::ShowSexuality.Default;
+}
+
+QString TFormSalaryList::SexSuffix(const TEmployee& AEmployee) {
+    return ShowSex() ? " [" + Q(SexText(AEmployee.FSexuality)) + "]" : QString();
 }
 
 QColor TFormSalaryList::DarkColor() const {
@@ -87,7 +90,8 @@ QColor TFormSalaryList::Lighten(const QColor& AColor) {
     return QColor(AColor.red() | 0x33, AColor.green() | 0x33, AColor.blue() | 0x33);
 }
 
-void TFormSalaryList::SaveCSVField(int, int, QString& S) const {
+void TFormSalaryList::SaveCSVField(int ACol, int ARow, QString& S) const {
+    S = CsvText(ACol, ARow, S);
     S.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
 }
 

@@ -52,7 +52,10 @@ QString TFormSalaryListByEmployee::GetSelectedEmployeeName() const {
 }
 
 QString TFormSalaryListByEmployee::GetPrintTitle() const {
-    return QString("%1年度 賃金台帳 %2").arg(FYear).arg(Q(FEmployee.Name)) + SexSuffix(FEmployee);
+    // The code tells employees of the same name apart.
+    const QString code = Q(FEmployee.Code).trimmed();
+    return QString("%1年度 賃金台帳 %2%3").arg(FYear).arg(code.isEmpty() ? QString() : code + " ", Q(FEmployee.Name)) +
+           SexSuffix(FEmployee);
 }
 
 TDateTime TFormSalaryListByEmployee::MonthOfCol(int ACol) const {
@@ -158,12 +161,15 @@ void TFormSalaryListByEmployee::FillColumn(int ACol) {
 }
 
 void TFormSalaryListByEmployee::FillTotals() {
+    FTotals.assign(FItems.size(), std::nullopt);
     for (int i = 0; i < int(FItems.size()); ++i) {
         const TLedgerItem& item = FItems[size_t(i)];
         QString text;
         if (item.LastValue) {
             // A balance: the year's last month, not a sum.
             text = FGrid->Cells(TotalCol - 1, 1 + i);
+            if (const TSalary* last = RowRecord<TSalary>(1, TotalCol - 1); last && item.Value)
+                FTotals[size_t(i)] = item.Value(*last);
         } else if (item.Value && item.Kind != lvStatus && item.Kind != lvPeriod) {
             double sum = 0;
             bool any = false;
@@ -173,10 +179,25 @@ void TFormSalaryListByEmployee::FillTotals() {
                         sum += *value;
                         any = true;
                     }
-            if (any) text = LedgerNumberText(item, sum);
+            if (any) {
+                text = LedgerNumberText(item, sum);
+                FTotals[size_t(i)] = sum;
+            }
         }
         FGrid->SetCells(TotalCol, 1 + i, text);
     }
+}
+
+QString TFormSalaryListByEmployee::CsvText(int ACol, int ARow, const QString& AShown) const {
+    const int index = ARow - 1;
+    if (index < 0 || index >= int(FItems.size())) return AShown;
+    const TLedgerItem& item = FItems[size_t(index)];
+    if (ACol == 1) return LedgerCsvCaption(item);
+    if (ACol == TotalCol)
+        return index < int(FTotals.size()) && FTotals[size_t(index)] ? LedgerCsvNumber(item, *FTotals[size_t(index)])
+                                                                      : QString();
+    const TSalary* salary = ACol >= FirstMonthCol && ACol < TotalCol ? RowRecord<TSalary>(1, ACol) : nullptr;
+    return salary ? LedgerCsvText(item, *salary) : QString();
 }
 
 void TFormSalaryListByEmployee::ShowSalary(TSalary* ASalary) {

@@ -40,6 +40,7 @@ protected:
     void LoadRows() override;
     void ShowSalary(TSalary* ASalary) override;
     TExGrid::TCsvSkip ExportSkip() const override { return {{}, {0}}; }
+    QString CsvText(int ACol, int ARow, const QString& AShown) const override;
 
 private:
     int FEmployeeID = 0;
@@ -50,6 +51,8 @@ private:
     int FDeductionStartRow = -1;
     int FOverMinimumRow = -1;
     std::pair<int, int> FShown{-1, -1}; // the employee and year last shown
+    // The total column's numbers by item (none where nothing adds up).
+    std::vector<std::optional<double>> FTotals;
 
     void BuildRows();
     void FillColumn(int ACol);

@@ -89,7 +89,9 @@ void TFormSalaryListByMonth::LoadRows() {
     for (const auto& employee : FEmployees) {
         FGrid->SetCells(0, row, QString::number(iiEmployee));
         FGrid->SetObjects(0, row, employee->ID);
-        FGrid->SetCells(NameCol, row, Q(employee->Name) + SexSuffix(*employee));
+        FGrid->SetCells(CodeCol, row, Q(employee->Code));
+        FGrid->SetCells(NameCol, row, Q(employee->Name));
+        FGrid->SetCells(SexCol, row, Q(SexText(employee->FSexuality)));
         SetRowRecord(row, FindSalary(employee->ID, year, month), NameCol);
         FillRow(row);
         ++row;
@@ -108,13 +110,17 @@ void TFormSalaryListByMonth::LayOutColumns() {
     g->SetColCount(FirstItemCol + int(FItems.size()));
     g->SetRowCount(std::max(g->RowCount(), HeaderRows + 1));
     g->Model()->ClearRows(0);
-    g->SetFixedCols(2);
+    g->SetFixedCols(FirstItemCol);
     g->SetFixedRows(HeaderRows);
     g->SetDefaultColWidth(88);
     g->SetDefaultRowHeight(28);
     g->SetColWidths(0, 28);
+    g->SetColWidths(CodeCol, 64);
     g->SetColWidths(NameCol, 140);
+    g->SetColWidths(SexCol, ShowSex() ? 40 : 0);
+    g->SetCells(CodeCol, 1, "コード");
     g->SetCells(NameCol, 1, "従業員名");
+    g->SetCells(SexCol, 1, "性別");
     TLedgerGroup group = lgNone;
     for (int i = 0; i < int(FItems.size()); ++i) {
         const TLedgerItem& item = FItems[size_t(i)];
@@ -140,14 +146,17 @@ void TFormSalaryListByMonth::FillRow(int ARow) {
 
 void TFormSalaryListByMonth::FillTotals() {
     const int total = TotalRow();
+    FTotals.assign(FItems.size(), std::nullopt);
     for (int i = 0; i < int(FItems.size()); ++i) {
         const TLedgerItem& item = FItems[size_t(i)];
         // The amounts and the hours add up over the employees; the days and the balances do not.
         const bool summed = item.Value && (item.Kind == lvAmount || item.Group == lgHours);
         double sum = 0;
-        if (summed)
+        if (summed) {
             for (int row = HeaderRows; row < total; ++row)
                 if (const TSalary* salary = RowRecord<TSalary>(row, NameCol)) sum += item.Value(*salary).value_or(0);
+            FTotals[size_t(i)] = sum;
+        }
         FGrid->SetCells(ItemCol(i), total, summed ? LedgerNumberText(item, sum) : QString());
     }
 }
@@ -191,6 +200,10 @@ void TFormSalaryListByMonth::GetCellParam(int ACol, int ARow, TCellParam& p) con
         p.Alignment = totalRow ? Qt::AlignRight : Qt::AlignLeft;
         return;
     }
+    if (ACol == CodeCol || ACol == SexCol) {
+        p.Alignment = Qt::AlignHCenter;
+        return;
+    }
     p.Alignment = ACol == StatusCol ? Qt::AlignHCenter : Qt::AlignRight;
     if (ACol == StatusCol && stored) p.ImageIndex = iiLocked;
     if (p.IsSelected) return;
@@ -208,4 +221,16 @@ TGridLineRules TFormSalaryListByMonth::PrintLines() const {
         if (FItems[size_t(i)].Group == FItems[size_t(i - 1)].Group) rules.VerticalFromRow[ItemCol(i)] = 1;
     rules.HeaderUnderlines[0] = {{FirstItemCol + 1, FGrid->ColCount() - 1}};
     return rules;
+}
+
+QString TFormSalaryListByMonth::CsvText(int ACol, int ARow, const QString& AShown) const {
+    const int index = ACol - FirstItemCol;
+    if (index < 0 || index >= int(FItems.size()) || ARow < 1) return AShown;
+    const TLedgerItem& item = FItems[size_t(index)];
+    if (ARow == 1) return LedgerCsvCaption(item);
+    if (ARow == TotalRow())
+        return index < int(FTotals.size()) && FTotals[size_t(index)] ? LedgerCsvNumber(item, *FTotals[size_t(index)])
+                                                                      : QString();
+    const TSalary* salary = RowRecord<TSalary>(ARow, NameCol);
+    return salary ? LedgerCsvText(item, *salary) : QString();
 }

@@ -11,7 +11,9 @@
 class TFormSalaryListByMonth : public TFormSalaryList {
     Q_OBJECT
 public:
-    static constexpr int HeaderRows = 2, NameCol = 1, StatusCol = 2, FirstItemCol = 2;
+    // The identifying columns (code, name and, when the setting shows it, sex) stay in view and are printed on
+    // every page; the items follow, the first being the salary's status.
+    static constexpr int HeaderRows = 2, CodeCol = 1, NameCol = 2, SexCol = 3, StatusCol = 4, FirstItemCol = 4;
 
     explicit TFormSalaryListByMonth(QWidget* parent = nullptr);
     ~TFormSalaryListByMonth() override;
@@ -41,6 +43,7 @@ protected:
     void ShowSalary(TSalary* ASalary) override;
     TExGrid::TCsvSkip ExportSkip() const override { return {{0}, {0}}; }
     TGridLineRules PrintLines() const override;
+    QString CsvText(int ACol, int ARow, const QString& AShown) const override;
 
 private:
     TDateTime FMonthDate;
@@ -49,6 +52,8 @@ private:
     int FDeductionStartCol = -1;
     int FOverMinimumCol = -1;
     int FLoadCount = 0;
+    // The totals row's numbers by item (none where the item does not add up).
+    std::vector<std::optional<double>> FTotals;
     // What the loaded salaries were built from: the month, the rule set and the data file's change stamp.
     struct TLoadKey {
         int Year = 0, Month = 0;

@@ -66,6 +66,7 @@ void TSettingDialog::RefreshData() {
     const TLocalSetting& s = Local();
     namespace K = LocalKeys;
     SetIndex(ComboHomeType, s.Read(K::General::HomeType));
+    SetIndex(ComboCsvEncoding, s.Read(K::Export::CsvEncoding));
     CBoxConfirmExit->setChecked(s.Read(K::General::ConfirmExit));
     CBoxCloseEmployeeList->setChecked(s.Read(K::General::CloseEmployeeList));
     CBoxCloseDateList->setChecked(s.Read(K::General::CloseDateList));
@@ -292,6 +293,7 @@ void TSettingDialog::ApplyData() {
         s.Write(K::General::CloseDateList, CBoxCloseDateList->isChecked());
         s.Write(K::General::CloseMasterMenu, CBoxCloseMasterMenu->isChecked());
         s.Write(K::General::HomeType, ComboHomeType->currentIndex());
+        s.Write(K::Export::CsvEncoding, ComboCsvEncoding->currentIndex());
         s.Write(K::TimeCard::DateRange, NumberOf(EBoxDateRange, 5));
         s.Write(K::TimeCard::DefaultStartTime, ClockOf(EBoxStartTime, THMTime(9, 0)));
         s.Write(K::TimeCard::DefaultEndTime, ClockOf(EBoxEndTime, THMTime(18, 0)));

@@ -123,7 +123,13 @@ void TGeneralTimeCardEditor::InitEditor() {
     ButtonOK()->setToolTip("保存して翌日の入力に進みます (Ctrl+Enter)");
     ButtonNextEmployee->setToolTip("保存して次の従業員の入力に進みます (Ctrl+Shift+Enter)");
     AddSaveOtherShortcut(this, ButtonNextEmployee);
-    auto moveMonth = [this](int months) { SetDate(IncMonth(FDate, months)); };
+    // Another month is another day: its kind, its card and the title come with it (asking first when the card
+    // shown was changed).
+    auto moveMonth = [this](int months) {
+        if (FShownEmployee != 0 && !LeaveShownCard()) return;
+        SetDate(IncMonth(FDate, months));
+        ShowSelectedCard();
+    };
     connect(ButtonPriorMonth, &QPushButton::clicked, this, [moveMonth] { moveMonth(-1); });
     connect(ButtonNextMonth, &QPushButton::clicked, this, [moveMonth] { moveMonth(1); });
     connect(ButtonNextEmployee, &QPushButton::clicked, this, [this] {

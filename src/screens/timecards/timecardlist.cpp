@@ -15,6 +15,7 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
+#include "domain/numfmt.h"
 #include "screens/timecards/timecardactions.h"
 #include "screens/timecards/timetext.h"
 
@@ -386,6 +387,13 @@ void TFormTimeCardList::ShowTimeCardRow(int ARow) {
                          wtkLegalHoliday, wtkMidnight, wtkHolidayMidnight};
     for (int i = 0; i < 7; ++i)
         g->SetCells(14 + i, ARow, DurationText(card->GetWorkDetail(kinds[i])));
+}
+
+QString TFormTimeCardList::DayCountsText(std::initializer_list<std::pair<double, const char*>> ACounts) {
+    QStringList parts;
+    for (const auto& [days, letter] : ACounts)
+        if (days > 0) parts << QString::fromUtf8(letter) + Q(FormatFloat("0.#", days));
+    return parts.join(" ");
 }
 
 void TFormTimeCardList::ShowTotalColumns(int ARow, const TPeriodTotals& ATotals) {

@@ -104,6 +104,8 @@ protected:
     static QColor KindBackColor(TBusinessKind AKind);
     // Writes the pay-period totals into columns 6-20 of a grid row.
     void ShowTotalColumns(int ARow, const TPeriodTotals& ATotals);
+    // Day counts with their letters, joined by spaces; a count of 0 is left out as in the day rows ("欠1 有0.5").
+    static QString DayCountsText(std::initializer_list<std::pair<double, const char*>> ACounts);
 
     TTimeCardList FTimeCards;
     TTimeCard* FStoredTimeCard = nullptr;

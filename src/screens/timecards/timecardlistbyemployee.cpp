@@ -151,10 +151,9 @@ void TFormTimeCardListByEmployee::ShowTotals() {
     if (!data) return;
     const int row = FGrid->RowCount() - 1;
     const TPeriodTotals totals = data->LoadPeriodTotals(FEmployeeID, FPeriod.Start, FPeriod.End);
-    auto days = [](double value) { return Q(FormatFloat("0.#", value)); };
     FGrid->SetCells(3, row, Q(FormatFloat("出0.#", totals.WorkDays)));
-    FGrid->SetCells(4, row, QString("欠%1 有%2").arg(days(totals.AbsenceDays), days(totals.PaidHolidays)));
-    FGrid->SetCells(5, row, QString("特%1 代%2").arg(days(totals.SpecialHolidays), days(totals.SubstituteHolidays)));
+    FGrid->SetCells(4, row, DayCountsText({{totals.AbsenceDays, "欠"}, {totals.PaidHolidays, "有"}}));
+    FGrid->SetCells(5, row, DayCountsText({{totals.SpecialHolidays, "特"}, {totals.SubstituteHolidays, "代"}}));
     ShowTotalColumns(row, totals);
 }
 

@@ -70,13 +70,10 @@ void TFormTimeCardListByMonth::LoadRows() {
         if (found != totals.end()) {
             const TPeriodTotals& t = found->second;
             QString attendance = Q(FormatFloat("出0.#", t.WorkDays));
-            if (t.AbsenceDays > 0) attendance += " " + Q(FormatFloat("欠0.#", t.AbsenceDays));
+            if (t.AbsenceDays > 0) attendance += " " + DayCountsText({{t.AbsenceDays, "欠"}});
             FGrid->SetCells(4, row, attendance);
-            QStringList leave;
-            for (auto [days, pattern] : {std::pair{t.PaidHolidays, "有0.#"}, std::pair{t.SpecialHolidays, "特0.#"},
-                                         std::pair{t.SubstituteHolidays, "代0.#"}})
-                if (days > 0) leave << Q(FormatFloat(pattern, days));
-            FGrid->SetCells(5, row, leave.join(" "));
+            FGrid->SetCells(5, row,
+                            DayCountsText({{t.PaidHolidays, "有"}, {t.SpecialHolidays, "特"}, {t.SubstituteHolidays, "代"}}));
             ShowTotalColumns(row, t);
         }
         ++row;
