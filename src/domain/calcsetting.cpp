@@ -64,7 +64,8 @@ bool TCalcSetting::IsSame(const TCalcSetting& o) const {
            EnabledLegalOverMinutesPerMonth == o.EnabledLegalOverMinutesPerMonth && AbsenceRate == o.AbsenceRate &&
            LateComingRate == o.LateComingRate && LeaveEarlyRate == o.LeaveEarlyRate &&
            EmploymentInsuranceRate == o.EmploymentInsuranceRate &&
-           IncludeHolidayToOverMinimum == o.IncludeHolidayToOverMinimum && IsSameLegal(o);
+           IncludeHolidayToOverMinimum == o.IncludeHolidayToOverMinimum && SocialInsurance == o.SocialInsurance &&
+           IsSameLegal(o);
 }
 
 bool TCalcSetting::IsSameBaseRules(const TCalcSetting& o) const {
@@ -115,6 +116,7 @@ void TCalcSetting::Assign(const TBaseObject& source) {
     DependentDeduction = src->DependentDeduction;
     FLegalMinutes = src->FLegalMinutes;
     FPayRates = src->FPayRates;
+    SocialInsurance = src->SocialInsurance;
     TBaseObject::Assign(source);
 }
 

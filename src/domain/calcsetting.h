@@ -137,6 +137,7 @@ public:
     int BaseDeduction = 40000;
     int SpouseDeduction = 31667;
     int DependentDeduction = 31667;
+    TSocialInsuranceSetting SocialInsurance;
 
     TCalcSetting();
 

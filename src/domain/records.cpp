@@ -152,6 +152,7 @@ void TEmployee::Assign(const TBaseObject& source) {
     DepartmentID = src->DepartmentID;
     EnterDate = src->EnterDate;
     LeaveDate = src->LeaveDate;
+    Insurance = src->Insurance;
     RegularMinutes = src->RegularMinutes;
     BaseSalaryType = src->BaseSalaryType;
     BaseSalary = src->BaseSalary;

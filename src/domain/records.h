@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "domain/datetime.h"
+#include "domain/socialinsurance.h"
 
 // A copy between records of unrelated classes.
 class EAssignError : public std::runtime_error {
@@ -137,6 +138,7 @@ public:
     int DriverID = 0;
     std::string DriverName;
     uint8_t FSexuality = 0; // 0 male, 1 female
+    TEmployeeInsurance Insurance; // birth date, insured or not, standard monthly remuneration history
 
     TEmployee() = default;
     TEmployee(const TEmployee& other) : TBaseObject() { Assign(other); }

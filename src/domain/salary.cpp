@@ -338,6 +338,8 @@ void TSalary::Assign(const TBaseObject& source) {
     OverMinimum.Assign(src->OverMinimum);
     TotalOver.Assign(src->TotalOver);
     FEnabledOverMinimum = src->FEnabledOverMinimum;
+    EmployerInsurance = src->EmployerInsurance;
+    InsuranceTyped = src->InsuranceTyped;
     IncludeHolidayToOverMinimum = src->IncludeHolidayToOverMinimum;
     OverItems.clear();
     for (const auto& [kind, item] : src->OverItems)

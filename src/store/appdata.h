@@ -185,6 +185,29 @@ public:
     // when the save failed.
     int SaveNewCompanyCalcSetting(TDateTime day);
 
+    // ---- social insurance ----
+    // The employee's birth date, insured flags and grade history (an employee without a row: insured unless paid
+    // by the hour, no birth date, no grades). LoadEmployee and LoadEmployees fill them; SaveEmployee saves them.
+    void LoadEmployeeInsurance(TEmployee& employee);
+    // The rule set's insurer, collection and own rates; LoadCalcSetting and SaveCalcSetting carry them.
+    void LoadInsuranceSetting(TCalcSetting& setting);
+    // The company's items of the premium lines, by TPremiumLine (nullptr where there is none).
+    std::array<std::unique_ptr<TSalaryItem>, PremiumLineCount> LoadPremiumItems();
+    // Computes the premiums of the salary's employee for its month with the active rule set and puts them into
+    // the salary's lines (ApplySocialInsurance); does not recalculate the salary. The premiums are returned.
+    TSocialInsurancePremiums ApplySalaryInsurance(TSalary& salary);
+    // The stored salaries (not deleted) of the months from first to last (year × 100 + month), by employee and
+    // month: the total paid, the days paid for (a monthly employee: the days of the pay period less whole days of
+    // absence; a daily or hourly one: the days worked and paid leave, a half day counting whole) and the fixed pay.
+    std::vector<TPaidMonth> LoadPaidMonths(int firstYearMonth, int lastYearMonth);
+    // Adds each grade to its employee's history (replacing a row of the same month), all in one transaction;
+    // the number of employees saved, or -1 (LastError set) when nothing was.
+    int SaveInsuranceGrades(const std::vector<std::pair<int, TInsuranceGrade>>& grades);
+    // The 随時改定 candidates among the enrolled insured employees, from the pay of the months from first to last:
+    // the employee's name with the candidate, in list order.
+    std::vector<std::pair<std::string, TRevisionCandidate>> LoadRevisionCandidates(int firstYearMonth,
+                                                                                   int lastYearMonth);
+
     // ---- calendar ----
     bool LoadCalendarItem(TDateTime ADate, TCalendarItem& AItem);
     std::unique_ptr<TCalendarItem> LoadCalendarItem(TDateTime ADate);
@@ -308,6 +331,11 @@ private:
     bool TrySave(const std::function<void()>& work);
 
     void ApplyEmployeeData(const TQuery& q, TEmployee& e);
+    // Within a saver's transaction: the employee's insurance rows, the rule set's insurance rows, and the deduction
+    // items of the premium lines the company lacks.
+    void WriteEmployeeInsurance(const TEmployee& e);
+    void WriteInsuranceSetting(const TCalcSetting& s);
+    void AddMissingPremiumItems();
     // The employee's own row without the assigned items.
     bool LoadEmployeeRecord(int id, TEmployee& employee);
     void ApplySalaryItemData(const TQuery& q, TSalaryItem& item);

@@ -59,6 +59,7 @@ int TAppData::LoadCalcSetting(TCalcSetting& setting) {
     if (!q.Eof()) ApplySettingData(q, setting);
     LoadSettingCalcs(setting, ctkIncomeTaxDeduction);
     LoadSettingCalcs(setting, ctkIncomeTax);
+    LoadInsuranceSetting(setting);
     return setting.ID;
 }
 
@@ -130,6 +131,7 @@ int TAppData::SaveCalcSetting(TCalcSetting& s) {
                          calc.GetCalcCaption("(X)", "0.#"), s.Deleted, SqlDateTime(s.RegisterTime),
                          SqlDateTime(s.UpdateTime), s.UpdateKey});
         }
+        WriteInsuranceSetting(s);
     });
     return ok ? s.ID : -1;
 }

@@ -115,6 +115,7 @@ bool TAppData::LoadEmployeeRecord(int id, TEmployee& employee) {
 bool TAppData::LoadEmployee(int id, TEmployee& employee) {
     if (!LoadEmployeeRecord(id, employee)) return false;
     LoadEmployeeSalaryItems(employee);
+    LoadEmployeeInsurance(employee);
     return true;
 }
 
@@ -159,6 +160,7 @@ int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter) 
         auto e = std::make_unique<TEmployee>();
         ApplyEmployeeData(q, *e);
         LoadEmployeeSalaryItems(*e);
+        LoadEmployeeInsurance(*e);
         list.push_back(std::move(e));
     }
     return int(list.size());
@@ -224,6 +226,7 @@ int TAppData::SaveEmployee(TEmployee& e) {
                     "deleted,created_at,updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?)",
                     {CompanyID(), e.ID, e.SalaryItems[i]->ID, e.SalaryItems[i]->Price, int(i), "", 0,
                      SqlDateTime(e.RegisterTime), SqlDateTime(e.UpdateTime), e.UpdateKey});
+        WriteEmployeeInsurance(e);
     });
     return ok ? e.ID : -1;
 }

@@ -125,6 +125,8 @@ void TAppData::ApplySalaryData(const TQuery& q, TSalary& s) {
     s.UpdateTime = q.AsDateTime("updated_at");
     s.UpdateKey = q.AsString("update_key");
     s.IncludeHolidayToOverMinimum = q.AsBool("includeHolidayToOverMinimum");
+    s.EmployerInsurance = q.AsFloat("employerInsurance");
+    s.InsuranceTyped = q.AsInteger("insuranceTyped");
 }
 
 int TAppData::LoadSalaryDetails(TSalary& s) {
@@ -392,6 +394,9 @@ int64_t TAppData::SaveSalary(TSalary& s) {
                 "includeHolidayToOverMinimum)\r\n"
                 "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 v);
+        ExecSQL("UPDATE salaries SET employerInsurance=?,insuranceTyped=? WHERE companyId=? AND employeeId=? AND y=? "
+                "AND m=?",
+                {s.EmployerInsurance, s.InsuranceTyped, CompanyID(), s.EmployeeID, s.Year, s.Month});
         for (const TFixedLine& f : FixedLinesOf(s))
             writeLine(f.id, *f.line);
         for (const auto& item : s.Supplies)

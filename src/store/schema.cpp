@@ -23,6 +23,23 @@ const char* const SalaryEmployeesCreate =
     "employmentInsuranceRate REAL, memo TEXT, deleted INTEGER, created_at TEXT, updated_at TEXT, update_key "
     "TEXT,PRIMARY KEY(companyId,employeeId,y,m));";
 
+const char* const EmployeeInsuranceCreate =
+    "CREATE TABLE employee_insurance(companyId INTEGER,employeeId INTEGER,birthDate TEXT,healthInsured INTEGER,"
+    "pensionInsured INTEGER,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT,"
+    "PRIMARY KEY(companyId,employeeId))";
+const char* const EmployeeInsuranceGradesCreate =
+    "CREATE TABLE employee_insurance_grades(companyId INTEGER,employeeId INTEGER,fromMonth INTEGER,health INTEGER,"
+    "pension INTEGER,reason INTEGER,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT,"
+    "PRIMARY KEY(companyId,employeeId,fromMonth))";
+const char* const SettingInsuranceCreate =
+    "CREATE TABLE setting_insurance(companyId INTEGER,settingId INTEGER,insurer INTEGER,prefecture INTEGER,"
+    "collection INTEGER,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT,"
+    "PRIMARY KEY(companyId,settingId))";
+const char* const SettingInsuranceRatesCreate =
+    "CREATE TABLE setting_insurance_rates(companyId INTEGER,settingId INTEGER,fromMonth INTEGER,healthRate REAL,"
+    "careRate REAL,levyRate REAL,pensionRate REAL,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,"
+    "update_key TEXT,PRIMARY KEY(companyId,settingId,fromMonth))";
+
 #define BOOK "memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT"
 #define WORK8                                                                                                          \
     "work_normal INTEGER,work_overInLegal INTEGER,work_overDay INTEGER,work_overWeek INTEGER,work_overMonth "          \
@@ -72,7 +89,8 @@ const char* const CurrentTables[] = {
     "totalOver INTEGER,overMinimum INTEGER,absenceDeduction INTEGER,lateAndEarly INTEGER,incomeTax INTEGER,"
     "residentTax INTEGER,employmentInsurance INTEGER,employmentInsuranceRate REAL,hasSpouse INTEGER,"
     "dependents INTEGER,totalBase REAL,totalSupply REAL,totalDeduction REAL,totalPayment REAL,settingId INTEGER,"
-    "IncludeHolidayToOverMinimum INTEGER," BOOK ",PRIMARY KEY(companyId,employeeId,y,m))",
+    "IncludeHolidayToOverMinimum INTEGER,employerInsurance REAL,insuranceTyped INTEGER," BOOK
+    ",PRIMARY KEY(companyId,employeeId,y,m))",
     "CREATE TABLE salary_details(companyId INTEGER,employeeId INTEGER,y INTEGER,m INTEGER,salaryItemId INTEGER,"
     "kind INTEGER,price REAL,includePerHour INTEGER,isCommission INTEGER,sortIndex INTEGER," BOOK
     ",PRIMARY KEY(companyId,employeeId,y,m,salaryItemId))",
@@ -157,6 +175,12 @@ const TUpkeepRow Upkeep[] = {
     {"salaries", "IncludeHolidayToOverMinimum", ftInteger, "1", nullptr},
     {"settings", "employmentInsuranceRounding", ftInteger, "0", nullptr},
     {"timecards", "origin", ftInteger, "0", nullptr},
+    {"employee_insurance", nullptr, ftString, "", EmployeeInsuranceCreate},
+    {"employee_insurance_grades", nullptr, ftString, "", EmployeeInsuranceGradesCreate},
+    {"setting_insurance", nullptr, ftString, "", SettingInsuranceCreate},
+    {"setting_insurance_rates", nullptr, ftString, "", SettingInsuranceRatesCreate},
+    {"salaries", "employerInsurance", ftFloat, "0", nullptr},
+    {"salaries", "insuranceTyped", ftInteger, "0", nullptr},
 };
 
 } // namespace
@@ -169,6 +193,9 @@ void CreateDataFile(const std::string& path) {
         db.exec(sql);
     db.exec(SettingCalcsCreate);
     db.exec(SalaryEmployeesCreate);
+    for (const char* sql : {EmployeeInsuranceCreate, EmployeeInsuranceGradesCreate, SettingInsuranceCreate,
+                            SettingInsuranceRatesCreate})
+        db.exec(sql);
     for (const char* sql : Indexes)
         db.exec(sql);
     t.commit();
