@@ -64,7 +64,8 @@ bool TCalcSetting::IsSame(const TCalcSetting& o) const {
            EnabledLegalOverMinutesPerMonth == o.EnabledLegalOverMinutesPerMonth && AbsenceRate == o.AbsenceRate &&
            LateComingRate == o.LateComingRate && LeaveEarlyRate == o.LeaveEarlyRate &&
            EmploymentInsuranceRate == o.EmploymentInsuranceRate &&
-           IncludeHolidayToOverMinimum == o.IncludeHolidayToOverMinimum && IsSameLegal(o);
+           IncludeHolidayToOverMinimum == o.IncludeHolidayToOverMinimum && DriverLimits == o.DriverLimits &&
+           DriverAgreement == o.DriverAgreement && IsSameLegal(o);
 }
 
 bool TCalcSetting::IsSameBaseRules(const TCalcSetting& o) const {
@@ -114,6 +115,8 @@ void TCalcSetting::Assign(const TBaseObject& source) {
     DependentDeduction = src->DependentDeduction;
     FLegalMinutes = src->FLegalMinutes;
     FPayRates = src->FPayRates;
+    DriverLimits = src->DriverLimits;
+    DriverAgreement = src->DriverAgreement;
     TBaseObject::Assign(source);
 }
 
