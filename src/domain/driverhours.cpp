@@ -176,10 +176,15 @@ TDriverCheck CheckDriverHours(const std::vector<TDriverShift>& shifts, const std
     TDriverCheck check;
     if (months.empty()) return check;
     const TPeriod& month = months.back();
+    // The first day of a rule is the first one at its worst level: the day that broke it rather than one that
+    // came near before.
     const auto note = [&check](TDriverRule rule, TRuleLevel level, TDateTime date, std::string text) {
-        check.Levels[rule] = Worse(check.Levels[rule], level);
-        if (level != rlOK && check.FirstDays[rule] == TDateTime()) check.FirstDays[rule] = date;
-        if (level != rlOK) check.Findings.push_back({date, rule, level, std::move(text)});
+        if (level == rlOK) return;
+        if (level > check.Levels[rule] || check.FirstDays[rule] == TDateTime()) {
+            if (level >= check.Levels[rule]) check.FirstDays[rule] = date;
+            check.Levels[rule] = Worse(check.Levels[rule], level);
+        }
+        check.Findings.push_back({date, rule, level, std::move(text)});
     };
 
     // The daily rules of the month's shifts.

@@ -220,6 +220,15 @@ TEST(DriverHours, MonthFiguresComeFromTheShownMonthOnly) {
     EXPECT_EQ(check.Levels[drRest], rlBroken);
     EXPECT_EQ(check.Levels[drDayRestraint], rlBroken);
     EXPECT_EQ(check.FirstDays[drRest].DayNumber(), Monday.AddDays(1).DayNumber());
+    // The day that broke a rule is the one to open, not an earlier one that only came near.
+    shifts.push_back(Shift(8, 8, 0, 8 * 60));
+    shifts.push_back(Shift(9, 2, 0, 8 * 60)); // a rest of 10 hours on 15 April
+    shifts.push_back(Shift(10, 1, 0, 8 * 60)); // a rest of 15 hours
+    shifts.insert(shifts.begin(), Shift(-1, 6, 0, 8 * 60)); // 5 April: a rest of 10 hours before 6 April is near
+    shifts.front().End = Monday.AddHours(-4);              // ends 20:00 on 5 April, 10 hours before 6:00
+    const TDriverCheck later = CheckDriverHours(shifts, Months(4), 0, {}, false, 1);
+    EXPECT_EQ(later.Levels[drRest], rlBroken);
+    EXPECT_EQ(later.FirstDays[drRest].DayNumber(), Monday.AddDays(1).DayNumber());
     EXPECT_EQ(check.Worst(), rlBroken);
     EXPECT_EQ(check.Days.size(), 2u);
 }
