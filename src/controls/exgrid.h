@@ -38,6 +38,9 @@ public:
     void SetText(int ACol, int ARow, const QString& AText);
     QVariant Object(int ACol, int ARow) const;
     void SetObject(int ACol, int ARow, const QVariant& AValue);
+    // The tooltip of a cell (empty: none).
+    QString Hint(int ACol, int ARow) const;
+    void SetHint(int ACol, int ARow, const QString& AHint);
     // Empties texts and objects of the rows from AFromRow on.
     void ClearRows(int AFromRow);
 
@@ -45,6 +48,7 @@ private:
     struct TCell {
         QString Text;
         QVariant Object;
+        QString Hint;
     };
     bool Valid(int ACol, int ARow) const { return ACol >= 0 && ARow >= 0 && ACol < FCols && ARow < FRows; }
     int FCols = 0;

@@ -8,6 +8,10 @@ QVariant TExGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) return Text(index.column(), index.row());
     if (role == Qt::UserRole) return Object(index.column(), index.row());
+    if (role == Qt::ToolTipRole) {
+        const QString hint = Hint(index.column(), index.row());
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
     return {};
 }
 
@@ -81,6 +85,14 @@ void TExGridModel::SetObject(int ACol, int ARow, const QVariant& AValue) {
     FCells[size_t(ARow)][size_t(ACol)].Object = AValue;
     QModelIndex i = index(ARow, ACol);
     emit dataChanged(i, i, {Qt::UserRole});
+}
+
+QString TExGridModel::Hint(int ACol, int ARow) const {
+    return Valid(ACol, ARow) ? FCells[size_t(ARow)][size_t(ACol)].Hint : QString();
+}
+
+void TExGridModel::SetHint(int ACol, int ARow, const QString& AHint) {
+    if (Valid(ACol, ARow)) FCells[size_t(ARow)][size_t(ACol)].Hint = AHint;
 }
 
 void TExGridModel::ClearRows(int AFromRow) {

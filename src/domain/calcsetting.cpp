@@ -65,7 +65,7 @@ bool TCalcSetting::IsSame(const TCalcSetting& o) const {
            LateComingRate == o.LateComingRate && LeaveEarlyRate == o.LeaveEarlyRate &&
            EmploymentInsuranceRate == o.EmploymentInsuranceRate &&
            IncludeHolidayToOverMinimum == o.IncludeHolidayToOverMinimum && SocialInsurance == o.SocialInsurance &&
-           IsSameLegal(o);
+           DriverLimits == o.DriverLimits && DriverAgreement == o.DriverAgreement && IsSameLegal(o);
 }
 
 bool TCalcSetting::IsSameBaseRules(const TCalcSetting& o) const {
@@ -117,6 +117,8 @@ void TCalcSetting::Assign(const TBaseObject& source) {
     FLegalMinutes = src->FLegalMinutes;
     FPayRates = src->FPayRates;
     SocialInsurance = src->SocialInsurance;
+    DriverLimits = src->DriverLimits;
+    DriverAgreement = src->DriverAgreement;
     TBaseObject::Assign(source);
 }
 

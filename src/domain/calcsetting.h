@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/driverlimits.h"
 #include "domain/exact.h"
 #include "domain/records.h"
 #include "domain/timerange.h"
@@ -138,6 +139,10 @@ public:
     int SpouseDeduction = 31667;
     int DependentDeduction = 31667;
     TSocialInsuranceSetting SocialInsurance;
+    // The drivers' working-hours standard: its figures, and whether the company has the labour-management
+    // agreement that widens the month's and year's restraint.
+    TDriverLimits DriverLimits;
+    bool DriverAgreement = false;
 
     TCalcSetting();
 

@@ -169,6 +169,8 @@ void TEmployee::Assign(const TBaseObject& source) {
     AssignSalaryItems(SalaryItems, src->SalaryItems);
     DriverID = src->DriverID;
     DriverName = src->DriverName;
+    IsDriver = src->IsDriver;
+    WeeklyWorkDays = src->WeeklyWorkDays;
     FSexuality = src->FSexuality;
     TBaseObject::Assign(source);
 }

@@ -60,6 +60,8 @@ void SaveInDateOrder(TAppData& data, int employeeID, std::map<int, TTimeCard>& i
             } else if (data.LoadTimeCard(employeeID, day, later)) {
                 card = &later;
             }
+            // The imported days come from the service; the days after them are recalculated.
+            const TEditOriginScope origin(data, card == &later ? eoRecalculated : eoImported);
             if (card && data.SaveTimeCard(*card) != 1) throw std::runtime_error(data.LastError());
         }
     });

@@ -7,10 +7,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "domain/calcsetting.h"
+#include "domain/driverhours.h"
+#include "domain/edithistory.h"
+#include "domain/paidleave.h"
 #include "domain/records.h"
 #include "domain/salary.h"
 #include "domain/timecard.h"
@@ -178,6 +182,9 @@ public:
     int LoadCalcSetting(TCalcSetting& setting);
     int LoadSettingCalcs(TCalcSetting& setting, int tableKind);
     int SaveCalcSetting(TCalcSetting& setting);
+    // The rule set's table of the drivers' working-hours figures and its agreement flag (the built-in figures
+    // where a row is missing).
+    void LoadDriverLimits(TCalcSetting& setting);
 
     // ---- the rule set of a new company ----
     // Saves the rule set a company registered on the day starts with: the built-in defaults with the rules
@@ -280,6 +287,38 @@ public:
     std::vector<TCardMark> LoadCardMarks(TDateTime AFirstDay);
     std::vector<TSalaryMark> LoadSalaryMarks(int AFirstYear, int AFirstMonth);
 
+    // ---- labour-law checks ----
+    // The employee's shifts (cards with work) of the days, in date order.
+    std::vector<TDriverShift> LoadDriverShifts(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
+    // The daily rules of the driver's shifts of the days (their days before and after taken into account).
+    std::vector<TDriverDay> CheckDriverDaysOf(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
+    // The drivers' working-hours check of salary month (year, month) and its business year under the active rule
+    // set.
+    TDriverCheck CheckDriver(int AEmployeeID, int AYear, int AMonth);
+    // The paid-leave cards of the days.
+    std::vector<TLeaveTaken> LoadPaidLeaveDays(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
+    // The business days of the calendar in the days (both included).
+    int CountWorkingDays(TDateTime AFrom, TDateTime ATo);
+    // The working days of the days and the absence the cards record among them.
+    TLeaveAttendance LoadLeaveAttendance(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
+    // The statutory paid leave of the employee from the hire date up to the day, and the 5-day rule on the day.
+    TPaidLeaveLedger LoadPaidLeaveLedger(const TEmployee& AEmployee, TDateTime AUpTo);
+    TFiveDayCheck CheckFiveDayRule(const TEmployee& AEmployee, TDateTime ADay);
+
+    // ---- edit history ----
+    // Where the changes written now come from (entered by default); TEditOriginScope sets it for a while.
+    TEditOrigin EditOrigin() const { return FEditOrigin; }
+    void SetEditOrigin(TEditOrigin AOrigin) { FEditOrigin = AOrigin; }
+    // The changes recorded, oldest first: of a kind (-1 all), an employee (0 all), a record's date and the days
+    // the changes were made in (zero dates: all).
+    struct THistoryFilter {
+        int Kind = -1;
+        int EmployeeID = 0;
+        TDateTime RecordDate;
+        TDateTime ChangedFrom, ChangedTo;
+    };
+    std::vector<TEditRecord> LoadEditHistory(const THistoryFilter& AFilter);
+
     // ---- backup ----
     // Writes a consistent copy of the open data file to path with SQLite's backup function; the connection stays
     // open and an existing file at path is replaced. Fails with a message when the copy could not be made.
@@ -323,6 +362,16 @@ private:
     std::unique_ptr<SQLite::Database> FDatabase;
     std::map<std::string, std::unique_ptr<SQLite::Statement>> FStatements;
     int FTransactionDepth = 0;
+    TEditOrigin FEditOrigin = eoEntered;
+    int FHistoryTable = -1; // whether the file has the history table; -1 not known yet
+
+    // The history of a change: a row when the record's fields differ from before (none: a new record).
+    bool HasHistoryTable();
+    void RecordChange(THistoryKind AKind, int AEmployeeID, TDateTime ADate, const THistoryFields* ABefore,
+                      const THistoryFields& AAfter);
+    std::optional<THistoryFields> StoredCardFields(int AEmployeeID, TDateTime ADate);
+    std::optional<THistoryFields> StoredSalaryFields(int AEmployeeID, int AYear, int AMonth);
+    std::optional<THistoryFields> StoredCalendarDayFields(TDateTime ADate);
 
     SQLite::Database& Db();
     SQLite::Statement& Prepared(const std::string& sql, const TSqlParams& params);
@@ -354,6 +403,24 @@ private:
     void WriteSalaryEmployee(const TEmployee& e, int employeeID, int year, int month, double insuranceRate,
                              TDateTime created, TDateTime updated, const std::string& key);
 };
+
+// Sets the origin of the changes written while it lives, and puts the previous one back.
+class TEditOriginScope {
+public:
+    TEditOriginScope(TAppData& AData, TEditOrigin AOrigin) : FData(AData), FPrevious(AData.EditOrigin()) {
+        AData.SetEditOrigin(AOrigin);
+    }
+    ~TEditOriginScope() { FData.SetEditOrigin(FPrevious); }
+    TEditOriginScope(const TEditOriginScope&) = delete;
+    TEditOriginScope& operator=(const TEditOriginScope&) = delete;
+
+private:
+    TAppData& FData;
+    TEditOrigin FPrevious;
+};
+
+// The user signed in to the system, as the edit history names who changed a record.
+std::string CurrentUserName();
 
 // Creates a new data file with every table and column of the current schema; fails when the file exists.
 void CreateDataFile(const std::string& path);

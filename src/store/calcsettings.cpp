@@ -2,6 +2,7 @@
 
 #include "store/appdata.h"
 
+#include "domain/driverlimits.h"
 #include "domain/taxeditions.h"
 
 namespace {
@@ -60,7 +61,28 @@ int TAppData::LoadCalcSetting(TCalcSetting& setting) {
     LoadSettingCalcs(setting, ctkIncomeTaxDeduction);
     LoadSettingCalcs(setting, ctkIncomeTax);
     LoadInsuranceSetting(setting);
+    LoadDriverLimits(setting);
     return setting.ID;
+}
+
+namespace {
+// The agreement flag is a row of the limits' table.
+const char* const DriverAgreementName = "agreement";
+} // namespace
+
+void TAppData::LoadDriverLimits(TCalcSetting& setting) {
+    setting.DriverLimits = TDriverLimits();
+    setting.DriverAgreement = false;
+    if (!ExistsTable("setting_driver_limits")) return;
+    for (TQuery q = Select("SELECT name,value FROM setting_driver_limits WHERE companyId=? AND settingId=? "
+                           "AND deleted=0",
+                           {CompanyID(), setting.ID});
+         !q.Eof(); q.Next()) {
+        const std::string name = q.AsString("name");
+        if (name == DriverAgreementName) setting.DriverAgreement = q.AsBool("value");
+        for (const TDriverLimitField& f : DriverLimitFields())
+            if (name == f.Name && q.AsInteger("value") > 0) setting.DriverLimits.*f.Field = q.AsInteger("value");
+    }
 }
 
 int TAppData::LoadSettingCalcs(TCalcSetting& setting, int tableKind) {
@@ -132,6 +154,15 @@ int TAppData::SaveCalcSetting(TCalcSetting& s) {
                          SqlDateTime(s.UpdateTime), s.UpdateKey});
         }
         WriteInsuranceSetting(s);
+        const auto limit = [&](const char* name, int value) {
+            ExecSQL("REPLACE INTO setting_driver_limits(companyId,settingId,name,value,memo,deleted,created_at,"
+                    "updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?)",
+                    {CompanyID(), s.ID, name, value, "", s.Deleted, SqlDateTime(s.RegisterTime),
+                     SqlDateTime(s.UpdateTime), s.UpdateKey});
+        };
+        for (const TDriverLimitField& f : DriverLimitFields())
+            limit(f.Name, s.DriverLimits.*f.Field);
+        limit(DriverAgreementName, s.DriverAgreement ? 1 : 0);
     });
     return ok ? s.ID : -1;
 }

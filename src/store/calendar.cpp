@@ -63,6 +63,9 @@ int TAppData::LoadCalendarItems(TDateTime AStartDate, TDateTime AEndDate, TCalen
 int TAppData::SaveCalendarItem(TCalendarItem& AItem) {
     MarkSaved(AItem, AItem.UpdateKey.empty());
     bool ok = TrySave([&] {
+        const std::optional<THistoryFields> before = StoredCalendarDayFields(AItem.Date);
+        RecordChange(hkCalendarDay, 0, AItem.Date, before ? &*before : nullptr,
+                     CalendarDayFields(AItem.BusinessKind, AItem.Name, AItem.RegularMinutes, AItem.Deleted));
         ExecSQL("REPLACE INTO calendar_items(companyId,calendarId,date,dayOfWeek,dayKind,name,businessKind,"
                 "regularMinutes,sortIndex,memo,deleted,created_at,updated_at,update_key)\r\n"
                 "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
@@ -211,6 +214,8 @@ int TAppData::SaveCalendarItemsWithCards(std::vector<TCalendarItem>& AItems) {
                     FollowCalendar(card, changed->second, after[changed->first]);
                     card.Calc();
                 }
+                // The cards follow the calendar: recalculated, not entered.
+                const TEditOriginScope origin(*this, eoRecalculated);
                 if (SaveTimeCard(card) != 1) throw std::runtime_error(FLastError);
             }
         }

@@ -103,6 +103,8 @@ void TAppData::ApplyEmployeeData(const TQuery& q, TEmployee& e) {
     e.DailySalary = q.AsInteger("dailySalary");
     e.EnabledEmploymentInsurance = q.AsBool("enabledEmploymentInsurance");
     e.RegularMinutes = q.AsInteger("regularMinutes");
+    e.IsDriver = q.AsBool("isDriver");
+    e.WeeklyWorkDays = q.AsInteger("weeklyWorkDays");
 }
 
 bool TAppData::LoadEmployeeRecord(int id, TEmployee& employee) {
@@ -189,8 +191,8 @@ int TAppData::SaveEmployee(TEmployee& e) {
         ExecSQL("REPLACE INTO employees(companyId,id,code,name,sexuality,state,enterDate,leaveDate,departmentId,"
                 "baseSalary,perHour,overMinimum,maxPaidHoliday,maxPaidHolidayAt,residentTax,residentTaxForAdjust,"
                 "hasSpouse,dependents,sortIndex,memo,deleted,created_at,updated_at,update_key,driverId,driverName,"
-                "baseSalaryType,dailySalary,enabledEmploymentInsurance,regularMinutes)\r\n"
-                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                "baseSalaryType,dailySalary,enabledEmploymentInsurance,regularMinutes,isDriver,weeklyWorkDays)\r\n"
+                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 {CompanyID(),
                  e.ID,
                  e.Code,
@@ -220,7 +222,9 @@ int TAppData::SaveEmployee(TEmployee& e) {
                  int(e.BaseSalaryType),
                  e.DailySalary,
                  e.EnabledEmploymentInsurance,
-                 e.RegularMinutes});
+                 e.RegularMinutes,
+                 e.IsDriver,
+                 e.WeeklyWorkDays});
         for (size_t i = 0; i < e.SalaryItems.size(); ++i)
             ExecSQL("REPLACE INTO employee_salary_items(companyId,employeeId,salaryItemId,price,sortIndex,memo,"
                     "deleted,created_at,updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?)",

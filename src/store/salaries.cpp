@@ -349,6 +349,7 @@ int64_t TAppData::SaveSalary(TSalary& s) {
     if (isNew || s.ID <= 0) s.ID = id <= INT32_MAX ? int(id) : 0;
     MarkSaved(s, isNew);
     const TCalcSetting& setting = SettingOr(s.Setting);
+    const std::optional<THistoryFields> before = StoredSalaryFields(s.EmployeeID, s.Year, s.Month);
     const std::string created = SqlDateTime(s.RegisterTime), updated = SqlDateTime(s.UpdateTime);
     const std::string lineSql = "REPLACE INTO salary_details(companyId,employeeId,y,m,salaryItemId,kind,price,"
                                 "includePerHour,isCommission,sortIndex,memo,deleted,created_at,updated_at,update_key)"
@@ -359,6 +360,8 @@ int64_t TAppData::SaveSalary(TSalary& s) {
                  line.IsCommission, line.SortIndex, LineMemo(line), line.Deleted, created, updated, s.UpdateKey});
     };
     bool ok = TrySave([&] {
+        RecordChange(hkSalary, s.EmployeeID, EncodeDate(s.Year, s.Month, 1), before ? &*before : nullptr,
+                     SalaryFields(HistorySalaryOf(s)));
         ExecSQL("UPDATE salary_details SET deleted=1 WHERE companyId=? AND employeeId=? AND y=? AND m=?",
                 {CompanyID(), s.EmployeeID, s.Year, s.Month});
         TSqlParams v{CompanyID(), s.EmployeeID, s.Year, s.Month, int(s.Status), s.PerHour, s.BaseSalary.Price};

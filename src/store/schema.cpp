@@ -45,6 +45,15 @@ const char* const SettingInsuranceRatesCreate =
     "work_normal INTEGER,work_overInLegal INTEGER,work_overDay INTEGER,work_overWeek INTEGER,work_overMonth "          \
     "INTEGER,work_legalHoliday INTEGER,work_midnight INTEGER,work_holidayMidnight INTEGER"
 
+const char* const SettingDriverLimitsCreate =
+    "CREATE TABLE setting_driver_limits(companyId INTEGER NOT NULL,settingId INTEGER NOT NULL,name TEXT NOT NULL,"
+    "value INTEGER," BOOK ",PRIMARY KEY(companyId,settingId,name))";
+
+const char* const EditHistoryCreate =
+    "CREATE TABLE edit_history(companyId INTEGER NOT NULL,historyId INTEGER NOT NULL,recordKind INTEGER,"
+    "employeeId INTEGER,recordDate TEXT,changedAt TEXT,userName TEXT,origin INTEGER,oldValue TEXT,newValue TEXT,"
+    "PRIMARY KEY(companyId,historyId))";
+
 // The twelve tables of the current schema with every column, as a new file gets them.
 const char* const CurrentTables[] = {
     "CREATE TABLE companies(id INTEGER,name TEXT,postNo TEXT,address1 TEXT,address2 TEXT,tel TEXT,fax TEXT,"
@@ -55,7 +64,8 @@ const char* const CurrentTables[] = {
     "enterDate TEXT,leaveDate TEXT,departmentId INTEGER,baseSalary INTEGER,perHour INTEGER,overMinimum INTEGER,"
     "maxPaidHoliday REAL,maxPaidHolidayAt TEXT,residentTax INTEGER,residentTaxForAdjust INTEGER,hasSpouse INTEGER,"
     "dependents INTEGER,employmentInsuranceRate REAL,driverId INTEGER,driverName TEXT,baseSalaryType INTEGER,"
-    "dailySalary INTEGER,enabledEmploymentInsurance INTEGER,regularMinutes INTEGER,sortIndex INTEGER," BOOK
+    "dailySalary INTEGER,enabledEmploymentInsurance INTEGER,regularMinutes INTEGER,isDriver INTEGER,"
+    "weeklyWorkDays INTEGER,sortIndex INTEGER," BOOK
     ",PRIMARY KEY(companyId,id))",
     "CREATE TABLE employee_salary_items(companyId INTEGER,employeeId INTEGER,salaryItemId INTEGER,price REAL,"
     "sortIndex INTEGER," BOOK ",PRIMARY KEY(companyId,employeeId,salaryItemId))",
@@ -105,6 +115,7 @@ const char* const CurrentTables[] = {
 const char* const Indexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_timecards_date ON timecards(companyId,date)",
     "CREATE INDEX IF NOT EXISTS ix_salaries_month ON salaries(companyId,y,m)",
+    "CREATE INDEX IF NOT EXISTS ix_history_record ON edit_history(companyId,recordKind,employeeId,recordDate)",
     // Paid leave taken since the last grant reads only the paid-leave cards.
     "CREATE INDEX IF NOT EXISTS ix_timecards_paid ON timecards(companyId,employeeId,date) WHERE businessKind=3",
 };
@@ -181,6 +192,21 @@ const TUpkeepRow Upkeep[] = {
     {"setting_insurance_rates", nullptr, ftString, "", SettingInsuranceRatesCreate},
     {"salaries", "employerInsurance", ftFloat, "0", nullptr},
     {"salaries", "insuranceTyped", ftInteger, "0", nullptr},
+    {"employees", "isDriver", ftInteger, "0", nullptr},
+    {"employees", "weeklyWorkDays", ftInteger, "0", nullptr},
+    {"setting_driver_limits", nullptr, ftString, "", SettingDriverLimitsCreate},
+    {"edit_history", nullptr, ftString, "", EditHistoryCreate},
+};
+
+// Statements run once, right after the upkeep added their column: the values an older file's rows start with.
+struct TUpkeepFill {
+    const char* table;
+    const char* column;
+    const char* sql;
+};
+const TUpkeepFill UpkeepFills[] = {
+    // Employees tied to a driver of the linked service are drivers.
+    {"employees", "isDriver", "UPDATE employees SET isDriver=1 WHERE driverId>0"},
 };
 
 } // namespace
@@ -196,6 +222,8 @@ void CreateDataFile(const std::string& path) {
     for (const char* sql : {EmployeeInsuranceCreate, EmployeeInsuranceGradesCreate, SettingInsuranceCreate,
                             SettingInsuranceRatesCreate})
         db.exec(sql);
+    db.exec(SettingDriverLimitsCreate);
+    db.exec(EditHistoryCreate);
     for (const char* sql : Indexes)
         db.exec(sql);
     t.commit();
@@ -205,6 +233,7 @@ bool TAppData::Maintenance() {
     bool changed = false;
     const std::string today = SqlDate(Today());
     // One transaction: a file is upgraded with one sync instead of one per column.
+    FHistoryTable = -1;
     InTransaction([&] {
         for (const TUpkeepRow& row : Upkeep) {
             if (row.column == nullptr) {
@@ -215,7 +244,10 @@ bool TAppData::Maintenance() {
                 continue;
             }
             const std::string initial = std::string(row.initial) == "@today" ? today : row.initial;
-            if (CheckAddField(row.table, row.column, row.type, initial)) changed = true;
+            if (!CheckAddField(row.table, row.column, row.type, initial)) continue;
+            changed = true;
+            for (const TUpkeepFill& fill : UpkeepFills)
+                if (std::string(fill.table) == row.table && std::string(fill.column) == row.column) ExecSQL(fill.sql);
         }
         // Older files get the indexes too; creating an existing index changes nothing.
         for (const char* sql : Indexes)

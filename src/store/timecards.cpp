@@ -216,6 +216,8 @@ void TAppData::WriteTimeCard(TTimeCard& c) {
     const TCalcSetting& s = SettingOr(c.Setting);
     const std::string date = SqlDate(c.Date);
     const std::string created = SqlDateTime(c.RegisterTime), updated = SqlDateTime(c.UpdateTime);
+    const std::optional<THistoryFields> before = StoredCardFields(c.EmployeeID, c.Date);
+    RecordChange(hkTimeCard, c.EmployeeID, c.Date, before ? &*before : nullptr, TimeCardFields(HistoryCardOf(c)));
     ExecSQL("UPDATE timecard_details SET deleted=1 WHERE companyId=? AND employeeId=? AND date=?",
             {CompanyID(), c.EmployeeID, date});
     TSqlParams v{CompanyID(),
@@ -268,6 +270,7 @@ int TAppData::UpdateRelativeTimeCards(const TTimeCard& ATimeCard) {
     const int from = ATimeCard.Date.DayNumber() + 1, to = ATimeCard.RelativeDate().DayNumber();
     int saved = 0;
     if (to < from) return 0;
+    const TEditOriginScope origin(*this, eoRecalculated);
     InTransaction([&] {
         for (int d = from; d <= to; ++d) {
             TTimeCard card(ATimeCard.EmployeeID, TDateTime::FromDays(d));

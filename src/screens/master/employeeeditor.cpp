@@ -22,6 +22,7 @@
 #include "controls/exgrid.h"
 #include "domain/numfmt.h"
 #include "screens/link/driverlinkpage.h"
+#include "screens/master/employeelaborpage.h"
 #include "screens/master/masterinputs.h"
 #include "screens/timecards/paidholidayeditor.h"
 
@@ -51,6 +52,15 @@ void TEmployeeEditor::InitEditor() {
     PageMain->addTab(CreateSalaryPage(), "給与関連の情報");
     SheetCooperation = new TDriverLinkPage(PageMain);
     PageMain->addTab(SheetCooperation, "データ連携情報");
+    SheetLabor = new TEmployeeLaborPage(PageMain);
+    PageMain->addTab(SheetLabor, "労務管理");
+    // A driver tied to the employee makes the employee a driver.
+    SheetCooperation->OnDriverChosen = [this] { SheetLabor->CBoxIsDriver->setChecked(true); };
+    SheetLabor->OnApplyGrant = [this](double days, TDateTime date) {
+        EBoxMaxPaidHoliday->setText(Q(FormatFloat("0.#", days)));
+        FPaidHolidayAtDay = date.DayNumber();
+        ShowPaidHolidayInfo();
+    };
     layout->addWidget(PageMain);
     FocusFollowsPages(PageMain);
     setMinimumSize(980, 640);
@@ -160,6 +170,7 @@ void TEmployeeEditor::ButtonPaidHolidayClick() {
     EBoxMaxPaidHoliday->setText(Q(FormatFloat("0.#", editor->Count())));
     FPaidHolidayAtDay = editor->Date().DayNumber();
     ShowPaidHolidayInfo();
+    SheetLabor->SetPaidLeaveAt(editor->Date());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,6 +199,8 @@ void TEmployeeEditor::RefreshData() {
     UpdateCalcGrid();
     PageMain->setTabVisible(2, LinkConfigured());
     SheetCooperation->SetEmployee(FEmployee ? *FEmployee : TEmployee());
+    SheetLabor->SetEmployee(FEmployee ? *FEmployee : TEmployee());
+    SheetLabor->setEnabled(FEmployee != nullptr);
     PageMain->setCurrentIndex(0);
     TCustomEditor::RefreshData();
 }
@@ -288,6 +301,7 @@ void TEmployeeEditor::ApplyData() {
     e.RegularMinutes = int(std::nearbyint(NumberIn(EBoxRegularMinutes) * 60));
     ApplySalaryItems(e);
     if (PageMain->isTabVisible(2)) SheetCooperation->ApplyTo(e);
+    SheetLabor->ApplyTo(e);
 }
 
 void TEmployeeEditor::showEvent(QShowEvent* event) {

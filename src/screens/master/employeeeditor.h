@@ -25,6 +25,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class TDriverLinkPage;
+class TEmployeeLaborPage;
 class TExGrid;
 
 class TEmployeeEditor : public TCustomEditor {
@@ -74,6 +75,8 @@ public:
     QLabel* LabelDefault = nullptr;
     // The link to a driver of the attendance service.
     TDriverLinkPage* SheetCooperation = nullptr;
+    // The labour-law checks: driver, scheduled days a week, statutory paid leave.
+    TEmployeeLaborPage* SheetLabor = nullptr;
 
     void ComboBaseSalaryTypeChange();
     void ComboYearChange() { UpdateCalcGrid(); }

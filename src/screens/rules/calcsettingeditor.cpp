@@ -134,10 +134,13 @@ QWidget* TCalcSettingEditor::CreateBasicSheet() {
         CheckBox(sheet, "CBoxEnabledLegalOverMinutesPerMonth", "法定月時間外残業時間を超えた時の割増を適用する");
     FCBoxAdjustSalaryMonth = CheckBox(sheet, "CBoxAdjustSalaryMonth", "給与計算時の月表示を調整する");
     FCBoxIncludeHolidayToOverMinimum = CheckBox(sheet, "CBoxIncludeHolidayToOverMinimum", "休日労働を固定残業に含める");
+    FCBoxDriverAgreement = CheckBox(sheet, "CBoxDriverAgreement",
+                                    "ドライバーの拘束時間の延長に関する労使協定がある（月310時間・年3,400時間まで）");
     auto* overMinimum = CheckBox(sheet, "CBoxEnabledOverMinimum", "みなし残業を使用する");
     overMinimum->hide(); // kept for the layout of the page; not used
     for (QCheckBox* box :
-         {FCBoxEnabledLegalOverMinutesPerMonth, FCBoxAdjustSalaryMonth, FCBoxIncludeHolidayToOverMinimum})
+         {FCBoxEnabledLegalOverMinutesPerMonth, FCBoxAdjustSalaryMonth, FCBoxIncludeHolidayToOverMinimum,
+          FCBoxDriverAgreement})
         form->addWidget(box, form->rowCount(), 0, 1, 4);
     connect(FCBoxEnabledLegalOverMinutesPerMonth, &QCheckBox::toggled, this, [this] { UpdateMonthPremiumBoxes(); });
 

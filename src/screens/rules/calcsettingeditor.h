@@ -77,6 +77,7 @@ private:
     QCheckBox* FCBoxEnabledLegalOverMinutesPerMonth = nullptr;
     QCheckBox* FCBoxAdjustSalaryMonth = nullptr;
     QCheckBox* FCBoxIncludeHolidayToOverMinimum = nullptr;
+    QCheckBox* FCBoxDriverAgreement = nullptr;
     QLineEdit* FEBoxAbsenceRate = nullptr;
     QLineEdit* FEBoxLateComingRate = nullptr;
     QLineEdit* FEBoxLeaveEarlyRate = nullptr;

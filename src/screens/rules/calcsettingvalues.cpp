@@ -83,6 +83,7 @@ void TCalcSettingEditor::RefreshData() {
     FCBoxEnabledLegalOverMinutesPerMonth->setChecked(s.EnabledLegalOverMinutesPerMonth);
     FCBoxAdjustSalaryMonth->setChecked(s.AdjustSalaryMonth);
     FCBoxIncludeHolidayToOverMinimum->setChecked(s.IncludeHolidayToOverMinimum);
+    FCBoxDriverAgreement->setChecked(s.DriverAgreement);
     FComboEmploymentInsuranceYear->setCurrentIndex(0);
     UpdateMonthPremiumBoxes();
     RefreshGrids();
@@ -310,6 +311,7 @@ void TCalcSettingEditor::ApplyData() {
         s.EnabledLegalOverMinutesPerMonth = FCBoxEnabledLegalOverMinutesPerMonth->isChecked();
         s.AdjustSalaryMonth = FCBoxAdjustSalaryMonth->isChecked();
         s.IncludeHolidayToOverMinimum = FCBoxIncludeHolidayToOverMinimum->isChecked();
+        s.DriverAgreement = FCBoxDriverAgreement->isChecked();
         s.AbsenceRate = RateOf(FEBoxAbsenceRate, s.AbsenceRate);
         s.LateComingRate = RateOf(FEBoxLateComingRate, s.LateComingRate);
         s.LeaveEarlyRate = RateOf(FEBoxLeaveEarlyRate, s.LeaveEarlyRate);

@@ -23,6 +23,7 @@
 #include "controls/imagebutton.h"
 #include "domain/numfmt.h"
 #include "domain/taxeditions.h"
+#include "screens/compliance/historyview.h"
 #include "domain/timerange.h"
 #include "screens/salary/ledgeritems.h"
 #include "screens/salary/salaryactions.h"
@@ -71,6 +72,10 @@ void TSalaryEditor::SetSalary(TSalary* salary) {
 
 void TSalaryEditor::InitEditor() {
     SetIconPicture("MAIN_SALARY");
+    AddHistoryButton(this, [this] {
+        ShowRecordHistory(this, hkSalary, FDraft.EmployeeID, EncodeDate(FDraft.Year, FDraft.Month, 1),
+                          QString("%1年%2月分の給与").arg(FDraft.Year).arg(FDraft.Month));
+    });
     setMinimumSize(794, 672);
     auto* body = new QHBoxLayout(EditorArea());
     body->setContentsMargins(0, 8, 0, 0);

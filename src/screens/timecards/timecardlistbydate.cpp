@@ -3,6 +3,7 @@
 #include "app/appglobals.h"
 #include "app/qtext.h"
 #include "controls/exgrid.h"
+#include "screens/compliance/compliancelook.h"
 #include "screens/link/linkimport.h"
 
 TFormTimeCardListByDate::TFormTimeCardListByDate(QWidget* parent) : TFormTimeCardList(parent) {
@@ -58,11 +59,13 @@ void TFormTimeCardListByDate::LoadRows() {
         cards[card->EmployeeID] = card.get();
 
     int row = HeaderRows;
+    FDayMarks.clear();
     for (const auto& employee : employees) {
         auto found = cards.find(employee->ID);
         TTimeCard* card = found != cards.end() ? found->second : nullptr;
         SetRowTimeCard(row, card);
         StartEmployeeRow(row, *employee, card && card->Status != dsEditing ? "29" : "2");
+        if (employee->IsDriver && card) MarkDriverDay(row, employee->ID);
         const TBusinessKind kind = card ? card->BusinessKind : item.BusinessKind;
         SetKindCell(row, kind);
         if (kind == bkNormal) {
@@ -75,6 +78,27 @@ void TFormTimeCardListByDate::LoadRows() {
         ++row;
     }
     RestoreSelection(row - 1);
+}
+
+void TFormTimeCardListByDate::MarkDriverDay(int ARow, int AEmployeeID) {
+    QStringList texts;
+    TRuleLevel level = rlOK;
+    for (const TDriverDay& day : AppData()->CheckDriverDaysOf(AEmployeeID, FDate, FDate))
+        for (const TDriverFinding& f : day.Findings) {
+            level = std::max(level, f.Level);
+            texts << Q(DriverRuleText(f.Rule) + ": " + f.Text);
+        }
+    if (level == rlOK) return;
+    FDayMarks[AEmployeeID] = level;
+    FGrid->SetCells(2, ARow, LevelSign(level) + " " + FGrid->Cells(2, ARow));
+    FGrid->Model()->SetHint(2, ARow, texts.join("\n"));
+}
+
+void TFormTimeCardListByDate::GetCellParam(int ACol, int ARow, TCellParam& AParam) {
+    TFormTimeCardList::GetCellParam(ACol, ARow, AParam);
+    if (ACol != 2 || ARow < HeaderRows || SelectionPainted(AParam)) return;
+    auto mark = FDayMarks.find(FGrid->Objects(FEmployeeCol, ARow).toInt());
+    if (mark != FDayMarks.end()) ApplyLevelColors(AParam, mark->second);
 }
 
 bool TFormTimeCardListByDate::ImportTimeCards() {
