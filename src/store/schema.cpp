@@ -23,6 +23,11 @@ const char* const SalaryEmployeesCreate =
     "employmentInsuranceRate REAL, memo TEXT, deleted INTEGER, created_at TEXT, updated_at TEXT, update_key "
     "TEXT,PRIMARY KEY(companyId,employeeId,y,m));";
 
+const char* const SettingClosingDaysCreate =
+    "CREATE TABLE setting_closing_days(companyId INTEGER NOT NULL,settingId INTEGER NOT NULL,fromDate TEXT NOT NULL,"
+    "closingDay INTEGER,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT,"
+    "PRIMARY KEY(companyId,settingId,fromDate));";
+
 #define BOOK "memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT"
 #define WORK8                                                                                                          \
     "work_normal INTEGER,work_overInLegal INTEGER,work_overDay INTEGER,work_overWeek INTEGER,work_overMonth "          \
@@ -155,6 +160,7 @@ const TUpkeepRow Upkeep[] = {
     {"salary_employees", nullptr, ftString, "", SalaryEmployeesCreate},
     {"settings", "IncludeHolidayToOverMinimum", ftInteger, "0", nullptr},
     {"salaries", "IncludeHolidayToOverMinimum", ftInteger, "1", nullptr},
+    {"setting_closing_days", nullptr, ftString, "", SettingClosingDaysCreate},
 };
 
 } // namespace
@@ -167,6 +173,7 @@ void CreateDataFile(const std::string& path) {
         db.exec(sql);
     db.exec(SettingCalcsCreate);
     db.exec(SalaryEmployeesCreate);
+    db.exec(SettingClosingDaysCreate);
     for (const char* sql : Indexes)
         db.exec(sql);
     t.commit();
