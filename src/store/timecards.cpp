@@ -289,6 +289,12 @@ int TAppData::UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateT
         {AStatus, SqlDateTime(Now()), FUpdateKey, CompanyID(), AEmployeeID, SqlDate(AStartDate), SqlDate(AEndDate)});
 }
 
+int TAppData::CountTimeCardsNotInStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus) {
+    return GetIntValue("SELECT COUNT(*) FROM timecards WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? "
+                       "AND deleted=0 AND status<>?",
+                       {CompanyID(), AEmployeeID, SqlDate(AStartDate), SqlDate(AEndDate), AStatus});
+}
+
 double TAppData::GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen) {
     return GetFloatValue("SELECT TOTAL(DayRate) AS paidHolidays\r\nFROM timecards\r\n"
                          "WHERE companyId=? AND employeeId=? AND businessKind=3 AND date BETWEEN ? AND ? AND deleted=0",
