@@ -3,10 +3,12 @@
 #include "app/appglobals.h"
 #include "app/qtext.h"
 #include "controls/exgrid.h"
+#include "domain/numfmt.h"
 #include "screens/link/linkimport.h"
 
 TFormTimeCardListByDate::TFormTimeCardListByDate(QWidget* parent) : TFormTimeCardList(parent) {
     FNameColumn = true;
+    EnableHeaderSort(1);
 }
 
 void TFormTimeCardListByDate::InitChild() {
@@ -51,12 +53,15 @@ void TFormTimeCardListByDate::LoadRows() {
     data->LoadCalendarItem(FDate, item);
     // The day's kind may have changed in the calendar since the date was set.
     ShowTitle(item.BusinessKind);
-    const TEmployeeList employees = LoadEnrolledRows();
+    // Everyone employed on the day, and whoever has a card of it.
+    const TEmployeeList employees = LoadEmployeeRows(TEmployeeFilter::RecordedIn({FDate, FDate}, 0, 0));
     data->LoadTimeCards(FDate, FTimeCards);
     std::map<int, TTimeCard*> cards;
     for (const auto& card : FTimeCards)
         cards[card->EmployeeID] = card.get();
 
+    // One row per employee and the totals row last.
+    FGrid->SetRowCount(HeaderRows + int(employees.size()) + 1);
     int row = HeaderRows;
     for (const auto& employee : employees) {
         auto found = cards.find(employee->ID);
@@ -74,7 +79,22 @@ void TFormTimeCardListByDate::LoadRows() {
         ShowTimeCardRow(row);
         ++row;
     }
+    FGrid->SetCells(2, row, "合計");
+    ShowTotals();
+    SortRows();
     RestoreSelection(row - 1);
+}
+
+void TFormTimeCardListByDate::ShowTotals() {
+    TAppData* data = AppData();
+    if (!data) return;
+    const std::map<int, TPeriodTotals> totals = data->LoadPeriodTotalsByEmployee(FDate, FDate);
+    const int totalRow = FGrid->RowCount() - 1;
+    TPeriodTotals sum;
+    for (int r = HeaderRows; r < totalRow; ++r)
+        if (auto t = totals.find(FGrid->Objects(FEmployeeCol, r).toInt()); t != totals.end()) AddTotals(sum, t->second);
+    FGrid->SetCells(3, totalRow, Q(FormatFloat("出0.#", sum.WorkDays)));
+    ShowTotalColumns(totalRow, sum);
 }
 
 bool TFormTimeCardListByDate::ImportTimeCards() {
