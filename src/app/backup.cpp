@@ -395,3 +395,10 @@ void RecoverInterruptedRestore(const fs::path& settingFile) {
     RemoveStagedBeside(settingFile);
     RemoveDeadExtractionFolders();
 }
+
+QString RestoreQuestion(const TRestorePackage& package) {
+    const QString stamp = package.DataTime().toString("yyyy年M月d日 HH時mm分");
+    return "バックアップファイルが見つかりました\r\n\r\nファイル名 : " + QString::fromStdString(package.DataName()) +
+           "\r\n" + "  作成日時 : " + stamp + "\r\n\r\n" + "復元すると " + stamp + " 時点のデータに戻ります。\r\n\r\n" +
+           "この操作はもとに戻せません。\r\nよろしいですか？";
+}

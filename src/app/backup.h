@@ -51,6 +51,10 @@ private:
     std::filesystem::path FSettingFile;
 };
 
+// The question before a restore from the package: the archive's data file, when it was written, and that the
+// restore cannot be undone.
+QString RestoreQuestion(const TRestorePackage& package);
+
 // The name under which a restore keeps the replaced data file: "<name>.before-restore-yyyyMMdd-HHmmss".
 std::filesystem::path BeforeRestoreName(const std::filesystem::path& dataFile, const QDateTime& now);
 

@@ -44,6 +44,9 @@ const char* const kDamagedDataFile = "データファイルが壊れています
 const char* const kChooseAnother =
     "別のデータファイルを指定してください。\r\n「いいえ」を選ぶとアプリケーションを終了します。";
 const char* const kRestoreBackup = "バックアップから復元してください。";
+const char* const kDamagedChoices = "「はい」: バックアップファイル(zip)から復元します。\r\n"
+                                    "「いいえ」: 別のデータファイルを指定します。\r\n"
+                                    "「キャンセル」: アプリケーションを終了します。";
 const char* const kDataFileFilter = "データファイル|*.sqlite3|その他の形式|*.db;*.sqlite;*.data|すべてのファイル|*.*";
 const char* const kStartupFailed = "アプリケーションの起動に失敗しました";
 const char* const kConfirmExit = "アプリケーションを終了します。\r\nよろしいですか？";
@@ -68,6 +71,10 @@ TFormMain::TFormMain(const TStartupPaths& paths, QWidget* parent) : QMainWindow(
     Dialogs.AskConfirm = [this](const QString& text) { return Ask(this, text); };
     Dialogs.OpenFile = [this](const QString& fileName, const QString& filter) {
         return QFileDialog::getOpenFileName(this, QString(), fileName, DialogFilter(filter));
+    };
+    Dialogs.AskDamaged = [this](const QString& text) { return AskYesNoCancel(this, text); };
+    Dialogs.OpenArchive = [this](const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, "バックアップファイルの選択", folder, filter);
     };
     Dialogs.ShowError = [this](const QString& text) { Inform(this, text, TQuestionKind::Error); };
     Dialogs.ShowInformation = [this](const QString& text) { Inform(this, text); };
@@ -147,8 +154,9 @@ bool TFormMain::FormCreate() {
                                         FPaths.DefaultDataFileName.toStdString());
     FAppData->SetFileName(dataFile);
     RemoveRestoreLeftovers(dataFile);
+    FQuitChosen = false;
     if (!OpenDataFile()) {
-        ShowStartupFailure({});
+        if (!FQuitChosen) ShowStartupFailure({});
         return false;
     }
     try {
@@ -180,7 +188,19 @@ bool TFormMain::OpenDataFile() {
     QString question;
     bool opened = TakeDataFile(question);
     while (!opened) {
-        if (!Dialogs.AskError(question)) break;
+        if (FAppData->LastFault() == dffDamaged) {
+            const TAnswer answer = Dialogs.AskDamaged(question);
+            if (answer == TAnswer::Yes) {
+                if (RestoreDataFileAtStart()) opened = TakeDataFile(question);
+                continue;
+            }
+            if (answer != TAnswer::No) {
+                FQuitChosen = true;
+                break;
+            }
+        } else if (!Dialogs.AskError(question)) {
+            break;
+        }
         const QString file = Dialogs.OpenFile(QString::fromStdString(FAppData->FileName()), kDataFileFilter);
         if (file.isEmpty()) break;
         FAppData->SetFileName(file.toStdString());
@@ -211,14 +231,47 @@ bool TFormMain::TakeDataFile(QString& question) {
         question = fault(kReadOnlyDataFile);
         break;
     case dffDamaged:
-        question =
-            QString("%1\r\n%2\r\n%3\r\n%4\r\n%5").arg(kDamagedDataFile, file, reason, kRestoreBackup, kChooseAnother);
+        question = QString("%1\r\n%2\r\n%3\r\n\r\n%4").arg(kDamagedDataFile, file, reason, kDamagedChoices);
         break;
     default:
         question = fault(kNotDataFile);
         break;
     }
     return false;
+}
+
+bool TFormMain::RestoreDataFileAtStart() {
+    namespace fs = std::filesystem;
+    const fs::path dataFile = FAppData->FileName();
+    const fs::path settingFile = FSettingFileName.toStdString();
+    const QString program = QFileInfo(FPaths.ProgramPath).completeBaseName();
+    const QString filter = "バックアップファイル (" + program + "_backup_*.zip);;ZIPファイル (*.zip)";
+    const QString archive = Dialogs.OpenArchive(QString::fromStdString(FLocalSetting->Read(LocalKeys::Backup::LastDir)),
+                                                filter);
+    if (archive.isEmpty()) return false;
+    try {
+        const TRestorePackage package(fs::path(archive.toStdString()), dataFile, settingFile);
+        if (!package.HasDataFile()) {
+            Dialogs.ShowError("バックアップファイルにデータファイルが含まれていません。\r\nデータの復元を中止しました。");
+            return false;
+        }
+        if (!Dialogs.AskConfirm(RestoreQuestion(package))) return false;
+        CheckReplaceable(dataFile);
+        const fs::path kept = ReplaceDataFile(package.DataFile(), dataFile, QDateTime::currentDateTime());
+        QString note = "\r\n\r\n復元前のデータは次のファイルに残しています。\r\n" + QString::fromStdString(kept.string());
+        if (!package.SettingFile().empty()) {
+            try {
+                ReplaceSettingFile(package.SettingFile(), settingFile);
+            } catch (const std::exception& e) {
+                note += "\r\n\r\n設定ファイルは復元できませんでした。\r\n" + ErrorText(e);
+            }
+        }
+        Dialogs.ShowInformation("データの復元に成功しました。" + note);
+        return true;
+    } catch (const std::exception& e) {
+        Dialogs.ShowError("データの復元に失敗しました\r\n" + ErrorText(e));
+        return false;
+    }
 }
 
 // The whole file's pages are read beside the program, so that a large file does not hold up the start; a

@@ -43,6 +43,9 @@ public:
     void SetHint(int ACol, int ARow, const QString& AHint);
     // Empties texts and objects of the rows from AFromRow on.
     void ClearRows(int AFromRow);
+    // Puts the rows in a new order: row AFirstRow + i takes the texts and objects of row AOrder[i] (each row of
+    // AFirstRow .. AFirstRow + size - 1 once).
+    void ReorderRows(int AFirstRow, const std::vector<int>& AOrder);
 
 private:
     struct TCell {

@@ -102,3 +102,14 @@ void TExGridModel::ClearRows(int AFromRow) {
         for (auto& cell : FCells[r]) cell = TCell{};
     emit dataChanged(index(AFromRow, 0), index(FRows - 1, FCols - 1));
 }
+
+void TExGridModel::ReorderRows(int AFirstRow, const std::vector<int>& AOrder) {
+    if (AOrder.empty() || AFirstRow < 0 || AFirstRow + int(AOrder.size()) > FRows) return;
+    std::vector<std::vector<TCell>> moved;
+    moved.reserve(AOrder.size());
+    for (int from : AOrder)
+        moved.push_back(std::move(FCells[size_t(from)]));
+    for (size_t i = 0; i < moved.size(); ++i)
+        FCells[size_t(AFirstRow) + i] = std::move(moved[i]);
+    emit dataChanged(index(AFirstRow, 0), index(AFirstRow + int(AOrder.size()) - 1, FCols - 1));
+}

@@ -47,9 +47,10 @@ using TTimeCardList = std::vector<std::unique_ptr<TTimeCard>>;
 using TCalendarItemMap = std::map<int, std::unique_ptr<TCalendarItem>>;
 using TBusinessKindMap = std::map<int, TBusinessKind>;
 
-// Who LoadEmployees lists. Recorded: the enrolled employees and everyone else (retired, suspended or deleted
-// included) who has a card in Period or a salary of SalaryYear/SalaryMonth, so that a month's figures never
-// lose a person.
+// Who LoadEmployees lists. Enrolled: enrolled and not past the leave date today (whom new cards are made for).
+// Recorded: the employees employed during part of Period (enrolled, or retired with a leave date in it or later,
+// within the hire date), and everyone else (retired, suspended or deleted included) who has a card in Period or
+// a salary of SalaryYear/SalaryMonth, so that a month's figures never lose a person.
 struct TEmployeeFilter {
     enum TKind { All, NotDeleted, Enrolled, Recorded } Kind = All;
     TPeriod Period;
@@ -81,6 +82,16 @@ struct TPeriodTotals {
     int RegularMinutes = 0;
     std::array<int, BreakTimeKindCount> BreakMinutes{};
     std::array<int, WorkTimeKindCount> WorkMinutes{};
+};
+
+// A card of leave or absence on a day (the calendar's question before the day becomes a holiday).
+struct TLeaveCard {
+    int EmployeeID = 0;
+    std::string EmployeeCode;
+    std::string EmployeeName;
+    TDateTime Date;
+    TBusinessKind BusinessKind = bkPaidHoliday;
+    double DayRate = 1.0;
 };
 
 // ---- home overviews ----
@@ -233,8 +244,16 @@ public:
     // and the cards around each day (the three days before and after, whose shifts may reach into it) and every
     // later card whose running totals include them are recalculated and saved in date order. Cards of a closed
     // pay period (confirmed card or salary) stay as they are. Returns the number of days saved, or -1 when the
-    // save failed and nothing was kept (LastError tells why).
-    int SaveCalendarItemsWithCards(std::vector<TCalendarItem>& AItems);
+    // save failed and nothing was kept (LastError tells why). With AClearLeave, a card of leave or absence on a
+    // day that becomes a holiday takes the holiday's kind as a whole day: the leave is not used, the absence not
+    // charged.
+    int SaveCalendarItemsWithCards(std::vector<TCalendarItem>& AItems, bool AClearLeave = false);
+    // The salaries of the day's salary month that are confirmed or locked: while there is one, the day's calendar
+    // entry stays as the locked cards were calculated with.
+    int ClosedSalaryCount(TDateTime ADay);
+    // The cards of leave or absence (paid, special, substitute leave, absence) on the days, of pay periods still
+    // open, by date and employee.
+    std::vector<TLeaveCard> LoadLeaveCards(const std::vector<TDateTime>& ADays);
 
     // ---- time cards ----
     bool LoadTimeCard(int AEmployeeID, TDateTime ADate, TTimeCard& ATimeCard);
@@ -253,6 +272,8 @@ public:
     // The days of the period whose open working-day cards hold work entered by hand (or changed by hand after an
     // import), in date order: what an import would replace only when told to.
     std::vector<TDateTime> HandEnteredWorkDays(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate);
+    // The employee's cards of the days whose status is not AStatus (what UpdateTimeCardStatus would change).
+    int CountTimeCardsNotInStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus);
     double GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen);
     // Totals of the stored cards of a period: of one employee (zero without cards), and of every employee with
     // cards, by employee ID (the time card lists).
@@ -279,6 +300,13 @@ public:
     // employee's cards of its period (back to editing for a deleted salary), as one transaction. Returns the
     // salary's identifier, or -1 (LastError set) when nothing was saved and no card changed.
     int64_t SaveSalaryWithStatus(TSalary& ASalary, TDataStatus APreviousStatus);
+    // The salary month of the latest confirmed (or locked) salary of any employee; false when none is.
+    bool LastClosedSalaryMonth(int& AYear, int& AMonth);
+    // The attendance month whose period a salary of (AYear, AMonth) totals under the rule set.
+    static void AttendanceMonthOf(const TCalcSetting& ASetting, int AYear, int AMonth, int& AAttendanceYear,
+                                  int& AAttendanceMonth) {
+        AttendanceMonth(ASetting, AYear, AMonth, AAttendanceYear, AAttendanceMonth);
+    }
     // The rows changed through this connection so far: while it stays the same, nothing was written.
     int64_t ChangeStamp();
 

@@ -62,6 +62,14 @@ int TAppData::LoadCalcSetting(TCalcSetting& setting) {
     LoadSettingCalcs(setting, ctkIncomeTax);
     LoadInsuranceSetting(setting);
     LoadDriverLimits(setting);
+    setting.EarlierClosingDays.clear();
+    if (ExistsTable("setting_closing_days")) {
+        TQuery c = Select("SELECT fromDate,closingDay FROM setting_closing_days WHERE companyId=? AND settingId=? AND "
+                          "deleted=0 ORDER BY fromDate",
+                          {CompanyID(), setting.ID});
+        for (; !c.Eof(); c.Next())
+            setting.EarlierClosingDays.push_back({c.AsDateTime("fromDate"), c.AsInteger("closingDay")});
+    }
     return setting.ID;
 }
 
@@ -163,6 +171,12 @@ int TAppData::SaveCalcSetting(TCalcSetting& s) {
         for (const TDriverLimitField& f : DriverLimitFields())
             limit(f.Name, s.DriverLimits.*f.Field);
         limit(DriverAgreementName, s.DriverAgreement ? 1 : 0);
+        ExecSQL("UPDATE setting_closing_days SET deleted=1 WHERE companyId=? AND settingId=?", {CompanyID(), s.ID});
+        for (const TClosingDayChange& c : s.EarlierClosingDays)
+            ExecSQL("REPLACE INTO setting_closing_days(companyId,settingId,fromDate,closingDay,memo,deleted,created_at,"
+                    "updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?)",
+                    {CompanyID(), s.ID, SqlDate(c.From), c.ClosingDay, "", s.Deleted, SqlDateTime(s.RegisterTime),
+                     SqlDateTime(s.UpdateTime), s.UpdateKey});
     });
     return ok ? s.ID : -1;
 }

@@ -138,15 +138,24 @@ int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter) 
         condition = " AND deleted=0";
         break;
     case TEmployeeFilter::Enrolled:
-        condition = " AND deleted=0 AND state=?";
+        // Enrolled today: an employee whose leave date has passed is not offered any more.
+        condition = " AND deleted=0 AND state=? AND (leaveDate IS NULL OR leaveDate<'1900-01-01' OR leaveDate>=?)";
         params.emplace_back(int(esEnrollment));
+        params.emplace_back(SqlDate(Today()));
         break;
     case TEmployeeFilter::Recorded:
-        condition = " AND ((deleted=0 AND state=?)"
+        // Employed for part of the period (enrolled, or retired on a day of it or later), or with a card of the
+        // period or a salary of the month. A date before 1900 is no date.
+        condition = " AND (((deleted=0 AND state=?) OR (state=? AND leaveDate>='1900-01-01'))"
+                    " AND (enterDate IS NULL OR enterDate<'1900-01-01' OR enterDate<=?)"
+                    " AND (leaveDate IS NULL OR leaveDate<'1900-01-01' OR leaveDate>=?)"
                     " OR id IN (SELECT employeeId FROM timecards WHERE companyId=? AND date BETWEEN ? AND ?"
                     " AND deleted=0)"
                     " OR id IN (SELECT employeeId FROM salaries WHERE companyId=? AND y=? AND m=? AND deleted=0))";
         params.emplace_back(int(esEnrollment));
+        params.emplace_back(int(esRetirement));
+        params.emplace_back(SqlDate(filter.Period.End));
+        params.emplace_back(SqlDate(filter.Period.Start));
         params.emplace_back(CompanyID());
         params.emplace_back(SqlDate(filter.Period.Start));
         params.emplace_back(SqlDate(filter.Period.End));

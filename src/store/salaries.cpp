@@ -497,6 +497,16 @@ int64_t TAppData::SaveSalaryWithStatus(TSalary& s, TDataStatus APreviousStatus) 
     return ok ? id : -1;
 }
 
+bool TAppData::LastClosedSalaryMonth(int& AYear, int& AMonth) {
+    TQuery q = Select("SELECT y,m FROM salaries WHERE companyId=? AND deleted=0 AND status>=? ORDER BY y DESC,m DESC "
+                      "LIMIT 1",
+                      {CompanyID(), int(dsStored)});
+    if (q.Eof()) return false;
+    AYear = q.AsInteger("y");
+    AMonth = q.AsInteger("m");
+    return true;
+}
+
 int64_t TAppData::ChangeStamp() {
     return sqlite3_total_changes64(Db().getHandle());
 }

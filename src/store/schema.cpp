@@ -39,6 +39,10 @@ const char* const SettingInsuranceRatesCreate =
     "CREATE TABLE setting_insurance_rates(companyId INTEGER,settingId INTEGER,fromMonth INTEGER,healthRate REAL,"
     "careRate REAL,levyRate REAL,pensionRate REAL,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,"
     "update_key TEXT,PRIMARY KEY(companyId,settingId,fromMonth))";
+const char* const SettingClosingDaysCreate =
+    "CREATE TABLE setting_closing_days(companyId INTEGER NOT NULL,settingId INTEGER NOT NULL,fromDate TEXT NOT NULL,"
+    "closingDay INTEGER,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT,"
+    "PRIMARY KEY(companyId,settingId,fromDate));";
 
 #define BOOK "memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT"
 #define WORK8                                                                                                          \
@@ -207,6 +211,7 @@ struct TUpkeepFill {
 const TUpkeepFill UpkeepFills[] = {
     // Employees tied to a driver of the linked service are drivers.
     {"employees", "isDriver", "UPDATE employees SET isDriver=1 WHERE driverId>0"},
+    {"setting_closing_days", nullptr, ftString, "", SettingClosingDaysCreate},
 };
 
 } // namespace
@@ -224,6 +229,7 @@ void CreateDataFile(const std::string& path) {
         db.exec(sql);
     db.exec(SettingDriverLimitsCreate);
     db.exec(EditHistoryCreate);
+    db.exec(SettingClosingDaysCreate);
     for (const char* sql : Indexes)
         db.exec(sql);
     t.commit();

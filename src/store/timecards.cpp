@@ -310,6 +310,12 @@ std::vector<TDateTime> TAppData::HandEnteredWorkDays(int AEmployeeID, TDateTime 
     return days;
 }
 
+int TAppData::CountTimeCardsNotInStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus) {
+    return GetIntValue("SELECT COUNT(*) FROM timecards WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? "
+                       "AND deleted=0 AND status<>?",
+                       {CompanyID(), AEmployeeID, SqlDate(AStartDate), SqlDate(AEndDate), AStatus});
+}
+
 double TAppData::GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen) {
     return GetFloatValue("SELECT TOTAL(DayRate) AS paidHolidays\r\nFROM timecards\r\n"
                          "WHERE companyId=? AND employeeId=? AND businessKind=3 AND date BETWEEN ? AND ? AND deleted=0",

@@ -49,6 +49,9 @@ public:
     QRadioButton* RadioFemale = nullptr;
     QComboBox* ComboDepartment = nullptr;
     QComboBox* ComboState = nullptr;
+    // Hire and leave dates ("yyyy/MM/dd", empty for none); the state follows the leave date.
+    QLineEdit* EBoxEnterDate = nullptr;
+    QLineEdit* EBoxLeaveDate = nullptr;
     QLineEdit* EBoxMemo = nullptr;
     QLineEdit* EBoxRegularMinutes = nullptr;
     QGroupBox* GroupPaidHoliday = nullptr;
@@ -114,6 +117,8 @@ private:
     void FillYears();
     void UpdateCalcGrid();
     void EnableInputs(bool enabled);
+    // A leave date on or before today makes the state 退職; clearing it makes a retired employee enrolled again.
+    void LeaveDateChanged();
 
     // The master item of a grid row, whether the row is assigned, and its amount (0 when not a number).
     const TSalaryItem* RowItem(int row) const;

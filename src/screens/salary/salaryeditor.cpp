@@ -402,7 +402,9 @@ void TSalaryEditor::showEvent(QShowEvent* event) {
     TCustomEditor::showEvent(event);
     QTimer::singleShot(0, this, [this] {
         if (ReadOnly()) {
-            ButtonCancel()->setFocus();
+            // A confirmed salary can only be opened again: the keyboard starts on its box (the items of a locked
+            // one), never on キャンセル, so that 保存 stays the default button however the editor was opened.
+            (CBoxStatus->isEnabled() ? static_cast<QWidget*>(CBoxStatus) : FGrid)->setFocus();
             return;
         }
         FGrid->setFocus();

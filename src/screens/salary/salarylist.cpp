@@ -10,6 +10,7 @@
 #include "app/navigation.h"
 #include "app/printjob.h"
 #include "app/qtext.h"
+#include "app/questions.h"
 #include "app/resourcemodule.h"
 #include "app/screenregistry.h"
 #include "app/styles.h"
@@ -235,6 +236,15 @@ void TFormSalaryList::PrintPayslips(QPrinter& APrinter, const TSalaryPrintParam&
         slip.Header = {Q(department), Q(code), Q(name), QString("%1年%2月度 給与").arg(AParam.Year).arg(AParam.Month),
                        Q(data.Company().Name)};
         slips.push_back(std::move(slip));
+    }
+    // Nothing to print writes nothing: no empty page, no empty file.
+    if (slips.empty()) {
+        Inform(this, AParam.Year > 0 ? QString("%1年%2月度の給与データがある従業員が選ばれていないため、給与明細は"
+                                               "印刷しませんでした。")
+                                           .arg(AParam.Year)
+                                           .arg(AParam.Month)
+                                     : QString("印刷する月が選ばれていないため、給与明細は印刷しませんでした。"));
+        return;
     }
     APrinter.setPageOrientation(QPageLayout::Landscape);
     TPrintJob job(APrinter, GetTitle());

@@ -1,9 +1,12 @@
 #include "screens/salary/salarylistbymonth.h"
 
+#include <QAction>
+#include <QApplication>
 #include <algorithm>
 
 #include "app/appglobals.h"
 #include "app/qtext.h"
+#include "app/questions.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
@@ -14,6 +17,13 @@
 TFormSalaryListByMonth::TFormSalaryListByMonth(QWidget* parent) : TFormSalaryList(parent) {
     FMonthDate = Today();
     FGrid->OnGetCellParam = [this](TExGrid*, int c, int r, TCellParam& p) { GetCellParam(c, r, p); };
+    EnableHeaderSort(1);
+    FActionConfirmMonth = AddListAction("ActionConfirmMonth", "この月の給与をすべて確定",
+                                        "この月の編集中の給与をまとめて確定します", iiLocked,
+                                        [this] { ActionConfirmMonthExecute(); });
+    FActionUnconfirmMonth = AddListAction("ActionUnconfirmMonth", "この月の確定をすべて取消",
+                                          "この月の確定済みの給与をまとめて編集中に戻します", iiEditable,
+                                          [this] { ActionUnconfirmMonthExecute(); });
 }
 
 TFormSalaryListByMonth::~TFormSalaryListByMonth() = default;
@@ -26,6 +36,51 @@ void TFormSalaryListByMonth::InitChild() {
 void TFormSalaryListByMonth::SetMonthDate(TDateTime AValue) {
     FMonthDate = AValue.DateOnly();
     SetTitle(Q(FormatDateTime("yyyy年M月", FMonthDate)));
+}
+
+namespace {
+struct TBusyCursor {
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+TSalaryPrintParam TFormSalaryListByMonth::GetPrintParam() const {
+    TSalaryPrintParam param = TFormSalaryList::GetPrintParam();
+    param.Year = YearOf(FMonthDate);
+    param.Month = MonthOf(FMonthDate);
+    return param;
+}
+
+void TFormSalaryListByMonth::ActionConfirmMonthExecute() {
+    ChangeMonthStatus(true);
+}
+
+void TFormSalaryListByMonth::ActionUnconfirmMonthExecute() {
+    ChangeMonthStatus(false);
+}
+
+void TFormSalaryListByMonth::ChangeMonthStatus(bool AConfirm) {
+    TAppData& data = SalaryData();
+    TMonthStatusPlan plan;
+    {
+        const TBusyCursor busy;
+        plan = PlanMonthStatus(data, YearOf(FMonthDate), MonthOf(FMonthDate), AConfirm);
+    }
+    if (plan.Salaries.empty()) {
+        Inform(this, AConfirm ? "この月に確定できる給与はありません。" : "この月に確定を取り消せる給与はありません。");
+        return;
+    }
+    if (!Ask(this, Q(MonthStatusQuestion(plan)))) return;
+    int changed = 0;
+    {
+        const TBusyCursor busy;
+        changed = ApplyMonthStatus(data, plan);
+    }
+    RefreshData();
+    DoDataChange();
+    Inform(this, AConfirm ? QString("%1件の給与を確定しました。").arg(changed)
+                          : QString("%1件の給与の確定を取り消しました。").arg(changed));
 }
 
 QString TFormSalaryListByMonth::GetPrintTitle() const {
@@ -102,6 +157,7 @@ void TFormSalaryListByMonth::LoadRows() {
         std::any_of(FSalaries.begin(), FSalaries.end(), [](const auto& s) { return s->Status == dsEditing; });
     SetWarning(anyEditing ? Q(WithholdingTableWarning(SalaryData().Setting(), year)) : QString());
     FGrid->SetColWidths(FOverMinimumCol, AnyOverMinimum() ? FGrid->DefaultColWidth() : 0);
+    SortRows();
     RestoreSelection(row - 1);
 }
 

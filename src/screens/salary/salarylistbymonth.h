@@ -35,6 +35,15 @@ public:
     TDateTime GetSelectedDate() const override;
     QString GetSelectedEmployeeName() const override;
     QString GetPrintTitle() const override;
+    // The payslips of the month shown, whichever row is selected.
+    TSalaryPrintParam GetPrintParam() const override;
+
+    // Confirms every salary of the month being edited (or opens every confirmed one again) after one question
+    // that says how many salaries and which cards; one transaction.
+    void ActionConfirmMonthExecute();
+    void ActionUnconfirmMonthExecute();
+    QAction* ActionConfirmMonth() const { return FActionConfirmMonth; }
+    QAction* ActionUnconfirmMonth() const { return FActionUnconfirmMonth; }
 
 protected:
     void InitChild() override;
@@ -46,6 +55,8 @@ protected:
     QString CsvText(int ACol, int ARow, const QString& AShown) const override;
 
 private:
+    QAction* FActionConfirmMonth = nullptr;
+    QAction* FActionUnconfirmMonth = nullptr;
     TDateTime FMonthDate;
     TEmployeeList FEmployees;
     int FSupplyStartCol = -1;
@@ -63,6 +74,7 @@ private:
     } FLoaded;
 
     void LoadSalaries();
+    void ChangeMonthStatus(bool AConfirm);
     void LayOutColumns();
     void FillRow(int ARow);
     void FillTotals();

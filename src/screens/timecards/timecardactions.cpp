@@ -28,10 +28,13 @@ struct TBusyCursor {
 std::unique_ptr<TTimeCard> MakeTimeCard(TAppData& data, int employeeID, TDateTime date) {
     const TDateTime day = date.DateOnly();
     if (IsConfirmed(data.GetSalaryStatus(employeeID, day))) throw std::runtime_error(ConfirmedPeriodMessage);
-    auto card = std::make_unique<TTimeCard>(NewTimeCard(data, employeeID, day));
     TEmployee employee;
-    if (data.LoadEmployee(employeeID, employee) && employee.RegularMinutes > 0)
-        card->RegularMinutes = employee.RegularMinutes;
+    const bool known = data.LoadEmployee(employeeID, employee);
+    // After the leave date there is nobody to record a day for.
+    if (known && employee.LeaveDate.DayNumber() > 1 && day > employee.LeaveDate.DateOnly())
+        throw std::runtime_error("退職日(" + DateToStr(employee.LeaveDate) + ")より後のタイムカードは作成できません");
+    auto card = std::make_unique<TTimeCard>(NewTimeCard(data, employeeID, day));
+    if (known && employee.RegularMinutes > 0) card->RegularMinutes = employee.RegularMinutes;
     card->Calc();
     return card;
 }

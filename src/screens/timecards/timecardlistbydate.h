@@ -1,6 +1,7 @@
 #pragma once
-// TFormTimeCardListByDate: every enrolled employee's time card of one day, one row per employee; where a
-// day's cards are entered one employee after the other. Callers set Date, then show the screen.
+// TFormTimeCardListByDate: the time card of one day of every employee employed that day (or with a card of it),
+// one row per employee and the day's totals row last; where a day's cards are entered one employee after the
+// other. A click on a column's header sorts the rows. Callers set Date, then show the screen.
 
 #include <map>
 
@@ -26,6 +27,8 @@ protected:
     void BuildColumns() override;
     void LoadRows() override;
     void GetCellParam(int ACol, int ARow, TCellParam& AParam) override;
+    // The totals row of the cards shown.
+    void ShowTotals() override;
     // The import of the linked service is not there yet: nothing is imported (the import button stays hidden
     // while the link is not set up).
     bool ImportTimeCards() override;
