@@ -3,6 +3,7 @@
 //   orvane --settings FILE          use FILE as the settings file
 //   orvane --data-file FILE         use FILE as the data file of this run
 //   orvane --create-data-file FILE  write a new empty data file and end (what an installer does)
+//   orvane --help                   print this usage and end
 
 #include <QApplication>
 #include <QFileInfo>
@@ -27,6 +28,16 @@ QString BesideProgram(const QString& program, const QString& extension) {
     return info.absolutePath() + "/" + info.completeBaseName() + extension;
 }
 
+const char* const Usage =
+    "使い方: orvane [--settings FILE] [--data-file FILE]\n"
+    "        orvane --create-data-file FILE\n"
+    "        orvane --help\n"
+    "\n"
+    "  --settings FILE          設定ファイルとして FILE を使います (既定: プログラムと同じ場所の orvane.ini)\n"
+    "  --data-file FILE         今回の起動で FILE をデータファイルとして開きます\n"
+    "  --create-data-file FILE  空のデータファイル FILE を作成して終了します\n"
+    "  --help, -h               この使い方を表示して終了します\n";
+
 int CreateEmptyDataFile(const QString& path) {
     try {
         CreateDataFile(path.toStdString());
@@ -41,7 +52,12 @@ int CreateEmptyDataFile(const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Making a data file needs no window system.
+    // The usage and making a data file need no window system.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::cout << Usage;
+            return 0;
+        }
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--create-data-file")
             return CreateEmptyDataFile(QString::fromLocal8Bit(argv[i + 1]));
@@ -69,7 +85,7 @@ int main(int argc, char** argv) {
             paths.DataFileOverride = QFileInfo(value).absoluteFilePath();
             ++i;
         } else {
-            std::cerr << "usage: orvane [--settings FILE] [--data-file FILE] | --create-data-file FILE\n";
+            std::cerr << Usage;
             return 2;
         }
     }

@@ -348,7 +348,11 @@ void TFormCustomChild::PrintTo(QPrinter& printer) {
         ~TReset() { Printing = nullptr; }
     } reset{FPrinting};
     PrintPicturePages(
-        printer, GetTitle(), font(), [this](QPicture& picture) { PreparePage(picture); },
+        printer, GetTitle(), font(),
+        [this](QPicture& picture, double paperFactor) {
+            FPaperFactor = paperFactor;
+            PreparePage(picture);
+        },
         [this](QPainter& canvas, int index) { return PrintPage(canvas, index); },
         [this](const QRect& page) { return GetPrintRect(page); });
 }

@@ -120,6 +120,9 @@ protected:
     QLabel* FLabelWarning;
     // Where a screen puts its own controls, below the tool bar.
     QVBoxLayout* FContentLayout;
+    // While printing: how large a point of the page picture comes out on paper (the page is stretched into the
+    // print margins).
+    double FPaperFactor = 1.0;
 
 private:
     bool FCreated = false;

@@ -18,6 +18,7 @@
 #include "app/errorreport.h"
 #include "app/questions.h"
 #include "app/resourcemodule.h"
+#include "controls/exgrid.h"
 
 namespace {
 
@@ -181,6 +182,9 @@ void TCustomEditor::ButtonOKClick() {
 
 void TCustomEditor::AcceptEditor() {
     try {
+        // A cell still being edited (Ctrl+Enter leaves the focus in it) is part of the input.
+        for (TExGrid* grid : findChildren<TExGrid*>())
+            grid->CommitEdit();
         if (Validate()) accept();
     } catch (const std::exception& error) {
         ShowErrorMessage(this, ErrorText(error));
@@ -273,4 +277,12 @@ void TCustomEditor::FocusFollowsPages(QTabWidget* pages) {
 void TCustomEditor::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (FPages) QTimer::singleShot(0, FPages, [pages = FPages] { FocusPage(pages); });
+}
+
+void MakeShowOnlyBox(QLineEdit* box) {
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
 }

@@ -86,3 +86,8 @@ private:
     QPushButton* FButtonOK;
     QPushButton* FButtonCancel;
 };
+
+class QLineEdit;
+// A box that only shows a value (the editor changes it by a button): read-only, with the background of a
+// read-only input, reached by a click (keys typed then go nowhere, never into another input) but not by Tab.
+void MakeShowOnlyBox(QLineEdit* box);

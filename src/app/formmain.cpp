@@ -26,6 +26,7 @@
 #include "domain/calcsetting.h"
 #include "domain/salary.h"
 #include "store/appdata.h"
+#include "workflows/backup.h"
 #include "workflows/busy.h"
 
 #ifdef Q_OS_WIN
@@ -36,9 +37,7 @@ namespace {
 
 const char* const kMissingDataFile = "データファイルが見つかりませんでした。\r\nデータファイルを指定してください。\r\n"
                                      "「いいえ」を選ぶとアプリケーションを終了します。";
-const char* const kLockedDataFile =
-    "データファイルは他のプログラムで使用中です。\r\n別のデータファイルを指定してください。\r\n"
-    "「いいえ」を選ぶとアプリケーションを終了します。";
+const char* const kLockedDataFile = "データファイルは他のプログラムで使用中です。";
 // The faults of a file that exists but cannot serve: the first line, then the file and the reason.
 const char* const kNotDataFile = "データファイルではありません。";
 const char* const kReadOnlyDataFile = "データファイルに書き込めません。";
@@ -46,6 +45,9 @@ const char* const kDamagedDataFile = "データファイルが壊れています
 const char* const kChooseAnother =
     "別のデータファイルを指定してください。\r\n「いいえ」を選ぶとアプリケーションを終了します。";
 const char* const kRestoreBackup = "バックアップから復元してください。";
+const char* const kDamagedChoices = "「はい」: バックアップファイル(zip)から復元します。\r\n"
+                                    "「いいえ」: 別のデータファイルを指定します。\r\n"
+                                    "「キャンセル」: アプリケーションを終了します。";
 const char* const kDataFileFilter = "データファイル|*.sqlite3|その他の形式|*.db;*.sqlite;*.data|すべてのファイル|*.*";
 const char* const kStartupFailed = "アプリケーションの起動に失敗しました";
 const char* const kConfirmExit = "アプリケーションを終了します。\r\nよろしいですか？";
@@ -70,6 +72,10 @@ TFormMain::TFormMain(const TStartupPaths& paths, QWidget* parent) : QMainWindow(
     Dialogs.AskConfirm = [this](const QString& text) { return Ask(this, text); };
     Dialogs.OpenFile = [this](const QString& fileName, const QString& filter) {
         return QFileDialog::getOpenFileName(this, QString(), fileName, DialogFilter(filter));
+    };
+    Dialogs.AskDamaged = [this](const QString& text) { return AskYesNoCancel(this, text); };
+    Dialogs.OpenArchive = [this](const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, "バックアップファイルの選択", folder, filter);
     };
     Dialogs.ShowError = [this](const QString& text) { Inform(this, text, TQuestionKind::Error); };
     Dialogs.ShowInformation = [this](const QString& text) { Inform(this, text); };
@@ -133,6 +139,8 @@ bool TFormMain::FormCreate() {
     });
     setWindowTitle("Orvane Ver " + ReadProductVersion(FPaths.ProgramPath, "ProductVersion"));
     FSettingFileName = FPaths.SettingFileName;
+    // A restore that a kill interrupted is finished or undone before either of its files is read.
+    RecoverInterruptedRestore(FSettingFileName.toStdString());
     FLocalSetting = std::make_unique<TLocalSetting>(FSettingFileName.toStdString());
     SetLocalSetting(FLocalSetting.get());
     SalaryCaptions().OverMinimumName = FLocalSetting->Read(LocalKeys::Salary::OverMinimumName);
@@ -153,8 +161,10 @@ bool TFormMain::FormCreate() {
             : FLocalSetting->ReadString(LocalKeys::Database::FileName.Section, LocalKeys::Database::FileName.Ident,
                                         FPaths.DefaultDataFileName.toStdString());
     FAppData->SetFileName(dataFile);
+    RemoveRestoreLeftovers(dataFile);
+    FQuitChosen = false;
     if (!OpenDataFile()) {
-        ShowStartupFailure({});
+        if (!FQuitChosen) ShowStartupFailure({});
         return false;
     }
     try {
@@ -186,7 +196,19 @@ bool TFormMain::OpenDataFile() {
     QString question;
     bool opened = TakeDataFile(question);
     while (!opened) {
-        if (!Dialogs.AskError(question)) break;
+        if (FAppData->LastFault() == dffDamaged) {
+            const TAnswer answer = Dialogs.AskDamaged(question);
+            if (answer == TAnswer::Yes) {
+                if (RestoreDataFileAtStart()) opened = TakeDataFile(question);
+                continue;
+            }
+            if (answer != TAnswer::No) {
+                FQuitChosen = true;
+                break;
+            }
+        } else if (!Dialogs.AskError(question)) {
+            break;
+        }
         const QString file = Dialogs.OpenFile(QString::fromStdString(FAppData->FileName()), kDataFileFilter);
         if (file.isEmpty()) break;
         FAppData->SetFileName(file.toStdString());
@@ -210,20 +232,51 @@ bool TFormMain::TakeDataFile(QString& question) {
         question = kMissingDataFile;
         break;
     case dffLocked:
-        question = kLockedDataFile;
+        // Which file is busy, as the other messages say which file they mean.
+        question = QString("%1\r\n%2\r\n%3").arg(kLockedDataFile, file, kChooseAnother);
         break;
     case dffReadOnly:
         question = fault(kReadOnlyDataFile);
         break;
     case dffDamaged:
-        question =
-            QString("%1\r\n%2\r\n%3\r\n%4\r\n%5").arg(kDamagedDataFile, file, reason, kRestoreBackup, kChooseAnother);
+        question = QString("%1\r\n%2\r\n%3\r\n\r\n%4").arg(kDamagedDataFile, file, reason, kDamagedChoices);
         break;
     default:
         question = fault(kNotDataFile);
         break;
     }
     return false;
+}
+
+bool TFormMain::RestoreDataFileAtStart() {
+    namespace fs = std::filesystem;
+    const fs::path dataFile = FAppData->FileName();
+    const fs::path settingFile = FSettingFileName.toStdString();
+    const QString program = QFileInfo(FPaths.ProgramPath).completeBaseName();
+    const QString filter = "バックアップファイル (" + program + "_backup_*.zip);;ZIPファイル (*.zip)";
+    const QString archive = Dialogs.OpenArchive(QString::fromStdString(FLocalSetting->Read(LocalKeys::Backup::LastDir)),
+                                                filter);
+    if (archive.isEmpty()) return false;
+    try {
+        const TRestorePackage package(fs::path(archive.toStdString()), dataFile, settingFile);
+        if (!package.HasDataFile()) {
+            Dialogs.ShowError("バックアップファイルにデータファイルが含まれていません。\r\nデータの復元を中止しました。");
+            return false;
+        }
+        if (!Dialogs.AskConfirm(RestoreQuestion(package))) return false;
+        CheckReplaceable(dataFile);
+        const TRestoreOutcome outcome =
+            RestoreClosedDataFile(package, dataFile, settingFile, QDateTime::currentDateTime());
+        QString note =
+            "\r\n\r\n復元前のデータは次のファイルに残しています。\r\n" + QString::fromStdString(outcome.Kept.string());
+        if (!outcome.SettingFault.empty())
+            note += "\r\n\r\n設定ファイルは復元できませんでした。\r\n" + QString::fromStdString(outcome.SettingFault);
+        Dialogs.ShowInformation("データの復元に成功しました。" + note);
+        return true;
+    } catch (const std::exception& e) {
+        Dialogs.ShowError("データの復元に失敗しました\r\n" + ErrorText(e));
+        return false;
+    }
 }
 
 // The whole file's pages are read beside the program, so that a large file does not hold up the start; a

@@ -13,6 +13,7 @@
 #include "app/customchild.h"
 #include "app/mainwindowlink.h"
 #include "app/navigation.h"
+#include "app/questions.h"
 #include "app/screenregistry.h"
 #include "domain/datetime.h"
 #include "domain/records.h"
@@ -48,6 +49,11 @@ struct TFormMainDialogs {
     std::function<bool(const QString& text)> AskConfirm;
     // The file-open dialog; the chosen file, or an empty text when cancelled.
     std::function<QString(const QString& fileName, const QString& filter)> OpenFile;
+    // The question about a damaged data file: Yes restores from a backup archive, No chooses another data file,
+    // Cancel ends the program.
+    std::function<TAnswer(const QString& text)> AskDamaged;
+    // The choice of a backup archive in the folder; an empty text when cancelled.
+    std::function<QString(const QString& folder, const QString& filter)> OpenArchive;
     // An error message with an OK button.
     std::function<void(const QString& text)> ShowError;
     // An information message with an OK button.
@@ -197,6 +203,11 @@ private:
     bool OpenDataFile();
     // Opens the data module's file; when it cannot, question is what to ask the user.
     bool TakeDataFile(QString& question);
+    // The restore of the data file from a backup archive before the start, as the settings screen restores: the
+    // archive checked, the damaged file replaced atomically and kept beside it. True when the file was replaced.
+    bool RestoreDataFileAtStart();
+    // The user chose to end the program at a question of the start: it ends without a failure message.
+    bool FQuitChosen = false;
     void StartDataFileCheck();
     void DataFileChecked(const std::string& fileName, const std::string& findings);
     bool RegisterCompany();

@@ -49,6 +49,7 @@ constexpr TActionDef kActions[] = {
     {"ActionEmployeeList", acMain, "従業員別入力", "MAIN_EMPLOYEE", "従業員一覧から入力します", 0},
     {"ActionDay", acMain, "日付別入力", "MAIN_DAY", "日付の一覧から入力します", 0},
     {"ActionMonth", acMain, "月別集計", "MAIN_MONTH", "月の一覧から入力します", 0},
+    {"ActionWorkCheck", acMain, "労働時間のチェック", "MAIN_CHECK", "ドライバーの労働時間と有給休暇の取得を確認します", 0},
     {"ActionSalaryCaption", acMain, "給与管理", "給与", "給与管理", 1},
     {"ActionSalaryList", acMain, "従業員別賃金台帳", "MAIN_SALARY_EMPLOYEE", "指定した従業員の賃金台帳を表示します", 0},
     {"ActionData", acSystem, "マスター管理", "MAIN_DATA", "マスターデータの管理を行います", 0},
@@ -255,6 +256,10 @@ void TFormMain::CreateActions() {
     const auto businessYear = [] { return BusinessYearOf(Today()); };
     on("ActionMonth", [this, businessYear] { ShowMonthList(businessYear(), "TIMECARD"); });
     on("ActionMonthSalaryList", [this, businessYear] { ShowMonthList(businessYear(), "SALARYLIST"); });
+    on("ActionWorkCheck", [this] {
+        FAppSubMenu->hide();
+        RunShow(OnShowWorkHoursCheck);
+    });
     on("ActionData", [this] { ShowMasterMenu(); });
     on("ActionExit", [this] { close(); });
     const auto master = [this](const char* name, const std::function<void()>* show) {
@@ -299,6 +304,7 @@ void TFormMain::UpdateActions() {
     enable("ActionEmployeeList", bool(OnShowTimeCardsByEmployee));
     enable("ActionDay", bool(OnShowTimeCardsByDate));
     enable("ActionMonth", bool(OnShowTimeCardsByMonth));
+    enable("ActionWorkCheck", bool(OnShowWorkHoursCheck));
     enable("ActionSalaryList", bool(OnShowSalaryListByEmployee));
     enable("ActionMonthSalaryList", bool(OnShowSalaryListByMonth));
     enable("ActionMasterCompany", bool(OnShowCompany));

@@ -1,5 +1,8 @@
 #include "app/gridlist.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,6 +14,7 @@
 
 #include "app/appglobals.h"
 #include "app/errorreport.h"
+#include "app/localsetting.h"
 #include "app/qtext.h"
 #include "app/resourcemodule.h"
 #include "domain/datetime.h"
@@ -104,6 +108,72 @@ void TFormGridList::BeginRefresh() {
     BuildColumns();
 }
 
+namespace {
+
+// The value a cell's text sorts by: the first number in it (thousands separators and decimals allowed), a time
+// "h:mm" as minutes. False when the text holds no number; an empty text is 0.
+bool SortValue(const QString& text, double& value) {
+    value = 0;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return true;
+    static const QRegularExpression number(R"((-?)(\d[\d,]*)(?::(\d{2})|(\.\d+))?)");
+    const QRegularExpressionMatch m = number.match(t);
+    if (!m.hasMatch()) return false;
+    value = QString(m.captured(2)).remove(',').toDouble();
+    if (!m.captured(3).isEmpty()) value = value * 60 + m.captured(3).toDouble();
+    if (!m.captured(4).isEmpty()) value += m.captured(4).toDouble();
+    if (!m.captured(1).isEmpty()) value = -value;
+    return true;
+}
+
+} // namespace
+
+void TFormGridList::EnableHeaderSort(int AFooterRows) {
+    FSortFooterRows = std::max(0, AFooterRows);
+    FGrid->OnFixedClick = [this](TExGrid*, int col, int row) { HeaderClicked(col, row); };
+}
+
+void TFormGridList::HeaderClicked(int ACol, int ARow) {
+    if (FSortFooterRows < 0 || ARow >= FGrid->FixedRows() || ACol < 0) return;
+    FSortDescending = ACol == FSortCol ? !FSortDescending : false;
+    FSortCol = ACol;
+    // The selected row goes with its record.
+    const int current = FGrid->Row();
+    const QVariant record = FGrid->Objects(0, current);
+    const QVariant key = FGrid->Objects(1, current);
+    const QString text = FGrid->Cells(2, current);
+    SortRows();
+    for (int r = FGrid->FixedRows(); r < FGrid->RowCount(); ++r)
+        if (FGrid->Objects(0, r) == record && FGrid->Objects(1, r) == key && FGrid->Cells(2, r) == text) {
+            FGrid->SetRow(r);
+            break;
+        }
+    FGrid->Invalidate();
+}
+
+void TFormGridList::SortRows() {
+    if (FSortFooterRows < 0 || FSortCol < 0 || FSortCol >= FGrid->ColCount()) return;
+    const int first = FGrid->FixedRows(), last = FGrid->RowCount() - 1 - FSortFooterRows;
+    if (last <= first) return;
+    std::vector<int> order;
+    bool numeric = true;
+    std::vector<double> values(size_t(last + 1), 0.0);
+    for (int r = first; r <= last; ++r) {
+        order.push_back(r);
+        if (numeric && !SortValue(FGrid->Cells(FSortCol, r), values[size_t(r)])) numeric = false;
+    }
+    const bool descending = FSortDescending;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (numeric) {
+            const double va = values[size_t(a)], vb = values[size_t(b)];
+            return descending ? va > vb : va < vb;
+        }
+        const int c = QString::localeAwareCompare(FGrid->Cells(FSortCol, a), FGrid->Cells(FSortCol, b));
+        return descending ? c > 0 : c < 0;
+    });
+    FGrid->Model()->ReorderRows(first, order);
+}
+
 void TFormGridList::RestoreSelection(int ALastDataRow) {
     if (FSelectedRow >= FGrid->FixedRows() && FSelectedRow <= ALastDataRow) FGrid->SetRow(FSelectedRow);
 }
@@ -118,7 +188,11 @@ void TFormGridList::RefreshData() {
 // Export
 
 void TFormGridList::ExportToFile(const QString& AFileName) {
-    if (!FGrid->SaveToCSVFile(AFileName, true, ExportSkip()))
+    // The encoding of the settings: Shift_JIS unless UTF-8 with a byte order mark was chosen.
+    const TLocalSetting* local = LocalSetting();
+    const auto encoding = local && local->Read(LocalKeys::Export::CsvEncoding) == 1 ? TExGrid::TCsvEncoding::Utf8Bom
+                                                                                   : TExGrid::TCsvEncoding::Ansi;
+    if (!FGrid->SaveToCSVFile(AFileName, true, ExportSkip(), encoding))
         throw std::runtime_error("ファイルを保存できませんでした: " + AFileName.toStdString());
 }
 
@@ -144,6 +218,8 @@ void TFormGridList::PreparePage(QPicture& picture) {
     FGridPrinter->Heading.Period = GetPrintPeriod();
     if (TAppData* data = AppData()) FGridPrinter->Heading.Company = Q(data->Company().Name);
     FGridPrinter->Heading.PrintDate = "印刷日 " + Q(FormatDateTime("yyyy年M月d日", Today()));
+    // Text on paper is never smaller than 7 points: a wider table is printed in bands of columns.
+    FGridPrinter->KeepTextReadable(font(), FPaperFactor);
     FGridPrinter->Paginate(picture.boundingRect().size(), font(), &picture);
 }
 

@@ -83,6 +83,16 @@ protected:
     void PreparePage(QPicture& picture) override;
     bool PrintPage(QPainter& canvas, int pageIndex) override;
 
+    // Sorting by a click on a column's header (any header row): the data rows below the header, all but the last
+    // AFooterRows (a totals row stays last), in the column's order; a click on the same column again turns the
+    // order round. Numbers, times ("8:30") and counts ("出20") sort by their value, other texts as texts; rows of
+    // equal value keep their order. The list calls SortRows in LoadRows before RestoreSelection, so that the
+    // order holds over refreshes.
+    void EnableHeaderSort(int AFooterRows);
+    void SortRows();
+    int SortCol() const { return FSortCol; }
+    bool SortDescending() const { return FSortDescending; }
+
     // The base part of every refresh: the style, the selected row remembered, the columns rebuilt.
     virtual void BeginRefresh();
     // Selects the remembered row again when it lies within the data rows up to ALastDataRow.
@@ -94,4 +104,8 @@ protected:
 
 private:
     std::unique_ptr<TGridPrinter> FGridPrinter;
+    int FSortFooterRows = -1; // -1: no sorting
+    int FSortCol = -1;
+    bool FSortDescending = false;
+    void HeaderClicked(int ACol, int ARow);
 };

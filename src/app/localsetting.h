@@ -108,6 +108,11 @@ inline constexpr TIntKey MarginTopInDialog{"Print", "MarginTop", 0, 0, 50, orNea
 inline constexpr TIntKey MarginRightInDialog{"Print", "MarginRight", 0, 0, 50, orNearest};
 inline constexpr TIntKey MarginBottomInDialog{"Print", "MarginBottom", 0, 0, 50, orNearest};
 } // namespace Print
+namespace Export {
+// The encoding of CSV files: 0 Shift_JIS (code page 932, what older spreadsheet programs read), 1 UTF-8 with a
+// byte order mark (current spreadsheet programs open it directly; no character is lost).
+inline constexpr TIntKey CsvEncoding{"Export", "CsvEncoding", 0, 0, 1, orDefault};
+} // namespace Export
 namespace PaidHoliday {
 inline constexpr TIntKey AllowFutureDays{"PaidHoliday", "AllowFutureDays", 7, 0, 3660, orNearest};
 }

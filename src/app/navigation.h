@@ -22,6 +22,13 @@ struct TNavigation {
     std::function<void()> OnShowDepartments;
     std::function<void()> OnShowEmployees;
     std::function<void()> OnShowSalaryItems;
+    // One employee's time card list at the pay period of the day, the day's row selected.
+    std::function<void(int employeeID, TDateTime day)> OnShowTimeCardsOfDay;
+    // The labour-law checks: drivers' working hours and paid leave, the paid-leave register (of the employee, 0
+    // for all) and the edit history of the records.
+    std::function<void()> OnShowWorkHoursCheck;
+    std::function<void(int employeeID)> OnShowPaidLeaveRegister;
+    std::function<void()> OnShowEditHistory;
 };
 
 // The program's navigation: the main window's while one is registered, else a process-wide one (tests that

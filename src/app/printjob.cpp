@@ -45,7 +45,7 @@ qreal ScreenDpi() {
 } // namespace
 
 void PrintPicturePages(QPrinter& printer, const QString& title, const QFont& font,
-                       const std::function<void(QPicture&)>& prepare,
+                       const std::function<void(QPicture&, double paperFactor)>& prepare,
                        const std::function<bool(QPainter&, int)>& drawPage,
                        const std::function<QRect(const QRect&)>& target) {
     TPrintJob job(printer, title);
@@ -55,7 +55,8 @@ void PrintPicturePages(QPrinter& printer, const QString& title, const QFont& fon
     const int pictureHeight = int(std::lround(double(page.height()) / page.width() * pictureWidth));
     QPicture picture;
     picture.setBoundingRect(QRect(0, 0, pictureWidth, pictureHeight));
-    prepare(picture);
+    // A point of the picture's text is this many points on paper: the page is stretched into the margins.
+    prepare(picture, double(target(page).width()) / page.width() * picture.logicalDpiX() / ScreenDpi());
 
     for (int index = 0;; ++index) {
         QPainter canvas(&picture);

@@ -39,8 +39,10 @@ int MmToDevice(double mm, int dpi);
 
 // The print frame of the screens: a document whose pages are drawn on a picture in screen pixels and each
 // stretched onto the part of the printer's page that target gives (from the printable area). prepare lays the
-// pages out on the picture; drawPage draws page index with the font and returns true on the last page.
+// pages out on the picture, told how large a point of the picture's text comes out on paper (paperFactor: the
+// page is stretched into the print margins); drawPage draws page index with the font and returns true on the
+// last page.
 void PrintPicturePages(QPrinter& printer, const QString& title, const QFont& font,
-                       const std::function<void(QPicture&)>& prepare,
+                       const std::function<void(QPicture&, double paperFactor)>& prepare,
                        const std::function<bool(QPainter&, int)>& drawPage,
                        const std::function<QRect(const QRect&)>& target);

@@ -81,7 +81,7 @@ bool TRegistDialog::Execute() {
 }
 
 QString TRegistDialog::CompanyName() const {
-    return FEBoxName->text();
+    return FEBoxName->text().trimmed();
 }
 
 void TRegistDialog::ButtonOKClick() {

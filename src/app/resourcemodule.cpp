@@ -41,6 +41,7 @@ const std::map<QString, TPicture>& Pictures() {
         {"MAIN_PRINT", {"printer", true}},     {"MAIN_SETTING", {"gear", true}},
         {"MAIN_EXIT", {"exit", true}},         {"MAIN_EXPORT", {"export", true}},
         {"MAIN_DOWNLOAD", {"download", true}}, {"SUB_HOME", {"home", false}},
+        {"MAIN_CHECK", {"hourcheck", true}},   {"SUB_CHECK", {"hourcheck", false}},
         {"SUB_COMPANY", {"building", false}},  {"SUB_DEPARTMENT", {"orgchart", false}},
         {"SUB_EMPLOYEES", {"people", false}},  {"SUB_EMPLOYEE", {"person", false}},
         {"SUB_SALARYITEM", {"tag", false}},    {"SUB_SALARY", {"salary", false}},

@@ -48,8 +48,8 @@ public:
         data.LoadSalaryItems(salaryItems, true);
 
         TExGrid grid;
-        grid.OnSaveToCSV = [](TExGrid*, int, int, QString& text) { LedgerCsvField(text); };
         TSalaryList salaries;
+        TLedgerTotals totals;
         TLedgerItems items;
         QString title;
         TExGrid::TCsvSkip skip;
@@ -61,9 +61,14 @@ public:
             items = BuildLedgerItems(data.Setting(), salaryItems, Shown(salaries), true);
             FillMonthLedger(
                 grid, items, employees, [&](int id) { return SalaryOf(salaries, id); },
-                [&](int row, const TEmployee& employee) { salaryOfRow[row] = SalaryOf(salaries, employee.ID); });
+                [&](int row, const TEmployee& employee) { salaryOfRow[row] = SalaryOf(salaries, employee.ID); },
+                &totals);
             grid.OnGetCellParam = [&](TExGrid* g, int c, int r, TCellParam& p) {
                 MonthLedgerPrintCell(*g, c, r, Find(salaryOfRow, r), p);
+            };
+            grid.OnSaveToCSV = [&](TExGrid* g, int c, int r, QString& text) {
+                text = MonthLedgerCsvText(*g, items, totals, c, r, Find(salaryOfRow, r), text);
+                LedgerCsvField(text);
             };
             title = MonthLedgerTitle(year, month);
             skip = MonthLedgerCsvSkip();
@@ -76,9 +81,13 @@ public:
             LoadEmployeeLedger(data, employeeID, year, salaries, byMonthOfYear);
             items = BuildLedgerItems(data.Setting(), salaryItems, Shown(salaries), false);
             FillEmployeeLedger(grid, items, FirstLedgerMonth(data.Setting(), year), byMonthOfYear,
-                               [&](int col, TSalary* salary) { salaryOfCol[col] = salary; });
+                               [&](int col, TSalary* salary) { salaryOfCol[col] = salary; }, &totals);
             grid.OnGetCellParam = [&](TExGrid* g, int c, int r, TCellParam& p) {
                 EmployeeLedgerPrintCell(*g, items, c, r, Find(salaryOfCol, c), p);
+            };
+            grid.OnSaveToCSV = [&](TExGrid*, int c, int r, QString& text) {
+                text = EmployeeLedgerCsvText(items, totals, c, r, Find(salaryOfCol, c), text);
+                LedgerCsvField(text);
             };
             title = EmployeeLedgerTitle(year, employee);
             skip = EmployeeLedgerCsvSkip();

@@ -92,6 +92,16 @@ TDateTime TVTCalendarView::DateInPeriod(int ADay) const {
 void TVTCalendarView::SetClosingDay(int AValue) {
     FClosingDay = AValue >= 1 && AValue <= 30 ? AValue : 0;
     FPeriodRule.ClosingDay = FClosingDay;
+    FPeriodRule.EarlierClosingDays.clear();
+    UpdateCalendar();
+    if (FYear > 0 && FMonth > 0 && !InPeriod(FDate)) FDate = DateInPeriod(DayOf(FDate));
+    SelectDateCell();
+}
+
+void TVTCalendarView::SetPeriodRule(const TCalcSetting& ARule) {
+    FClosingDay = ARule.HasClosingDay() ? ARule.ClosingDay : 0;
+    FPeriodRule.ClosingDay = FClosingDay;
+    FPeriodRule.EarlierClosingDays = ARule.EarlierClosingDays;
     UpdateCalendar();
     if (FYear > 0 && FMonth > 0 && !InPeriod(FDate)) FDate = DateInPeriod(DayOf(FDate));
     SelectDateCell();
@@ -171,7 +181,7 @@ void TVTCalendarView::UpdateCalendar() {
     if (rows != RowCount()) SetRowCount(rows);
     for (int i = 0; i < days; ++i) {
         const TDateTime date = FFirstShown.AddDays(i);
-        const bool withMonth = DayOf(date) == 1 || (FClosingDay > 0 && date == FStartDate);
+        const bool withMonth = DayOf(date) == 1 || date == FStartDate;
         const int col = i % 7, row = FixedRows() + i / 7;
         SetCells(col, row, QString::fromStdString(FormatDateTime(withMonth ? "M/d" : "d", date)));
         SetObjects(col, row, date.DayNumber());

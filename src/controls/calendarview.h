@@ -49,6 +49,8 @@ public:
     // 0: the calendar month; 1-30: periods ending on that day (values outside 1-30 become 0).
     int ClosingDay() const { return FClosingDay; }
     void SetClosingDay(int AValue);
+    // The closing day with the earlier ones that still cut the periods before a change of the closing day.
+    void SetPeriodRule(const TCalcSetting& ARule);
     // The weekday of the first column, 1 Sunday ... 7 Saturday.
     int StartOfWeek() const { return FStartOfWeek; }
     void SetStartOfWeek(int AValue);

@@ -396,6 +396,15 @@ void TExGrid::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // A list that selects whole rows scrolls its columns by the arrow keys beside the fixed ones, so that every
+    // column is reached by the keyboard too.
+    if (FShowSelectedRow && event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() + (event->key() == Qt::Key_Right ? 1 : -1) * std::max(1, DefaultColWidth()));
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 

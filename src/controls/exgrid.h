@@ -38,13 +38,20 @@ public:
     void SetText(int ACol, int ARow, const QString& AText);
     QVariant Object(int ACol, int ARow) const;
     void SetObject(int ACol, int ARow, const QVariant& AValue);
+    // The tooltip of a cell (empty: none).
+    QString Hint(int ACol, int ARow) const;
+    void SetHint(int ACol, int ARow, const QString& AHint);
     // Empties texts and objects of the rows from AFromRow on.
     void ClearRows(int AFromRow);
+    // Puts the rows in a new order: row AFirstRow + i takes the texts and objects of row AOrder[i] (each row of
+    // AFirstRow .. AFirstRow + size - 1 once).
+    void ReorderRows(int AFirstRow, const std::vector<int>& AOrder);
 
 private:
     struct TCell {
         QString Text;
         QVariant Object;
+        QString Hint;
     };
     bool Valid(int ACol, int ARow) const { return ACol >= 0 && ARow >= 0 && ACol < FCols && ARow < FRows; }
     int FCols = 0;
@@ -170,8 +177,13 @@ public:
         std::set<int> Rows;
         std::set<int> Cols;
     };
-    bool SaveToCSV(QStringList* SL, bool AIncludeFixedRow, const TCsvSkip& ASkip = {}) const;
-    bool SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow, const TCsvSkip& ASkip = {}) const;
+    // The encoding of a CSV file: the ANSI code page (every character it lacks becomes "?") or UTF-8 with a byte
+    // order mark.
+    enum class TCsvEncoding { Ansi, Utf8Bom };
+    bool SaveToCSV(QStringList* SL, bool AIncludeFixedRow, const TCsvSkip& ASkip = {},
+                   TCsvEncoding AEncoding = TCsvEncoding::Ansi) const;
+    bool SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow, const TCsvSkip& ASkip = {},
+                       TCsvEncoding AEncoding = TCsvEncoding::Ansi) const;
     // The grid as CSV text on the clipboard (lines ended by CR LF); the current cell's text.
     void CopyToClipboard(bool AIncludeFixedRow) const;
     void CopyCellToClipboard() const;
@@ -200,6 +212,9 @@ public:
 
     // Moves the current cell as Enter does (used by the grid and its editor).
     void EnterPressed();
+    // Ends the editing of a cell, keeping what was typed (as leaving the cell does). An editor commits its
+    // grids before it checks and takes their input; true when a cell was being edited.
+    bool CommitEdit();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -232,7 +247,7 @@ private:
     void FixedDoubleClicked(int ACol, int ARow);
     void ToggleCheck(int ACol, int ARow, const TCellParam& AParam);
     void SetAllowKeys(const QString& AKeys) { FAllowKeys = AKeys; }
-    QString CSVField(int ACol, int ARow) const;
+    QString CSVField(int ACol, int ARow, bool AReduceToAnsi = true) const;
 
     TExGridModel* FModel;
     TExGridDelegate* FDelegate;

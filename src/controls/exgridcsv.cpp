@@ -39,34 +39,38 @@ QString CommaText(const QStringList& AFields) {
 
 } // namespace
 
-QString TExGrid::CSVField(int ACol, int ARow) const {
+QString TExGrid::CSVField(int ACol, int ARow, bool AReduceToAnsi) const {
     QString s = CellParam(ACol, ARow).Text;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (OnSaveToCSV) OnSaveToCSV(const_cast<TExGrid*>(this), ACol, ARow, s);
-    return ReduceToAnsi(s);
+    return AReduceToAnsi ? ReduceToAnsi(s) : s;
 }
 
-bool TExGrid::SaveToCSV(QStringList* SL, bool AIncludeFixedRow, const TCsvSkip& ASkip) const {
+bool TExGrid::SaveToCSV(QStringList* SL, bool AIncludeFixedRow, const TCsvSkip& ASkip,
+                        TCsvEncoding AEncoding) const {
     if (!SL) return false;
     SL->clear();
     for (int r = AIncludeFixedRow ? 0 : FFixedRows; r < RowCount(); ++r) {
         if (RowHeights(r) <= 0 || ASkip.Rows.count(r)) continue;
         QStringList fields;
         for (int c = 0; c < ColCount(); ++c)
-            if (ColWidths(c) > 0 && !ASkip.Cols.count(c)) fields << CSVField(c, r);
+            if (ColWidths(c) > 0 && !ASkip.Cols.count(c)) fields << CSVField(c, r, AEncoding == TCsvEncoding::Ansi);
         *SL << CommaText(fields);
     }
     return true;
 }
 
-bool TExGrid::SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow, const TCsvSkip& ASkip) const {
+bool TExGrid::SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow, const TCsvSkip& ASkip,
+                            TCsvEncoding AEncoding) const {
     QStringList lines;
-    SaveToCSV(&lines, AIncludeFixedRow, ASkip);
+    SaveToCSV(&lines, AIncludeFixedRow, ASkip, AEncoding);
     QString text;
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
     const QByteArray utf8 = text.toUtf8();
-    const std::string bytes = Utf8ToAnsi(std::string_view(utf8.constData(), size_t(utf8.size())));
+    const std::string bytes = AEncoding == TCsvEncoding::Utf8Bom
+                                  ? "\xEF\xBB\xBF" + utf8.toStdString()
+                                  : Utf8ToAnsi(std::string_view(utf8.constData(), size_t(utf8.size())));
     QFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const qint64 written = file.write(bytes.data(), qint64(bytes.size()));

@@ -282,3 +282,18 @@ void TExFixedView::mouseDoubleClickEvent(QMouseEvent* event) {
 void TExFixedView::wheelEvent(QWheelEvent* event) { QApplication::sendEvent(FGrid->viewport(), event); }
 
 void TExFixedView::contextMenuEvent(QContextMenuEvent* event) { FGrid->contextMenuEvent(event); }
+
+// ---------------------------------------------------------------------------------------------
+// Committing an open editor
+
+bool TExGrid::CommitEdit() {
+    bool committed = false;
+    for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible()) continue;
+        if (w->objectName() != "FInplaceEdit" && !w->findChild<QLineEdit*>("FInplaceEdit")) continue;
+        emit itemDelegate()->commitData(w);
+        emit itemDelegate()->closeEditor(w, QAbstractItemDelegate::NoHint);
+        committed = true;
+    }
+    return committed;
+}

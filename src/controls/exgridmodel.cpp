@@ -8,6 +8,10 @@ QVariant TExGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) return Text(index.column(), index.row());
     if (role == Qt::UserRole) return Object(index.column(), index.row());
+    if (role == Qt::ToolTipRole) {
+        const QString hint = Hint(index.column(), index.row());
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
     return {};
 }
 
@@ -83,10 +87,29 @@ void TExGridModel::SetObject(int ACol, int ARow, const QVariant& AValue) {
     emit dataChanged(i, i, {Qt::UserRole});
 }
 
+QString TExGridModel::Hint(int ACol, int ARow) const {
+    return Valid(ACol, ARow) ? FCells[size_t(ARow)][size_t(ACol)].Hint : QString();
+}
+
+void TExGridModel::SetHint(int ACol, int ARow, const QString& AHint) {
+    if (Valid(ACol, ARow)) FCells[size_t(ARow)][size_t(ACol)].Hint = AHint;
+}
+
 void TExGridModel::ClearRows(int AFromRow) {
     AFromRow = std::max(0, AFromRow);
     if (AFromRow >= FRows || FCols == 0) return;
     for (size_t r = size_t(AFromRow); r < FCells.size(); ++r)
         for (auto& cell : FCells[r]) cell = TCell{};
     emit dataChanged(index(AFromRow, 0), index(FRows - 1, FCols - 1));
+}
+
+void TExGridModel::ReorderRows(int AFirstRow, const std::vector<int>& AOrder) {
+    if (AOrder.empty() || AFirstRow < 0 || AFirstRow + int(AOrder.size()) > FRows) return;
+    std::vector<std::vector<TCell>> moved;
+    moved.reserve(AOrder.size());
+    for (int from : AOrder)
+        moved.push_back(std::move(FCells[size_t(from)]));
+    for (size_t i = 0; i < moved.size(); ++i)
+        FCells[size_t(AFirstRow) + i] = std::move(moved[i]);
+    emit dataChanged(index(AFirstRow, 0), index(AFirstRow + int(AOrder.size()) - 1, FCols - 1));
 }

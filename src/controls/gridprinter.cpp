@@ -109,13 +109,62 @@ int TGridPrinter::HeaderHeight() const {
     return height;
 }
 
+std::vector<int> TGridPrinter::ShownColumns() const {
+    std::vector<int> columns;
+    for (int c = 0; c < FGrid.ColCount(); ++c)
+        if (FGrid.ColWidths(c) > 0) columns.push_back(c);
+    return columns;
+}
+
+int TGridPrinter::ColumnsWidth(const std::vector<int>& columns) const {
+    const int lw = std::max(0, FGrid.GridLineWidth());
+    int width = lw;
+    for (int c : columns)
+        width += FGrid.ColWidths(c) + lw;
+    return width;
+}
+
+// Bands of the other columns, each as wide as the room beside the fixed columns allows (at least one column).
+void TGridPrinter::SplitColumns(int room) {
+    const int lw = std::max(0, FGrid.GridLineWidth());
+    std::vector<int> fixed, band;
+    for (int c : ShownColumns())
+        if (c < FGrid.FixedCols()) fixed.push_back(c);
+    const int fixedWidth = ColumnsWidth(fixed);
+    int used = fixedWidth;
+    for (int c : ShownColumns()) {
+        if (c < FGrid.FixedCols()) continue;
+        const int width = FGrid.ColWidths(c) + lw;
+        if (!band.empty() && used + width > room) {
+            FBands.push_back(fixed);
+            FBands.back().insert(FBands.back().end(), band.begin(), band.end());
+            band.clear();
+            used = fixedWidth;
+        }
+        band.push_back(c);
+        used += width;
+    }
+    if (!band.empty() || FBands.empty()) {
+        FBands.push_back(fixed);
+        FBands.back().insert(FBands.back().end(), band.begin(), band.end());
+    }
+}
+
+void TGridPrinter::KeepTextReadable(const QFont& font, double paperFactor) {
+    constexpr double MinPrintPoints = 7.0;
+    const double points = PrintFont(font).pointSizeF();
+    if (points > 0 && paperFactor > 0) MinScale = MinPrintPoints / (points * paperFactor);
+}
+
 int TGridPrinter::Paginate(const QSize& page, const QFont& font, QPaintDevice* device) {
     FFont = PrintFont(font);
     FScale = 1.0;
     FPages.clear();
+    FBands.clear();
     const int first = First(), last = Last();
     if (page.width() <= 0 || page.height() <= 0 || FGrid.TotalGridWidth() <= 0) {
-        FPages.push_back({first, last});
+        FBands.push_back(ShownColumns());
+        FPages.push_back({first, last, 0});
         return 1;
     }
     const int lw = std::max(0, FGrid.GridLineWidth());
@@ -124,36 +173,56 @@ int TGridPrinter::Paginate(const QSize& page, const QFont& font, QPaintDevice* d
     int rowsHeight = 0;
     for (int r = first; r <= last; ++r)
         if (FGrid.RowHeights(r) > 0) rowsHeight += FGrid.RowHeights(r) + lw;
-    // The table is drawn smaller when it is wider than the page. When all of it is then still higher than the
-    // page, it is drawn smaller again to fit, unless that would make it hard to read: then its rows go on over
-    // further pages, each with the heading and the header rows.
+    // The table is drawn smaller when it is wider than the page, down to the smallest readable scale; a table
+    // wider still is split into bands of columns. When all of it is then still higher than the page, it is drawn
+    // smaller again to fit, unless that would make it hard to read: then its rows go on over further pages, each
+    // with the heading and the header rows.
+    const double minScale = std::min(1.0, MinScale);
     const double widthScale = std::min(1.0, double(page.width()) / (FGrid.TotalGridWidth() + lw));
-    const double fitScale = std::min(widthScale, double(page.height()) / (HeaderHeight() + rowsHeight + frame));
-    if (fitScale >= widthScale * 0.7) {
-        FScale = fitScale;
-        FPages.push_back({first, last});
-        return 1;
+    if (widthScale < minScale) {
+        FScale = minScale;
+        SplitColumns(int(page.width() / FScale));
+    } else {
+        FScale = widthScale;
+        FBands.push_back(ShownColumns());
     }
-    FScale = widthScale;
-    const int room = int(page.height() / widthScale) - frame - HeaderHeight();
+    const double fitScale = std::min(FScale, double(page.height()) / (HeaderHeight() + rowsHeight + frame));
+    if (fitScale >= FScale * 0.7 && fitScale >= minScale) {
+        FScale = fitScale;
+        for (size_t band = 0; band < FBands.size(); ++band)
+            FPages.push_back({first, last, band});
+        return int(FPages.size());
+    }
+    const int room = int(page.height() / FScale) - frame - HeaderHeight();
+    std::vector<std::pair<int, int>> chunks;
     int used = 0, pageFirst = first;
     for (int r = first; r <= last; ++r) {
         if (FGrid.RowHeights(r) <= 0) continue;
         const int height = FGrid.RowHeights(r) + lw;
         if (used > 0 && used + height > room) {
-            FPages.push_back({pageFirst, r - 1});
+            chunks.push_back({pageFirst, r - 1});
             pageFirst = r;
             used = 0;
         }
         used += height;
     }
-    FPages.push_back({pageFirst, last});
+    chunks.push_back({pageFirst, last});
+    // The bands of the same rows follow each other, so that a person's figures are on consecutive pages.
+    for (const auto& [from, to] : chunks)
+        for (size_t band = 0; band < FBands.size(); ++band)
+            FPages.push_back({from, to, band});
     return int(FPages.size());
 }
 
 std::pair<int, int> TGridPrinter::PageRows(int index) const {
     if (FPages.empty()) return {First(), Last()};
-    return FPages[size_t(std::clamp(index, 0, int(FPages.size()) - 1))];
+    const TPage& page = FPages[size_t(std::clamp(index, 0, int(FPages.size()) - 1))];
+    return {page.FirstRow, page.LastRow};
+}
+
+std::vector<int> TGridPrinter::PageColumns(int index) const {
+    if (FPages.empty()) return ShownColumns();
+    return FBands[FPages[size_t(std::clamp(index, 0, int(FPages.size()) - 1))].Band];
 }
 
 void TGridPrinter::DrawPage(QPainter& canvas, int index) const {
@@ -166,7 +235,8 @@ void TGridPrinter::DrawPage(QPainter& canvas, int index) const {
     const QFont titleFont = Bigger(FFont, 3);
     const QFontMetrics titleMetrics(titleFont, canvas.device()), textMetrics(FFont, canvas.device());
     // The heading and the page number line up with the table.
-    const int width = std::min(area.width(), FGrid.TotalGridWidth() + std::max(0, FGrid.GridLineWidth()));
+    const std::vector<int> columns = PageColumns(index);
+    const int width = std::min(area.width(), ColumnsWidth(columns));
     canvas.setFont(titleFont);
     canvas.drawText(QRect(0, 0, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                     Heading.Title);
@@ -179,7 +249,7 @@ void TGridPrinter::DrawPage(QPainter& canvas, int index) const {
     const int top = second.bottom() + 1 + kGap;
 
     const auto [first, last] = PageRows(index);
-    DrawTable(canvas, top, first, last);
+    DrawColumns(canvas, top, first, last, columns);
     const QString pageText = QString("%1 / %2").arg(index + 1).arg(std::max(1, PageCount()));
     const int footerTop = std::max(area.height() - textMetrics.height(), top);
     canvas.drawText(QRect(0, footerTop, width, textMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter, pageText);
@@ -187,19 +257,41 @@ void TGridPrinter::DrawPage(QPainter& canvas, int index) const {
 }
 
 void TGridPrinter::DrawTable(QPainter& canvas, int top, int firstRow, int lastRow) const {
+    DrawColumns(canvas, top, firstRow, lastRow, ShownColumns());
+}
+
+void TGridPrinter::DrawColumns(QPainter& canvas, int top, int firstRow, int lastRow,
+                               const std::vector<int>& columns) const {
     const TExGrid& g = FGrid;
     const int lw = std::max(0, g.GridLineWidth());
-    std::vector<int> columns, rows;
+    std::vector<int> rows;
     std::map<int, int> left, height, rowTop, width;
     int x = 0;
-    for (int c = 0; c < g.ColCount(); ++c) {
-        if (g.ColWidths(c) <= 0) continue;
-        columns.push_back(c);
+    for (int c : columns) {
         left[c] = x + lw;
         width[c] = g.ColWidths(c);
         x += lw + g.ColWidths(c);
     }
-    left[g.ColCount()] = x + lw; // the right edge's line starts at x
+    // The right edge's line starts at x (one past the last column, which may not be the grid's last).
+    const int rightEdge = columns.empty() ? g.ColCount() : columns.back() + 1;
+    left[rightEdge] = x + lw;
+    // A band that starts inside a joined header caption repeats the caption and closes it on its left.
+    const int bandStart = [&] {
+        for (int c : columns)
+            if (c >= g.FixedCols()) return c;
+        return -1;
+    }();
+    TGridLineRules lines = Lines;
+    if (bandStart >= 0) lines.VerticalFromRow.erase(bandStart);
+    auto joinedCaption = [&](int c, int r) {
+        QString text;
+        for (int from = c; from > 0 && text.isEmpty(); --from) {
+            auto rule = Lines.VerticalFromRow.find(from);
+            if (rule == Lines.VerticalFromRow.end() || rule->second <= r) break;
+            text = g.PrintCellParam(from - 1, r).ShownText();
+        }
+        return text;
+    };
     int y = top;
     auto addRow = [&](int r) {
         if (g.RowHeights(r) <= 0) return;
@@ -229,13 +321,15 @@ void TGridPrinter::DrawTable(QPainter& canvas, int top, int firstRow, int lastRo
             canvas.fillRect(cell.adjusted(-lw, -lw, 0, 0), fixed ? back : around);
             if (around != back)
                 canvas.fillRect(cell.adjusted(p.BorderWidth, p.BorderWidth, -p.BorderWidth, -p.BorderWidth), back);
-            if (p.DrawStyle == cdsImage || p.ShownText().isEmpty()) continue;
+            QString shown = p.ShownText();
+            if (shown.isEmpty() && c == bandStart && r < g.FixedRows()) shown = joinedCaption(c, r);
+            if (p.DrawStyle == cdsImage || shown.isEmpty()) continue;
             QFont font = FFont;
             font.setBold(p.TextStyle & fsBold);
             font.setItalic(p.TextStyle & fsItalic);
             canvas.setFont(font);
             canvas.setPen(p.TextColor.isValid() ? p.TextColor : QColor(Qt::black));
-            QString text = p.ShownText();
+            QString text = shown;
             int flags = int(p.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
             if (text.contains('\n')) {
                 text.replace("\r\n", "\n");
@@ -249,7 +343,7 @@ void TGridPrinter::DrawTable(QPainter& canvas, int top, int firstRow, int lastRo
     if (lw > 0) {
         auto lineX = [&](int c) { return left[c] - lw; };
         auto lineY = [&](int r) { return rowTop.count(r) ? rowTop[r] - lw : bottom - lw; };
-        for (const TGridSegment& s : GridSegments(columns, rows, g.FixedRows(), Lines)) {
+        for (const TGridSegment& s : GridSegments(columns, rows, g.FixedRows(), lines)) {
             if (s.Vertical) {
                 const int y0 = rowTop[s.From] - lw, y1 = rowTop[s.To] + height[s.To] + lw;
                 canvas.fillRect(QRect(lineX(s.Line), y0, lw, y1 - y0), Qt::black);

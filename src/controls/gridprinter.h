@@ -63,6 +63,13 @@ public:
     // The data rows printed; -1: from the first after the header, to the last.
     int FirstRow = -1;
     int LastRow = -1;
+    // The smallest scale the table may be drawn at (0: any), so that its text stays readable on paper. A table
+    // that would have to be drawn smaller to fit the page's width is split into bands of columns instead, each
+    // printed with the grid's fixed (identifying) columns in front.
+    double MinScale = 0;
+    // Sets MinScale so that the text of the font is printed at 7 points or more, a point of the page's text
+    // being paperFactor points on paper.
+    void KeepTextReadable(const QFont& font, double paperFactor);
 
     // Lays the rows out on pages of the given size (canvas units) with the font; returns the number of pages.
     int Paginate(const QSize& page, const QFont& font, QPaintDevice* device);
@@ -70,6 +77,8 @@ public:
     double Scale() const { return FScale; }
     // The data rows of page index (inclusive).
     std::pair<int, int> PageRows(int index) const;
+    // The columns of page index (all shown columns when the table is not split).
+    std::vector<int> PageColumns(int index) const;
     // Draws page index with its heading and footer.
     void DrawPage(QPainter& canvas, int index) const;
     // Draws the header rows and the data rows firstRow to lastRow with the top-left corner at (0, top).
@@ -79,7 +88,18 @@ private:
     const TExGrid& FGrid;
     QFont FFont;
     double FScale = 1.0;
-    std::vector<std::pair<int, int>> FPages;
+    struct TPage {
+        int FirstRow, LastRow;
+        size_t Band;
+    };
+    std::vector<TPage> FPages;
+    // The columns of each band; one band of every shown column when the table is not split.
+    std::vector<std::vector<int>> FBands;
+
+    std::vector<int> ShownColumns() const;
+    int ColumnsWidth(const std::vector<int>& columns) const;
+    void SplitColumns(int room);
+    void DrawColumns(QPainter& canvas, int top, int firstRow, int lastRow, const std::vector<int>& columns) const;
 
     int HeadingHeight(QPaintDevice* device) const;
     int HeaderHeight() const;

@@ -1,6 +1,7 @@
 #include "domain/calcsetting.h"
 
 #include <algorithm>
+#include <climits>
 
 TCalcSetting::TCalcSetting() {
     ID = 0;
@@ -59,17 +60,19 @@ std::string TCalcSetting::GetWorkTimeKindString(int kind) const {
 
 bool TCalcSetting::IsSame(const TCalcSetting& o) const {
     return StartOfWeek == o.StartOfWeek && LegalHoliday == o.LegalHoliday && BeginningOfPeriod == o.BeginningOfPeriod &&
-           ClosingDay == o.ClosingDay && RegularMinutes == o.RegularMinutes &&
-           AdjustSalaryMonth == o.AdjustSalaryMonth &&
+           ClosingDay == o.ClosingDay && EarlierClosingDays == o.EarlierClosingDays &&
+           RegularMinutes == o.RegularMinutes && AdjustSalaryMonth == o.AdjustSalaryMonth &&
            EnabledLegalOverMinutesPerMonth == o.EnabledLegalOverMinutesPerMonth && AbsenceRate == o.AbsenceRate &&
            LateComingRate == o.LateComingRate && LeaveEarlyRate == o.LeaveEarlyRate &&
            EmploymentInsuranceRate == o.EmploymentInsuranceRate &&
-           IncludeHolidayToOverMinimum == o.IncludeHolidayToOverMinimum && IsSameLegal(o);
+           IncludeHolidayToOverMinimum == o.IncludeHolidayToOverMinimum && SocialInsurance == o.SocialInsurance &&
+           DriverLimits == o.DriverLimits && DriverAgreement == o.DriverAgreement && IsSameLegal(o);
 }
 
 bool TCalcSetting::IsSameBaseRules(const TCalcSetting& o) const {
     return StartOfWeek == o.StartOfWeek && LegalHoliday == o.LegalHoliday && BeginningOfPeriod == o.BeginningOfPeriod &&
-           ClosingDay == o.ClosingDay && AdjustSalaryMonth == o.AdjustSalaryMonth && RegularMinutes == o.RegularMinutes;
+           ClosingDay == o.ClosingDay && EarlierClosingDays == o.EarlierClosingDays &&
+           AdjustSalaryMonth == o.AdjustSalaryMonth && RegularMinutes == o.RegularMinutes;
 }
 
 bool TCalcSetting::IsSameLegal(const TCalcSetting& o) const {
@@ -107,40 +110,126 @@ void TCalcSetting::Assign(const TBaseObject& source) {
     LeaveEarlyRate = src->LeaveEarlyRate;
     ResidentTaxAdjustMonth = src->ResidentTaxAdjustMonth;
     EmploymentInsuranceRate = src->EmploymentInsuranceRate;
+    EmploymentInsuranceRounding = src->EmploymentInsuranceRounding;
     IncomeTaxDeductionTable = src->IncomeTaxDeductionTable;
     IncomeTaxTable = src->IncomeTaxTable;
     BaseDeduction = src->BaseDeduction;
     SpouseDeduction = src->SpouseDeduction;
     DependentDeduction = src->DependentDeduction;
+    EarlierClosingDays = src->EarlierClosingDays;
     FLegalMinutes = src->FLegalMinutes;
     FPayRates = src->FPayRates;
+    SocialInsurance = src->SocialInsurance;
+    DriverLimits = src->DriverLimits;
+    DriverAgreement = src->DriverAgreement;
     TBaseObject::Assign(source);
 }
 
 // --- Pay periods, weeks and business years
 
-// The periods tile the calendar: each closing day is clipped to its own month's length and the next period
-// starts the day after it. With closing day 30, January's period is 31 December – 30 January and
-// February's 31 January – 28 February, so no day belongs to two periods and none to no period.
-TPeriod TCalcSetting::PeriodOfMonth(int year, int month) const {
-    if (!HasClosingDay()) return {EncodeDate(year, month, 1), EncodeDate(year, month, DaysInMonth(year, month))};
-    TDateTime end = EncodeDate(year, month, std::min(ClosingDay, DaysInMonth(year, month)));
+namespace {
+bool IsClosing(int closingDay) { return closingDay >= 1 && closingDay <= 30; }
+int Normalized(int closingDay) { return IsClosing(closingDay) ? closingDay : 31; }
+int MonthIndex(int year, int month) { return year * 12 + month - 1; }
+int MonthIndex(TDateTime date) { return MonthIndex(YearOf(date), MonthOf(date)); }
+
+// The periods of one closing day tile the calendar: each closing day is clipped to its own month's length and
+// the next period starts the day after it. With closing day 30, January's period is 31 December – 30 January
+// and February's 31 January – 28 February, so no day belongs to two periods and none to no period.
+TPeriod NaturalPeriodOfMonth(int closingDay, int year, int month) {
+    if (!IsClosing(closingDay)) return {EncodeDate(year, month, 1), EncodeDate(year, month, DaysInMonth(year, month))};
+    TDateTime end = EncodeDate(year, month, std::min(closingDay, DaysInMonth(year, month)));
     int py = month == 1 ? year - 1 : year;
     int pm = month == 1 ? 12 : month - 1;
-    TDateTime previousEnd = EncodeDate(py, pm, std::min(ClosingDay, DaysInMonth(py, pm)));
+    TDateTime previousEnd = EncodeDate(py, pm, std::min(closingDay, DaysInMonth(py, pm)));
     return {previousEnd.AddDays(1), end};
 }
 
-TPeriod TCalcSetting::PeriodOf(TDateTime date) const {
+// The attendance month (as a month index) whose period of the closing day contains the date.
+int NaturalMonthIndexOf(int closingDay, TDateTime date) {
     int y, m, d;
     DecodeDate(date, y, m, d);
-    if (HasClosingDay() && d > std::min(ClosingDay, DaysInMonth(y, m))) {
-        if (++m > 12) {
-            m = 1;
-            ++y;
-        }
+    const int index = MonthIndex(y, m);
+    return IsClosing(closingDay) && d > std::min(closingDay, DaysInMonth(y, m)) ? index + 1 : index;
+}
+
+// The span of one closing day: it cuts the periods from the day From (none for the first) up to the day before
+// the next change (none for the current closing day).
+struct TClosingSpan {
+    int ClosingDay;
+    bool HasFrom;
+    TDateTime From;
+    // The attendance month whose period begins on From.
+    int FirstMonth() const { return HasFrom ? MonthIndex(From.AddDays(-1)) + 1 : INT_MIN; }
+};
+
+TClosingSpan SpanOfMonth(const TCalcSetting& s, int monthIndex) {
+    const auto& changes = s.EarlierClosingDays;
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (monthIndex <= MonthIndex(changes[i].From.AddDays(-1)))
+            return {changes[i].ClosingDay, i > 0, i > 0 ? changes[i - 1].From : TDateTime()};
+    return {s.ClosingDay, !changes.empty(), changes.empty() ? TDateTime() : changes.back().From};
+}
+
+TClosingSpan SpanOfDate(const TCalcSetting& s, TDateTime date) {
+    const auto& changes = s.EarlierClosingDays;
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (date < changes[i].From) return {changes[i].ClosingDay, i > 0, i > 0 ? changes[i - 1].From : TDateTime()};
+    return {s.ClosingDay, !changes.empty(), changes.empty() ? TDateTime() : changes.back().From};
+}
+
+TPeriod PeriodOfMonthIndex(const TCalcSetting& s, int index) {
+    const TClosingSpan span = SpanOfMonth(s, index);
+    TPeriod p = NaturalPeriodOfMonth(span.ClosingDay, index / 12, index % 12 + 1);
+    if (span.HasFrom && index == span.FirstMonth()) p.Start = span.From;
+    return p;
+}
+} // namespace
+
+TPeriod TCalcSetting::PeriodOfMonth(int year, int month) const {
+    if (EarlierClosingDays.empty()) return NaturalPeriodOfMonth(ClosingDay, year, month);
+    return PeriodOfMonthIndex(*this, MonthIndex(year, month));
+}
+
+TPeriod TCalcSetting::PeriodOf(TDateTime date) const {
+    date = date.DateOnly();
+    if (EarlierClosingDays.empty()) {
+        const int index = NaturalMonthIndexOf(ClosingDay, date);
+        return NaturalPeriodOfMonth(ClosingDay, index / 12, index % 12 + 1);
     }
-    return PeriodOfMonth(y, m);
+    const TClosingSpan span = SpanOfDate(*this, date);
+    int index = NaturalMonthIndexOf(span.ClosingDay, date);
+    // The days from From to the first month's closing day belong to that (longer or shorter) first period.
+    if (span.HasFrom) index = std::max(index, span.FirstMonth());
+    return PeriodOfMonthIndex(*this, index);
+}
+
+int TCalcSetting::ClosingDayOfMonth(int year, int month) const {
+    return SpanOfMonth(*this, MonthIndex(year, month)).ClosingDay;
+}
+
+void CarryClosedPeriods(const TCalcSetting& current, TCalcSetting& changed, TDateTime lastClosedEnd) {
+    if (Normalized(current.ClosingDay) == Normalized(changed.ClosingDay)) {
+        changed.EarlierClosingDays = current.EarlierClosingDays;
+        return;
+    }
+    std::vector<TClosingDayChange> kept;
+    if (lastClosedEnd.DayNumber() > 0) {
+        // The changes before the last closed day stay; the span that holds it ends with it.
+        const TDateTime closed = lastClosedEnd.DateOnly();
+        int closingThen = current.ClosingDay;
+        for (const TClosingDayChange& c : current.EarlierClosingDays) {
+            if (c.From <= closed) {
+                kept.push_back(c);
+                continue;
+            }
+            closingThen = c.ClosingDay;
+            break;
+        }
+        if (Normalized(closingThen) != Normalized(changed.ClosingDay))
+            kept.push_back({closed.AddDays(1), closingThen});
+    }
+    changed.EarlierClosingDays = std::move(kept);
 }
 
 int GetMonthPeriod(int year, int month, TDateTime& start, TDateTime& end, int& day, const TCalcSetting* setting) {

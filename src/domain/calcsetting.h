@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/driverlimits.h"
 #include "domain/exact.h"
 #include "domain/records.h"
 #include "domain/timerange.h"
@@ -29,6 +30,9 @@ constexpr TOverTimeKind OverTimeKindLast = wtkHolidayMidnight;
 
 enum TCalcTableKind { ctkIncomeTaxDeduction = 0, ctkIncomeTax = 1 };
 enum TIncomeTaxCalcType { ctFixed = 0, ctRate = 1 };
+// The employee's employment insurance deducted from pay: by law a fraction of 0.50 yen or less is dropped and a
+// larger one makes a whole yen; a company may by custom drop every fraction instead.
+enum TInsuranceRounding { irHalfDown = 0, irTruncate = 1 };
 
 struct TIntRange {
     int MinValue = 0;
@@ -107,6 +111,15 @@ struct TPeriod {
     TDateTime End;   // last day (a date)
 };
 
+// A closing day in force before a change of the closing day: it cut the periods up to the day before From.
+// The first period under the next closing day begins on From (the day after the last period cut by this one)
+// and ends on that month's new closing day, so confirmed periods keep their days and no day is left out.
+struct TClosingDayChange {
+    TDateTime From;
+    int ClosingDay = 31;
+    bool operator==(const TClosingDayChange&) const = default;
+};
+
 class TCalcSetting : public TBaseObject {
 public:
     TDateTime StartDate;
@@ -127,11 +140,20 @@ public:
     double LeaveEarlyRate = 1.0;
     int ResidentTaxAdjustMonth = 6;
     double EmploymentInsuranceRate = 0.003;
+    // How the employee's employment insurance drops its fraction of a yen when deducted from pay.
+    TInsuranceRounding EmploymentInsuranceRounding = irHalfDown;
     TCalcTable IncomeTaxDeductionTable;
     TCalcTable IncomeTaxTable;
     int BaseDeduction = 40000;
     int SpouseDeduction = 31667;
     int DependentDeduction = 31667;
+    TSocialInsuranceSetting SocialInsurance;
+    // The drivers' working-hours standard: its figures, and whether the company has the labour-management
+    // agreement that widens the month's and year's restraint.
+    TDriverLimits DriverLimits;
+    bool DriverAgreement = false;
+    // The closing days before the current one, oldest first (From ascending); empty when it never changed.
+    std::vector<TClosingDayChange> EarlierClosingDays;
 
     TCalcSetting();
 
@@ -176,6 +198,8 @@ public:
     TPeriod PeriodOfMonth(int year, int month) const;
     // The pay period that contains the date.
     TPeriod PeriodOf(TDateTime date) const;
+    // The closing day that cuts the period of attendance month (year, month): an earlier one or the current.
+    int ClosingDayOfMonth(int year, int month) const;
 
     void Assign(const TBaseObject& source) override;
     std::string ClassName() const override { return "TCalcSetting"; }
@@ -191,6 +215,12 @@ const TCalcSetting& DefaultCalcSetting();
 inline const TCalcSetting& SettingOr(const TCalcSetting* setting) {
     return setting ? *setting : DefaultCalcSetting();
 }
+
+// The change of the closing day from `current` to `changed` keeping every period up to lastClosedEnd (the last
+// day of the last confirmed period; a zero date when nothing is confirmed) as it was: sets the earlier closing
+// days of `changed` so that its first period after lastClosedEnd begins the day after. Without a confirmed
+// period the new closing day applies to every period.
+void CarryClosedPeriods(const TCalcSetting& current, TCalcSetting& changed, TDateTime lastClosedEnd);
 
 // Pay period of a month: (start, end) and the closing day of the month, which is returned.
 int GetMonthPeriod(int year, int month, TDateTime& start, TDateTime& end, int& day,

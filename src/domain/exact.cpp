@@ -74,6 +74,12 @@ int64_t TExact::RoundHalfUp() const {
     return int64_t(num_ < 0 ? -r : r);
 }
 
+int64_t TExact::RoundHalfDown() const {
+    Int a = num_ < 0 ? -num_ : num_;
+    Int r = (2 * a + den_ - 1) / (2 * den_);
+    return int64_t(num_ < 0 ? -r : r);
+}
+
 int64_t TExact::Ceil() const {
     return int64_t(-FloorDiv(-num_, den_));
 }

@@ -37,6 +37,8 @@ public:
     int64_t RoundHalfEven() const;
     // A tie going away from zero (四捨五入).
     int64_t RoundHalfUp() const;
+    // A tie going toward zero: a fraction of a half or less is dropped, more than a half makes a whole (五捨五超入).
+    int64_t RoundHalfDown() const;
     // Up to the next whole number; a whole value stays.
     int64_t Ceil() const;
     // Toward zero.

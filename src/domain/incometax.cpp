@@ -24,9 +24,15 @@ void FillCalcTable(TCalcTable& table, const std::vector<TCalcRowSpec>& rows) {
 }
 
 const std::vector<TCalcRowSpec>& DefaultCalcRows(TCalcTableKind kind) {
+    // The employment income deduction of the 令和2年分〜令和7年分 tables (basic deduction 40,000 a month). From a
+    // monthly pay of 2,162,500 the basic deduction falls to 26,667, 13,334 and 0; a rule set has one fixed basic
+    // deduction, so the steps are folded into the last rows (162,500 less 13,333, 26,666 and 40,000).
     static const std::vector<TCalcRowSpec> deduction = {
-        {0, 135416, ctFixed, 0, 45834},       {135417, 149999, ctRate, 0.4, -8333}, {150000, 299999, ctRate, 0.3, 6667},
-        {300000, 549999, ctRate, 0.2, 36667}, {550000, 708330, ctRate, 0.1, 91667}, {708331, 0, ctFixed, 0, 162500},
+        {0, 135416, ctFixed, 0, 45834},         {135417, 149999, ctRate, 0.4, -8333},
+        {150000, 299999, ctRate, 0.3, 6667},    {300000, 549999, ctRate, 0.2, 36667},
+        {550000, 708330, ctRate, 0.1, 91667},   {708331, 2162499, ctFixed, 0, 162500},
+        {2162500, 2204166, ctFixed, 0, 149167}, {2204167, 2245833, ctFixed, 0, 135834},
+        {2245834, 0, ctFixed, 0, 122500},
     };
     static const std::vector<TCalcRowSpec> tax = {
         {0, 162500, ctRate, 0.05105, 0},

@@ -152,6 +152,7 @@ void TEmployee::Assign(const TBaseObject& source) {
     DepartmentID = src->DepartmentID;
     EnterDate = src->EnterDate;
     LeaveDate = src->LeaveDate;
+    Insurance = src->Insurance;
     RegularMinutes = src->RegularMinutes;
     BaseSalaryType = src->BaseSalaryType;
     BaseSalary = src->BaseSalary;
@@ -168,6 +169,8 @@ void TEmployee::Assign(const TBaseObject& source) {
     AssignSalaryItems(SalaryItems, src->SalaryItems);
     DriverID = src->DriverID;
     DriverName = src->DriverName;
+    IsDriver = src->IsDriver;
+    WeeklyWorkDays = src->WeeklyWorkDays;
     FSexuality = src->FSexuality;
     TBaseObject::Assign(source);
 }

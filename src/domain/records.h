@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "domain/datetime.h"
+#include "domain/socialinsurance.h"
 
 // A copy between records of unrelated classes.
 class EAssignError : public std::runtime_error {
@@ -136,7 +137,13 @@ public:
     TSalaryItemList SalaryItems;
     int DriverID = 0;
     std::string DriverName;
+    // A driver under the drivers' working-hours standard (on by default for one tied to a driver of the linked
+    // service).
+    bool IsDriver = false;
+    // Scheduled working days a week for the statutory paid leave: 0 full-time, 1 to 4 the proportional days.
+    int WeeklyWorkDays = 0;
     uint8_t FSexuality = 0; // 0 male, 1 female
+    TEmployeeInsurance Insurance; // birth date, insured or not, standard monthly remuneration history
 
     TEmployee() = default;
     TEmployee(const TEmployee& other) : TBaseObject() { Assign(other); }

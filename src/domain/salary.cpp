@@ -1,5 +1,6 @@
 #include "domain/salary.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 #include "domain/exact.h"
@@ -145,8 +146,10 @@ void TSalary::ApplyScore() {
     const TExact normalRate = S().GetPayRateExact(wtkNormal);
     const double paid = Score.PaidHolidays;
     if (BaseSalaryType == bstDaily) {
-        BaseSalary.Price = (TExact(DailySalary) * (Ex(Score.WorkDays) + Ex(paid))).ToDouble();
-        BaseSalary.Memo = FormatFloat(",0", DailySalary) + "x(" + FormatFloat("0.#", Score.WorkDays) +
+        // The working days worked and the paid leave taken; a holiday worked is paid by its premium lines.
+        const double days = std::max(0.0, Score.WorkDays - Score.HolidayWorkDays);
+        BaseSalary.Price = (TExact(DailySalary) * (Ex(days) + Ex(paid))).ToDouble();
+        BaseSalary.Memo = FormatFloat(",0", DailySalary) + "x(" + FormatFloat("0.#", days) +
                           (paid > 0 ? "+有" + FormatFloat("0.#", paid) : "") + "日)";
         BaseSalary.Name = "日給合計";
     } else if (BaseSalaryType == bstPart) {
@@ -199,8 +202,10 @@ void TSalary::Calc() {
     if (!IncludeHolidayToOverMinimum) totalOver += holiday;
     TotalOver.Price = totalOver.ToDouble();
 
-    // Deductions for missed time.
-    int64_t absentMinutes = (TExact(RegularMinutes) * Ex(Score.AbsenceDays)).RoundHalfEven();
+    // Deductions for missed time. A daily or hourly wage does not pay a day not worked, so an absence takes
+    // nothing more from it; only a monthly salary is reduced for it.
+    const bool paidByTime = BaseSalaryType == bstDaily || BaseSalaryType == bstPart;
+    int64_t absentMinutes = paidByTime ? 0 : (TExact(RegularMinutes) * Ex(Score.AbsenceDays)).RoundHalfEven();
     Absence.Price = -double((u * Ex(s.AbsenceRate) * TExact(absentMinutes) / TExact(60)).RoundHalfEven());
     Absence.Memo = FormatFloat("0.#日", Score.AbsenceDays);
     int64_t late = (u * Ex(s.LateComingRate) * TExact(Score.LateComingMinutes) / TExact(60)).RoundHalfEven();
@@ -228,7 +233,9 @@ void TSalary::Calc() {
     text = "総支給額:" + FormatFloat(",0", total.ToDouble()) + CRLF + text;
 
     const TExact insuranceRate = Ex(EmploymentInsuranceRate);
-    const int64_t insurance = (total * insuranceRate).RoundHalfEven();
+    const TExact exactInsurance = total * insuranceRate;
+    const int64_t insurance = s.EmploymentInsuranceRounding == irTruncate ? exactInsurance.Trunc()
+                                                                           : exactInsurance.RoundHalfDown();
     EmploymentInsurance.Price = double(insurance);
     EmploymentInsurance.Memo =
         EmploymentInsuranceRate > 0 ? "料率:" + FormatFloat("0.000#", EmploymentInsuranceRate) : "";
@@ -331,6 +338,8 @@ void TSalary::Assign(const TBaseObject& source) {
     OverMinimum.Assign(src->OverMinimum);
     TotalOver.Assign(src->TotalOver);
     FEnabledOverMinimum = src->FEnabledOverMinimum;
+    EmployerInsurance = src->EmployerInsurance;
+    InsuranceTyped = src->InsuranceTyped;
     IncludeHolidayToOverMinimum = src->IncludeHolidayToOverMinimum;
     OverItems.clear();
     for (const auto& [kind, item] : src->OverItems)

@@ -49,6 +49,10 @@ public:
     TSalaryItem TotalDeduction;
     TSalaryItem TotalPayment;
     TTimeCardTotal Score;
+    // The employer's share of the social insurance premiums (fractions of a yen kept: the company pays the
+    // total of its employees' whole premiums), and the premium lines the clerk typed over, by TPremiumLine bit.
+    double EmployerInsurance = 0;
+    int InsuranceTyped = 0;
 
     TSalary();
     TSalary(int employeeID, int year, int month);

@@ -7,23 +7,9 @@ namespace {
 std::vector<TWithholdingEdition> MakeEditions() {
     // The tax table on the amount after all deductions (B) is the same in both editions, and the built-in one.
     const std::vector<TCalcRowSpec>& TaxRows = DefaultCalcRows(ctkIncomeTax);
-    // 令和2年分〜令和7年分: basic deduction 40,000 a month (480,000 a year); from a monthly pay of 2,162,500 it
-    // falls to 26,667, 13,334 and 0, folded into the last rows (162,500 less 13,333, 26,666 and 40,000).
-    TWithholdingEdition reiwa2{2020,
-                               2025,
-                               "令和2年分〜令和7年分",
-                               40000,
-                               {
-                                   {0, 135416, ctFixed, 0, 45834},
-                                   {135417, 149999, ctRate, 0.4, -8333},
-                                   {150000, 299999, ctRate, 0.3, 6667},
-                                   {300000, 549999, ctRate, 0.2, 36667},
-                                   {550000, 708330, ctRate, 0.1, 91667},
-                                   {708331, 2162499, ctFixed, 0, 162500},
-                                   {2162500, 2204166, ctFixed, 0, 149167},
-                                   {2204167, 2245833, ctFixed, 0, 135834},
-                                   {2245834, 0, ctFixed, 0, 122500},
-                               },
+    // 令和2年分〜令和7年分: basic deduction 40,000 a month (480,000 a year), the built-in tables of every rule set
+    // (with the steps of the basic deduction for very high pay folded into the deduction rows).
+    TWithholdingEdition reiwa2{2020, 2025, "令和2年分〜令和7年分", 40000, DefaultCalcRows(ctkIncomeTaxDeduction),
                                TaxRows};
     // 令和8年分〜: employment income deduction at least 54,167 a month (650,000 a year) and basic deduction
     // 48,334 (580,000 a year); from a monthly pay of 2,120,834 the basic deduction falls to 40,000, 26,667,
@@ -81,11 +67,9 @@ const TWithholdingEdition* WithholdingEditionOf(const TCalcSetting& setting) {
 }
 
 const TWithholdingEdition* WithholdingEditionUsedBy(const TCalcSetting& setting) {
-    if (const TWithholdingEdition* e = WithholdingEditionOf(setting)) return e;
-    const TCalcSetting& builtIn = DefaultCalcSetting();
-    if (setting.BaseDeduction == builtIn.BaseDeduction && setting.IsSameTables(builtIn))
-        return &WithholdingEditions().front();
-    return nullptr;
+    // The built-in tables are the first edition's. Tables of a file made before the editions (the built-in rows
+    // of that time, without the steps for very high pay) are no edition: they warn until the user chooses one.
+    return WithholdingEditionOf(setting);
 }
 
 std::string WithholdingTableWarning(const TCalcSetting& setting, int year) {

@@ -33,8 +33,7 @@ const std::vector<TWithholdingEdition>& WithholdingEditions();
 const TWithholdingEdition* WithholdingEditionOfYear(int year);
 // The edition whose tables the rule set holds, or nullptr when its tables are its own.
 const TWithholdingEdition* WithholdingEditionOf(const TCalcSetting& setting);
-// The edition the rule set's tables stand for: the one it holds, or the oldest edition for the built-in
-// tables (the same rows, without the steps of the basic deduction for monthly pay from 2,162,500 yen).
+// The edition the rule set's tables stand for: the one it holds (the built-in tables are the oldest edition's).
 const TWithholdingEdition* WithholdingEditionUsedBy(const TCalcSetting& setting);
 
 // The warning a salary of the year shows when the rule set's tables are not that year's edition, e.g.

@@ -1,6 +1,7 @@
 #include "domain/timecard.h"
 
 #include <algorithm>
+#include <utility>
 #include <fmt/printf.h>
 
 #include "domain/numfmt.h"
@@ -213,138 +214,165 @@ void TTimeCard::Calc() {
     };
     const int bm = FBreakDetails[btkMidnight1] + FBreakDetails[btkMidnight2];
 
-    if (BusinessKind == bkLegalHoliday) {
-        // 20: on a statutory holiday every minute is holiday work.
-        legalHoliday = A;
-        memo.push_back("法定休日");
-        int total = lateNightTotal();
-        line("%s=%d分", "深夜早朝合計", total);
-        line("%s=%d分", "深夜早朝休憩", bm);
-        holidayMidnight = total - bm;
-        line("%s=%d分", "休日深夜早朝", holidayMidnight);
-    } else {
-        // 8-10: scheduled work, then the overtime within and beyond the statutory day.
-        normal = std::min(A, R);
+    // 7: holiday work is the minutes on a statutory holiday's calendar day (0:00-24:00), whichever day the card
+    // is dated: the evening before a card dated on the holiday is not holiday work, the morning after it is not
+    // either, and a working day's shift that runs into a holiday is holiday work from midnight on.
+    const bool holidayCard = BusinessKind == bkLegalHoliday;
+    if (holidayCard) memo.push_back("法定休日");
+    std::vector<TTimeRange> holidayDays; // the parts of the span on statutory holidays
+    {
+        const TDateTime first = WorkTime.StartTime.DateOnly();
+        for (TDateTime X = first; X < WorkTime.EndTime; X = X.AddDays(1)) {
+            const bool legal = X.DayNumber() == D.DayNumber() ? holidayCard : NeighbourKind(X) == bkLegalHoliday;
+            if (!legal) continue;
+            TTimeRange P(trkWork, std::max(X, WorkTime.StartTime), std::min(X.AddDays(1), WorkTime.EndTime));
+            if (P.Minutes() < 1) continue;
+            holidayDays.push_back(P);
+            const bool before = X < D, after = X > D;
+            const char* where = before ? "前日" : after ? "翌日" : "当日";
+            if (before) memo.push_back("開始時刻が日付より前");
+            if (after) memo.push_back("終了時刻が日付より後");
+            memo.push_back(std::string(where) + "の期間:" + RangeText(P, "MM-dd HH:nn", " ～ "));
+            const int b = BreaksInside(P);
+            line("%s期間内の休憩:%d分", where, b);
+            // The late-night windows of the holiday: its early morning and its evening.
+            for (TTimeRange Q : {TTimeRange(trkWork, X, X.AddMinutes(s.MidnightEnd.GetAsMinutes())),
+                                 TTimeRange(trkWork, X.AddMinutes(s.MidnightStart.GetAsMinutes()), X.AddDays(1))}) {
+                Q.Overlap(P);
+                if (Q.Minutes() < 1) continue;
+                memo.push_back(std::string(where) + "の法定休日期間で深夜が含まれる:" +
+                               RangeText(Q, "MM-dd HH:nn", " ～ "));
+                const int b2 = BreaksInside(Q);
+                line("%s期間深夜内の休憩:%d分", where, b2);
+                holidayMidnight += std::max(0, Q.Minutes() - b2);
+            }
+        }
+    }
+    auto holidayMinutesIn = [&](const TTimeRange& range) {
+        int total = 0;
+        for (TTimeRange P : holidayDays) {
+            P.Overlap(range);
+            if (P.Minutes() >= 1) total += std::max(0, P.Minutes() - BreaksInside(P));
+        }
+        return total;
+    };
+
+    // 8-14: every started 24 hours from the start of the span is a workday of its own, with its own scheduled
+    // minutes and statutory day. Its minutes off the statutory holidays fill scheduled work, then in-legal
+    // overtime up to the statutory day, then day overtime; the week's limit then takes the latest statutory-day
+    // minutes. Breaks that lie outside the span (kept as entered) count against the first workday, so that the
+    // categories always add up to the active minutes.
+    if (!holidayCard) {
         memo.push_back("通常営業日");
         memo.push_back(BusinessKindText(BusinessKind));
-        line("所定労働時間:%d分", R);
-        line("法定労働時間:%d分", L);
-        line("通常労働時間:%d分", normal);
-        int over = std::max(0, A - R);
+    }
+    // A scheduled or statutory holiday has no scheduled work: its statutory-day minutes are in-legal overtime.
+    const bool noScheduledWork = BusinessKind == bkScheduledHoliday || holidayCard;
+    line("所定労働時間:%d分", R);
+    line("法定労働時間:%d分", L);
+    const int outsideBreaks = BreakMinutes() - BreaksInside(WorkTime);
+    int weekSoFar = W;
+    std::vector<TTimeRange> segments;
+    std::vector<int> offHoliday;
+    for (int day = 0; day < FDays; ++day) {
+        const TDateTime from = WorkTime.StartTime.AddMinutes(int64_t(day) * 24 * 60);
+        segments.emplace_back(trkWork, from, std::min(from.AddMinutes(24 * 60), WorkTime.EndTime));
+        const int h = holidayMinutesIn(segments.back());
+        legalHoliday += h;
+        offHoliday.push_back(segments.back().Minutes() - BreaksInside(segments.back()) - h -
+                             (day == 0 ? outsideBreaks : 0));
+    }
+    // Overlapping breaks can leave a workday less than nothing: its deficit comes off the next workday (off the
+    // earlier ones for the last), so that no workday is below zero while the card's minutes are not.
+    for (size_t i = 0; i + 1 < offHoliday.size(); ++i)
+        if (offHoliday[i] < 0) offHoliday[i + 1] += std::exchange(offHoliday[i], 0);
+    if (offHoliday.size() > 1 && offHoliday.back() < 0) {
+        int deficit = -std::exchange(offHoliday.back(), 0);
+        for (size_t i = offHoliday.size() - 1; i-- > 0 && deficit > 0;) {
+            const int take = std::min(offHoliday[i], deficit);
+            offHoliday[i] -= take;
+            deficit -= take;
+        }
+        offHoliday[0] -= deficit;
+    }
+    // A deficit that is left comes off the holiday minutes, so that the categories add up to the active minutes
+    // and none is below zero while those are not.
+    if (offHoliday[0] < 0 && legalHoliday > 0) {
+        const int take = std::min(legalHoliday, -offHoliday[0]);
+        legalHoliday -= take;
+        offHoliday[0] += take;
+    }
+    for (int day = 0; day < FDays; ++day) {
+        const TTimeRange& seg = segments[size_t(day)];
+        const int a = offHoliday[size_t(day)];
+        const int r = RegularMinutes, l = s.LegalMinutesPerDay();
+        if (FDays > 1) line("%d日目:%s %d分", day + 1, RangeText(seg, "MM-dd HH:nn", " ～ "), a);
+        int n = std::min(a, r), in = 0;
+        line("通常労働時間:%d分", n);
+        int over = std::max(0, a - r);
         line("総残業時間:%d分", over);
-        int diff = L - R;
+        const int diff = l - r;
         if (over < 1 || diff < 1) {
             memo.push_back("法定労働時間と所定労働時間の差がない");
         } else {
             line("法定労働時間と所定労働時間の差:%d分", diff);
-            if (diff < over) {
-                inLegal = diff;
-                over -= diff;
-            } else {
-                inLegal = over;
-                over = 0;
-            }
-            line("法定内残業時間:%d分", inLegal);
+            in = std::min(over, diff);
+            over -= in;
+            line("法定内残業時間:%d分", in);
         }
-        // 11: a scheduled holiday has no scheduled work; its statutory-day minutes are in-legal overtime.
-        // Minutes beyond the statutory day (scheduled minutes longer than the statutory day) stay overtime.
-        if (BusinessKind == bkScheduledHoliday) {
-            int inStatutoryDay = std::min(L, normal + inLegal);
-            over += normal + inLegal - inStatutoryDay;
-            inLegal = inStatutoryDay;
-            normal = 0;
+        if (noScheduledWork) {
+            // Minutes beyond the statutory day (scheduled minutes longer than it) stay overtime.
+            const int inStatutoryDay = std::min(l, n + in);
+            over += n + in - inStatutoryDay;
+            in = inStatutoryDay;
+            n = 0;
         }
-        overDay = over;
-        line("法定外残業時間時間:%d分", overDay);
-        line("今週の総労働時間:%d分", W);
-        int inDay = normal + inLegal;
+        line("法定外残業時間時間:%d分", over);
+        line("今週の総労働時間:%d分", weekSoFar);
+        const int inDay = n + in;
         line("法定内労働時間:%d分", inDay);
-
-        // 14: the week limit. The minutes beyond the week's room are the latest statutory-day minutes of the
-        // day, so they leave in-legal overtime first and then scheduled work (on a scheduled holiday all of them
-        // are in-legal overtime). A negative excess (possible only when the scheduled day is longer than the
-        // statutory day, or when breaks outside the span leave less than nothing) is no excess, and minutes
-        // below zero stay where they are, so the categories always add up to the active minutes.
-        if (s.LegalMinutesPerWeek() < inDay + W) {
+        // The week limit. The minutes beyond the week's room are the latest statutory-day minutes of the day, so
+        // they leave in-legal overtime first and then scheduled work. A negative excess (possible only when the
+        // scheduled day is longer than the statutory day, or when breaks outside the span leave less than
+        // nothing) is no excess, and minutes below zero stay where they are.
+        int ow = 0;
+        if (s.LegalMinutesPerWeek() < inDay + weekSoFar) {
             memo.push_back("週40時間を超えている");
-            int d = std::min(inDay, L);
-            int k = std::max(0, s.LegalMinutesPerWeek() - W);
-            overWeek = std::max(0, d - k);
-            line("週40時間超:%d分", overWeek);
-            TakeMinutes(overWeek, {&inLegal, &normal});
+            const int d = std::min(inDay, l);
+            const int k = std::max(0, s.LegalMinutesPerWeek() - weekSoFar);
+            ow = std::max(0, d - k);
+            line("週40時間超:%d分", ow);
+            TakeMinutes(ow, {&in, &n});
         }
-
-        // 15-16: the month limit is a surcharge on the day's and week's overtime.
-        line("今月の総時間外労働時間:%d分", M);
-        int J = overDay + overWeek;
-        line("今回の時間外労働分:%d分", J);
-        const int monthLimit = s.LegalOverMinutesPerMonth();
-        auto monthExcess = [&](int j) { return monthLimit < j + M ? std::min(j, j + M - monthLimit) : 0; };
-        if (monthLimit < J + M) {
-            memo.push_back("残業が月60時間を超えている");
-            overMonth = monthExcess(J);
-            line("月60時間超:%d分", overMonth);
-        }
-
-        // 17-18: the part of the span on a neighbouring statutory holiday is holiday work. A portion is the part
-        // of the span that lies on that day.
-        int previousPortion = 0, nextPortion = 0;
-        const TDateTime startDay = WorkTime.StartTime.DateOnly();
-        if (startDay < D) {
-            memo.push_back("開始時刻が日付より前");
-            if (NeighbourKind(startDay) == bkLegalHoliday) {
-                TTimeRange P(trkWork, WorkTime.StartTime, std::min(startDay.AddDays(1), WorkTime.EndTime));
-                memo.push_back("前日の期間:" + RangeText(P, "MM-dd HH:nn", " ～ "));
-                int b = BreaksInside(P);
-                line("前日期間内の休憩:%d分", b);
-                previousPortion = std::max(0, P.Minutes() - b);
-                TTimeRange Q(trkWork, startDay.AddMinutes(s.MidnightStart.GetAsMinutes()), startDay.AddDays(1));
-                P.Overlap(Q);
-                if (P.Minutes() >= 1) {
-                    memo.push_back("前日の法定休日期間で深夜が含まれる:" + RangeText(P, "MM-dd HH:nn", " ～ "));
-                    int b2 = BreaksInside(P);
-                    line("前日期間深夜内の休憩:%d分", b2);
-                    holidayMidnight = std::max(0, P.Minutes() - b2);
-                }
-            }
-        }
-        const TDateTime endDay = WorkTime.EndTime.DateOnly();
-        if (endDay > D) {
-            memo.push_back("終了時刻が日付より後");
-            if (NeighbourKind(endDay) == bkLegalHoliday) {
-                TTimeRange P(trkWork, std::max(endDay, WorkTime.StartTime), WorkTime.EndTime);
-                memo.push_back("翌日の期間:" + RangeText(P, "MM-dd HH:nn", " ～ "));
-                int b = BreaksInside(P);
-                line("翌日期間内の休憩:%d分", b);
-                nextPortion = std::max(0, P.Minutes() - b);
-                TTimeRange Q(trkWork, P.StartTime, endDay.AddMinutes(s.MidnightEnd.GetAsMinutes()));
-                P.Overlap(Q);
-                if (P.Minutes() >= 1) {
-                    memo.push_back("翌日の法定休日期間で深夜が含まれる:" + RangeText(P, "MM-dd HH:nn", " ～ "));
-                    int b2 = BreaksInside(P);
-                    line("翌日期間深夜早朝内の休憩:%d分", b2);
-                    holidayMidnight += std::max(0, P.Minutes() - b2);
-                }
-            }
-        }
-        // No minute is paid twice at a full rate: the holiday portions leave the day's categories by time of
-        // day. In a day the categories run normal, in-legal, week overtime, day overtime; the previous-day
-        // portion is the earliest part of the span and the next-day portion the latest.
-        legalHoliday = TakeMinutes(previousPortion, {&normal, &inLegal, &overWeek, &overDay});
-        legalHoliday += TakeMinutes(nextPortion, {&overDay, &overWeek, &inLegal, &normal});
-        if (legalHoliday > 0) overMonth = monthExcess(overDay + overWeek);
-
-        // 19: late night; the part on a neighbouring statutory holiday is holiday late night.
-        int total = lateNightTotal();
-        line("%s=%d分", "深夜早朝合計", total);
-        line("%s=%d分", "深夜早朝休憩", bm);
-        midnight = total - bm;
-        line("%s=%d分", "深夜早朝", midnight);
-        if (holidayMidnight > 0) {
-            midnight = std::max(0, midnight - holidayMidnight);
-            line("前日期間内に休日深夜帯が含まれる:%d分", holidayMidnight);
-        }
+        weekSoFar += std::max(0, std::min(inDay, l));
+        normal += n;
+        inLegal += in;
+        overDay += over;
+        overWeek += ow;
     }
+
+    // 15-16: the month limit is a surcharge on the day's and week's overtime.
+    line("今月の総時間外労働時間:%d分", M);
+    const int J = overDay + overWeek;
+    line("今回の時間外労働分:%d分", J);
+    const int monthLimit = s.LegalOverMinutesPerMonth();
+    if (monthLimit < J + M) {
+        memo.push_back("残業が月60時間を超えている");
+        overMonth = std::min(J, J + M - monthLimit);
+        line("月60時間超:%d分", overMonth);
+    }
+
+    // 19: late night; the part on a statutory holiday's calendar day is holiday late night.
+    const int total = lateNightTotal();
+    line("%s=%d分", "深夜早朝合計", total);
+    line("%s=%d分", "深夜早朝休憩", bm);
+    midnight = total - bm;
+    line("%s=%d分", "深夜早朝", midnight);
+    if (holidayMidnight > 0) {
+        midnight = std::max(0, midnight - holidayMidnight);
+        line("法定休日の深夜早朝:%d分", holidayMidnight);
+    }
+    if (holidayCard) line("%s=%d分", "休日深夜早朝", holidayMidnight);
 
     // 21-22: store the categories and list them.
     FWorkDetails = {normal, inLegal, overDay, overWeek, overMonth, legalHoliday, midnight, holidayMidnight};
@@ -380,6 +408,7 @@ void TTimeCard::Assign(const TBaseObject& source) {
     FWindowDays = src->FWindowDays;
     LateComingMinutes = src->LateComingMinutes;
     LeaveEarlyMinutes = src->LeaveEarlyMinutes;
+    Origin = src->Origin;
     WorkTime.Assign(src->WorkTime);
     Breaks = src->Breaks;
     MonthBusinessKinds = src->MonthBusinessKinds;

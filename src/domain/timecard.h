@@ -21,6 +21,10 @@ std::string BreakTimeKindText(int kind);
 // two workdays).
 int StatutoryDayCount(TDateTime start, TDateTime end);
 
+// Where a card's times came from: entered by hand, imported from the attendance service, or imported and changed
+// by hand since. An import replaces a card it made itself; a card with hand-entered times only when told to.
+enum TCardOrigin { coEntered = 0, coImported = 1, coChangedAfterImport = 2 };
+
 class TTimeCard : public TBaseObject {
 public:
     int EmployeeID = 0;
@@ -34,6 +38,7 @@ public:
     int RegularMinutes;
     int LateComingMinutes = 0;
     int LeaveEarlyMinutes = 0;
+    TCardOrigin Origin = coEntered;
     int AdjustBreakMinutes = 0;
     int AdjustWorkMinutes = 0;
     // Kinds of the days around the card's pay period, keyed by day number (input of Calc).

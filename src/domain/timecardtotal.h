@@ -12,6 +12,9 @@ public:
     TDateTime StartDate;
     TDateTime EndDate;
     double WorkDays = 0;
+    // The statutory and scheduled holidays worked, among WorkDays (built with the score, not stored): a
+    // daily wage does not pay them, their hours are paid by the premium lines.
+    double HolidayWorkDays = 0;
     double PaidHolidays = 0;
     double MaxPaidHoliday = 0;
     TDateTime MaxPaidHolidayAt;

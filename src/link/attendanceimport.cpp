@@ -60,6 +60,8 @@ void SaveInDateOrder(TAppData& data, int employeeID, std::map<int, TTimeCard>& i
             } else if (data.LoadTimeCard(employeeID, day, later)) {
                 card = &later;
             }
+            // The imported days come from the service; the days after them are recalculated.
+            const TEditOriginScope origin(data, card == &later ? eoRecalculated : eoImported);
             if (card && data.SaveTimeCard(*card) != 1) throw std::runtime_error(data.LastError());
         }
     });
@@ -97,6 +99,7 @@ void ApplyAttendanceDay(const TAttendanceDay& day, const std::string& driverName
     card.LeaveEarlyMinutes = 0;
     card.Breaks = day.Breaks;
     card.Memo = "インポート(Taldor):" + driverName;
+    card.Origin = coImported;
 }
 
 TEmployeeImport ImportAttendance(TAppData& data, const TEmployee& employee, const std::vector<TTaldorTimecard>& records,
@@ -117,15 +120,23 @@ TEmployeeImport ImportAttendance(TAppData& data, const TEmployee& employee, cons
             continue;
         }
         TTimeCard card(employee.ID, day.Date);
-        if (!data.LoadTimeCard(employee.ID, day.Date, card)) card = params.MakeCard(employee.ID, day.Date);
+        const bool stored = data.LoadTimeCard(employee.ID, day.Date, card);
+        if (!stored) card = params.MakeCard(employee.ID, day.Date);
+        const bool hadWork = stored && card.WorkTime.Minutes() > 0;
+        const bool handEntered = hadWork && card.Origin != coImported;
         if (card.Status != dsEditing) {
             line.Outcome = ImportOutcome::Protected;
         } else if (!IsWorkingKind(card.BusinessKind)) {
             line.Outcome = KeptDayOffText(card);
+        } else if (handEntered && !params.ReplaceHandEntered) {
+            line.Outcome = ImportOutcome::Kept;
+            ++result.Kept;
         } else {
             ApplyAttendanceDay(day, employee.DriverName, card);
             imported.emplace(day.Date.DayNumber(), std::move(card));
-            line.Outcome = ImportOutcome::Imported;
+            line.Outcome = handEntered ? ImportOutcome::Replaced
+                           : hadWork   ? ImportOutcome::Updated
+                                       : ImportOutcome::Imported;
             ++result.Imported;
         }
         result.Lines.push_back(line);

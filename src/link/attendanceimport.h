@@ -1,7 +1,7 @@
 #pragma once
 // The import of one employee's service days into time cards. Each day of the reply is checked before anything
-// is saved; a day that passes overwrites the work span and breaks of a new card or of a stored working day's
-// card. The cards are saved in date order together with every later card of the employee whose week or month
+// is saved; a day that passes fills a new card, replaces a card an earlier import made, and replaces a card whose
+// times were entered by hand only when the import is told to (otherwise that day is kept and logged). The cards are saved in date order together with every later card of the employee whose week or month
 // running totals include them, in one transaction. Plain C++ over the data module (no Qt).
 
 #include <functional>
@@ -17,6 +17,9 @@ class TAppData;
 // The outcome texts of the import's log.
 namespace ImportOutcome {
 inline constexpr const char* Imported = "[〇]インポートしました";
+inline constexpr const char* Updated = "[〇]インポートしました(前回インポートしたデータを更新)";
+inline constexpr const char* Replaced = "[〇]手入力のデータを置き換えました";
+inline constexpr const char* Kept = "[－]手入力のデータがあるため変更しませんでした";
 inline constexpr const char* InvalidDate = "[×]日付が不正です";
 inline constexpr const char* Protected = "[×]データが保護されています";
 inline constexpr const char* NotFinal = "[×]データが未確定です";
@@ -54,17 +57,21 @@ struct TEmployeeImport {
     std::vector<TImportLine> Lines; // in reply order
     int Imported = 0;
     int Refused = 0; // the days the closing line of the log counts
+    int Kept = 0;    // hand-entered days left as they were
 };
 
 struct TImportParams {
     TPeriod Period;
     int DateRange = 5;
+    // Whether a stored card with work entered by hand (or changed by hand after an import) is replaced.
+    bool ReplaceHandEntered = false;
     // A new card of the employee's day with the program's defaults (its kinds and scheduled minutes).
     std::function<TTimeCard(int employeeID, TDateTime day)> MakeCard;
 };
 
 // Imports the employee's service days. A stored card that is confirmed, or whose kind is a day off (paid leave,
-// half a day of it, special or substitute holiday, absence), stays as it is and is logged. Fails (nothing of
+// half a day of it, special or substitute holiday, absence), stays as it is and is logged; so does a card with
+// hand-entered work unless ReplaceHandEntered. Every day's line names what became of it. Fails (nothing of
 // this employee saved) when the data file refuses a save.
 TEmployeeImport ImportAttendance(TAppData& data, const TEmployee& employee, const std::vector<TTaldorTimecard>& records,
                                  const TImportParams& params);

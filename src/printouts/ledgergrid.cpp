@@ -38,10 +38,13 @@ void StoredTextColor(const TSalary* salary, TCellParam& p) {
 
 } // namespace
 
-QString LedgerSexSuffix(const TEmployee& employee) {
+bool LedgerShowSex() {
     const TLocalSetting* local = LocalSetting();
-    const bool show = local ? local->Read(LocalKeys::Salary::ShowSexuality) : LocalKeys::Salary::ShowSexuality.Default;
-    return show ? " [" + Q(SexText(employee.FSexuality)) + "]" : QString();
+    return local ? local->Read(LocalKeys::Salary::ShowSexuality) : LocalKeys::Salary::ShowSexuality.Default;
+}
+
+QString LedgerSexSuffix(const TEmployee& employee) {
+    return LedgerShowSex() ? " [" + Q(SexText(employee.FSexuality)) + "]" : QString();
 }
 
 void LedgerCsvField(QString& text) {
@@ -67,7 +70,7 @@ void LoadMonthLedger(TAppData& data, int year, int month, TEmployeeList& employe
 
 TMonthLedgerCols FillMonthLedger(TExGrid& grid, const TLedgerItems& items, const TEmployeeList& employees,
                                  const std::function<const TSalary*(int employeeID)>& salaryOf,
-                                 const std::function<void(int row, const TEmployee&)>& onRow) {
+                                 const std::function<void(int row, const TEmployee&)>& onRow, TLedgerTotals* totals) {
     const TMonthLedgerCols cols = LayOutMonthLedger(grid, items);
     grid.SetRowCount(HeaderRows + int(employees.size()) + 1);
     grid.Model()->ClearRows(HeaderRows);
@@ -76,7 +79,9 @@ TMonthLedgerCols FillMonthLedger(TExGrid& grid, const TLedgerItems& items, const
     for (const auto& employee : employees) {
         grid.SetCells(0, row, QString::number(iiEmployee));
         grid.SetObjects(0, row, employee->ID);
-        grid.SetCells(NameCol, row, Q(employee->Name) + LedgerSexSuffix(*employee));
+        grid.SetCells(CodeCol, row, Q(employee->Code));
+        grid.SetCells(NameCol, row, Q(employee->Name));
+        grid.SetCells(SexCol, row, Q(SexText(employee->FSexuality)));
         if (onRow) onRow(row, *employee);
         const TSalary* salary = salaryOf(employee->ID);
         if (salary && !salary->Deleted && salary->OverMinimum.Price > 0) anyOverMinimum = true;
@@ -84,9 +89,10 @@ TMonthLedgerCols FillMonthLedger(TExGrid& grid, const TLedgerItems& items, const
         ++row;
     }
     grid.SetCells(NameCol, row, "合計");
-    FillMonthLedgerTotals(grid, items, [&](int r) {
+    TLedgerTotals sums = FillMonthLedgerTotals(grid, items, [&](int r) {
         return r >= HeaderRows && r < row ? salaryOf(employees[size_t(r - HeaderRows)]->ID) : nullptr;
     });
+    if (totals) *totals = std::move(sums);
     grid.SetColWidths(cols.OverMinimum, anyOverMinimum ? grid.DefaultColWidth() : 0);
     return cols;
 }
@@ -96,13 +102,17 @@ TMonthLedgerCols LayOutMonthLedger(TExGrid& g, const TLedgerItems& items) {
     g.SetColCount(FirstItemCol + int(items.size()));
     g.SetRowCount(std::max(g.RowCount(), HeaderRows + 1));
     g.Model()->ClearRows(0);
-    g.SetFixedCols(2);
+    g.SetFixedCols(FirstItemCol);
     g.SetFixedRows(HeaderRows);
     g.SetDefaultColWidth(88);
     g.SetDefaultRowHeight(28);
     g.SetColWidths(0, 28);
+    g.SetColWidths(CodeCol, 64);
     g.SetColWidths(NameCol, 140);
+    g.SetColWidths(SexCol, LedgerShowSex() ? 40 : 0);
+    g.SetCells(CodeCol, 1, "コード");
     g.SetCells(NameCol, 1, "従業員名");
+    g.SetCells(SexCol, 1, "性別");
     TLedgerGroup group = lgNone;
     for (int i = 0; i < int(items.size()); ++i) {
         const TLedgerItem& item = items[size_t(i)];
@@ -126,19 +136,23 @@ void FillMonthLedgerRow(TExGrid& grid, int row, const TLedgerItems& items, const
         grid.SetCells(ItemCol(i), row, salary ? LedgerText(items[size_t(i)], *salary) : QString());
 }
 
-void FillMonthLedgerTotals(TExGrid& grid, const TLedgerItems& items,
-                           const std::function<const TSalary*(int row)>& salaryOfRow) {
+TLedgerTotals FillMonthLedgerTotals(TExGrid& grid, const TLedgerItems& items,
+                                    const std::function<const TSalary*(int row)>& salaryOfRow) {
     const int total = grid.RowCount() - 1;
+    TLedgerTotals totals(items.size());
     for (int i = 0; i < int(items.size()); ++i) {
         const TLedgerItem& item = items[size_t(i)];
         // The amounts and the hours add up over the employees; the days and the balances do not.
         const bool summed = item.Value && (item.Kind == lvAmount || item.Group == lgHours);
         double sum = 0;
-        if (summed)
+        if (summed) {
             for (int row = HeaderRows; row < total; ++row)
                 if (const TSalary* salary = salaryOfRow(row)) sum += item.Value(*salary).value_or(0);
+            totals[size_t(i)] = sum;
+        }
         grid.SetCells(ItemCol(i), total, summed ? LedgerNumberText(item, sum) : QString());
     }
+    return totals;
 }
 
 void MonthLedgerPrintCell(const TExGrid& grid, int col, int row, const TSalary* salary, TCellParam& p) {
@@ -160,6 +174,10 @@ void MonthLedgerPrintCell(const TExGrid& grid, int col, int row, const TSalary* 
         p.Alignment = totalRow ? Qt::AlignRight : Qt::AlignLeft;
         return;
     }
+    if (col == CodeCol || col == SexCol) {
+        p.Alignment = Qt::AlignHCenter;
+        return;
+    }
     const bool stored = salary && salary->Status != dsEditing;
     p.Alignment = col == StatusCol ? Qt::AlignHCenter : Qt::AlignRight;
     if (col == StatusCol && stored) p.ImageIndex = iiLocked;
@@ -179,11 +197,26 @@ TGridLineRules MonthLedgerPrintLines(const TExGrid& grid, const TLedgerItems& it
     return rules;
 }
 
+QString MonthLedgerCsvText(const TExGrid& grid, const TLedgerItems& items, const TLedgerTotals& totals, int col,
+                           int row, const TSalary* salary, const QString& shown) {
+    const int index = col - FirstItemCol;
+    if (index < 0 || index >= int(items.size()) || row < 1) return shown;
+    const TLedgerItem& item = items[size_t(index)];
+    if (row == 1) return LedgerCsvCaption(item);
+    if (row == grid.RowCount() - 1)
+        return index < int(totals.size()) && totals[size_t(index)] ? LedgerCsvNumber(item, *totals[size_t(index)])
+                                                                    : QString();
+    return salary ? LedgerCsvText(item, *salary) : QString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The employee's ledger of a year
 
 QString EmployeeLedgerTitle(int year, const TEmployee& employee) {
-    return QString("%1年度 賃金台帳 %2").arg(year).arg(Q(employee.Name)) + LedgerSexSuffix(employee);
+    // The code tells employees of the same name apart.
+    const QString code = Q(employee.Code).trimmed();
+    return QString("%1年度 賃金台帳 %2%3").arg(year).arg(code.isEmpty() ? QString() : code + " ", Q(employee.Name)) +
+           LedgerSexSuffix(employee);
 }
 
 TDateTime FirstLedgerMonth(const TCalcSetting& setting, int year) {
@@ -206,7 +239,8 @@ void LoadEmployeeLedger(TAppData& data, int employeeID, int year, TSalaryList& s
 
 TEmployeeLedgerRows FillEmployeeLedger(TExGrid& grid, const TLedgerItems& items, TDateTime firstMonth,
                                        const std::vector<TSalary*>& byMonth,
-                                       const std::function<void(int col, TSalary*)>& onColumn) {
+                                       const std::function<void(int col, TSalary*)>& onColumn,
+                                       TLedgerTotals* totals) {
     const TEmployeeLedgerRows rows = LayOutEmployeeLedger(grid, items);
     bool anyOverMinimum = false;
     for (int i = 0; i < MonthCount; ++i) {
@@ -222,10 +256,11 @@ TEmployeeLedgerRows FillEmployeeLedger(TExGrid& grid, const TLedgerItems& items,
         if (salary && !salary->Deleted && salary->OverMinimum.Price > 0) anyOverMinimum = true;
         FillEmployeeLedgerColumn(grid, col, items, salary);
     }
-    FillEmployeeLedgerTotals(grid, items, [&](int col) -> const TSalary* {
+    TLedgerTotals sums = FillEmployeeLedgerTotals(grid, items, [&](int col) -> const TSalary* {
         const int i = col - FirstMonthCol;
         return i >= 0 && size_t(i) < byMonth.size() ? byMonth[size_t(i)] : nullptr;
     });
+    if (totals) *totals = std::move(sums);
     grid.SetRowHeights(rows.OverMinimum, anyOverMinimum ? grid.DefaultRowHeight() : 0);
     return rows;
 }
@@ -270,14 +305,16 @@ void FillEmployeeLedgerColumn(TExGrid& grid, int col, const TLedgerItems& items,
         grid.SetCells(col, 1 + i, salary ? LedgerText(items[size_t(i)], *salary) : QString());
 }
 
-void FillEmployeeLedgerTotals(TExGrid& grid, const TLedgerItems& items,
-                              const std::function<const TSalary*(int col)>& salaryOfCol) {
+TLedgerTotals FillEmployeeLedgerTotals(TExGrid& grid, const TLedgerItems& items,
+                                       const std::function<const TSalary*(int col)>& salaryOfCol) {
+    TLedgerTotals totals(items.size());
     for (int i = 0; i < int(items.size()); ++i) {
         const TLedgerItem& item = items[size_t(i)];
         QString text;
         if (item.LastValue) {
             // A balance: the year's last month, not a sum.
             text = grid.Cells(TotalCol - 1, 1 + i);
+            if (const TSalary* last = salaryOfCol(TotalCol - 1); last && item.Value) totals[size_t(i)] = item.Value(*last);
         } else if (item.Value && item.Kind != lvStatus && item.Kind != lvPeriod) {
             double sum = 0;
             bool any = false;
@@ -287,10 +324,26 @@ void FillEmployeeLedgerTotals(TExGrid& grid, const TLedgerItems& items,
                         sum += *value;
                         any = true;
                     }
-            if (any) text = LedgerNumberText(item, sum);
+            if (any) {
+                text = LedgerNumberText(item, sum);
+                totals[size_t(i)] = sum;
+            }
         }
         grid.SetCells(TotalCol, 1 + i, text);
     }
+    return totals;
+}
+
+QString EmployeeLedgerCsvText(const TLedgerItems& items, const TLedgerTotals& totals, int col, int row,
+                              const TSalary* salary, const QString& shown) {
+    const int index = row - 1;
+    if (index < 0 || index >= int(items.size())) return shown;
+    const TLedgerItem& item = items[size_t(index)];
+    if (col == 1) return LedgerCsvCaption(item);
+    if (col == TotalCol)
+        return index < int(totals.size()) && totals[size_t(index)] ? LedgerCsvNumber(item, *totals[size_t(index)])
+                                                                    : QString();
+    return salary && col >= FirstMonthCol && col < TotalCol ? LedgerCsvText(item, *salary) : QString();
 }
 
 void EmployeeLedgerPrintCell(const TExGrid& grid, const TLedgerItems& items, int col, int row, const TSalary* salary,
@@ -332,7 +385,11 @@ void PrintLedgerGrid(QPrinter& printer, const TExGrid& grid, const QString& titl
     const QFont font = grid.font();
     PrintPicturePages(
         printer, title, font,
-        [&](QPicture& picture) { gridPrinter.Paginate(picture.boundingRect().size(), font, &picture); },
+        [&](QPicture& picture, double paperFactor) {
+            // Text on paper is never smaller than 7 points: a wider table is printed in bands of columns.
+            gridPrinter.KeepTextReadable(font, paperFactor);
+            gridPrinter.Paginate(picture.boundingRect().size(), font, &picture);
+        },
         [&](QPainter& canvas, int index) {
             gridPrinter.DrawPage(canvas, index);
             return index + 1 >= gridPrinter.PageCount();

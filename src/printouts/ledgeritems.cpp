@@ -1,5 +1,7 @@
 #include "printouts/ledgeritems.h"
 
+#include <cmath>
+
 #include "app/qtext.h"
 #include "domain/numfmt.h"
 #include "domain/timerange.h"
@@ -179,4 +181,40 @@ QString SalaryPeriodText(const TTimeCardTotal& score) {
     const bool sameMonth =
         YearOf(score.StartDate) == YearOf(score.EndDate) && MonthOf(score.StartDate) == MonthOf(score.EndDate);
     return Q(FormatDateTime("M/d", score.StartDate) + "～" + FormatDateTime(sameMonth ? "d" : "M/d", score.EndDate));
+}
+
+QString LedgerCsvCaption(const TLedgerItem& item) {
+    switch (item.Kind) {
+    case lvDays:
+        return item.Caption + "(日)";
+    case lvDuration:
+        return item.Caption + "(分)";
+    case lvAmount:
+        return item.Caption + "(円)";
+    default:
+        return item.Caption;
+    }
+}
+
+QString LedgerCsvNumber(const TLedgerItem& item, double value) {
+    switch (item.Kind) {
+    case lvDays:
+        return Q(FormatFloat("0.##", value));
+    case lvDuration:
+    case lvAmount:
+        return QString::number(static_cast<long long>(std::llround(value)));
+    default:
+        return {};
+    }
+}
+
+QString LedgerCsvText(const TLedgerItem& item, const TSalary& salary) {
+    if (item.Kind == lvStatus) return Q(DataStatusText(salary.Status));
+    if (item.Kind == lvPeriod) {
+        if (salary.Score.StartDate.DayNumber() <= 0) return {};
+        return Q(FormatDateTime("yyyy/M/d", salary.Score.StartDate) + "～" +
+                 FormatDateTime("yyyy/M/d", salary.Score.EndDate));
+    }
+    const std::optional<double> value = item.Value ? item.Value(salary) : std::nullopt;
+    return value ? LedgerCsvNumber(item, *value) : QString();
 }

@@ -45,5 +45,10 @@ TLedgerItems BuildLedgerItems(const TCalcSetting& setting, const TSalaryItemList
 QString LedgerText(const TLedgerItem& item, const TSalary& salary);
 // The text of a number of the item's kind (a sum, or the last month's value).
 QString LedgerNumberText(const TLedgerItem& item, double value);
+// The forms of a CSV file, for spreadsheets: the caption with its unit ("基本給(円)", "出勤日数(日)",
+// "総労働時間(分)"), and plain numbers (11504, 24.5, minutes as a whole number) with the period's year.
+QString LedgerCsvCaption(const TLedgerItem& item);
+QString LedgerCsvNumber(const TLedgerItem& item, double value);
+QString LedgerCsvText(const TLedgerItem& item, const TSalary& salary);
 // "3/21～4/20", or "4/1～30" within one month: a salary's attendance period.
 QString SalaryPeriodText(const TTimeCardTotal& score);

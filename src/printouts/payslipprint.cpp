@@ -41,6 +41,8 @@ int PrintPayslips(QPrinter& printer, TAppData& data, int year, int month, const 
                        Q(data.Company().Name)};
         slips.push_back(std::move(slip));
     }
+    // Nothing to print writes nothing: no empty page, no empty file.
+    if (slips.empty()) return 0;
     printer.setPageOrientation(QPageLayout::Landscape);
     TPrintJob job(printer, title);
     const QRect page = job.PageRect();

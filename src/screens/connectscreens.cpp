@@ -1,6 +1,7 @@
 #include "screens/connectscreens.h"
 
 #include "screens/calendar/calendarscreens.h"
+#include "screens/compliance/compliancescreens.h"
 #include "screens/home/homescreens.h"
 #include "screens/master/masterscreens.h"
 #include "screens/rules/rulescreens.h"
@@ -16,4 +17,5 @@ void ConnectScreens(TNavigation& navigation, QWidget* workArea) {
     ConnectMasterScreens(navigation, workArea);
     ConnectSettingScreens(navigation, workArea);
     ConnectHomeScreens(navigation, workArea);
+    ConnectComplianceScreens(navigation, workArea);
 }

@@ -7,10 +7,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "domain/calcsetting.h"
+#include "domain/driverhours.h"
+#include "domain/edithistory.h"
+#include "domain/paidleave.h"
 #include "domain/records.h"
 #include "domain/salary.h"
 #include "domain/timecard.h"
@@ -53,9 +57,10 @@ struct TStoredFigures {
     std::vector<std::pair<std::string, double>> Values;
 };
 
-// Who LoadEmployees lists. Recorded: the enrolled employees and everyone else (retired, suspended or deleted
-// included) who has a card in Period or a salary of SalaryYear/SalaryMonth, so that a month's figures never
-// lose a person.
+// Who LoadEmployees lists. Enrolled: enrolled and not past the leave date today (whom new cards are made for).
+// Recorded: the employees employed during part of Period (enrolled, or retired with a leave date in it or later,
+// within the hire date), and everyone else (retired, suspended or deleted included) who has a card in Period or
+// a salary of SalaryYear/SalaryMonth, so that a month's figures never lose a person.
 struct TEmployeeFilter {
     enum TKind { All, NotDeleted, Enrolled, Recorded } Kind = All;
     TPeriod Period;
@@ -87,6 +92,16 @@ struct TPeriodTotals {
     int RegularMinutes = 0;
     std::array<int, BreakTimeKindCount> BreakMinutes{};
     std::array<int, WorkTimeKindCount> WorkMinutes{};
+};
+
+// A card of leave or absence on a day (the calendar's question before the day becomes a holiday).
+struct TLeaveCard {
+    int EmployeeID = 0;
+    std::string EmployeeCode;
+    std::string EmployeeName;
+    TDateTime Date;
+    TBusinessKind BusinessKind = bkPaidHoliday;
+    double DayRate = 1.0;
 };
 
 // ---- home overviews ----
@@ -188,12 +203,38 @@ public:
     int LoadCalcSetting(TCalcSetting& setting);
     int LoadSettingCalcs(TCalcSetting& setting, int tableKind);
     int SaveCalcSetting(TCalcSetting& setting);
+    // The rule set's table of the drivers' working-hours figures and its agreement flag (the built-in figures
+    // where a row is missing).
+    void LoadDriverLimits(TCalcSetting& setting);
 
     // ---- the rule set of a new company ----
     // Saves the rule set a company registered on the day starts with: the built-in defaults with the rules
     // in force that day (withholding tables, employment insurance rate, month premium). The identifier, or -1
     // when the save failed.
     int SaveNewCompanyCalcSetting(TDateTime day);
+
+    // ---- social insurance ----
+    // The employee's birth date, insured flags and grade history (an employee without a row: insured unless paid
+    // by the hour, no birth date, no grades). LoadEmployee and LoadEmployees fill them; SaveEmployee saves them.
+    void LoadEmployeeInsurance(TEmployee& employee);
+    // The rule set's insurer, collection and own rates; LoadCalcSetting and SaveCalcSetting carry them.
+    void LoadInsuranceSetting(TCalcSetting& setting);
+    // The company's items of the premium lines, by TPremiumLine (nullptr where there is none).
+    std::array<std::unique_ptr<TSalaryItem>, PremiumLineCount> LoadPremiumItems();
+    // Computes the premiums of the salary's employee for its month with the active rule set and puts them into
+    // the salary's lines (ApplySocialInsurance); does not recalculate the salary. The premiums are returned.
+    TSocialInsurancePremiums ApplySalaryInsurance(TSalary& salary);
+    // The stored salaries (not deleted) of the months from first to last (year × 100 + month), by employee and
+    // month: the total paid, the days paid for (a monthly employee: the days of the pay period less whole days of
+    // absence; a daily or hourly one: the days worked and paid leave, a half day counting whole) and the fixed pay.
+    std::vector<TPaidMonth> LoadPaidMonths(int firstYearMonth, int lastYearMonth);
+    // Adds each grade to its employee's history (replacing a row of the same month), all in one transaction;
+    // the number of employees saved, or -1 (LastError set) when nothing was.
+    int SaveInsuranceGrades(const std::vector<std::pair<int, TInsuranceGrade>>& grades);
+    // The 随時改定 candidates among the enrolled insured employees, from the pay of the months from first to last:
+    // the employee's name with the candidate, in list order.
+    std::vector<std::pair<std::string, TRevisionCandidate>> LoadRevisionCandidates(int firstYearMonth,
+                                                                                   int lastYearMonth);
 
     // ---- calendar ----
     bool LoadCalendarItem(TDateTime ADate, TCalendarItem& AItem);
@@ -213,8 +254,16 @@ public:
     // and the cards around each day (the three days before and after, whose shifts may reach into it) and every
     // later card whose running totals include them are recalculated and saved in date order. Cards of a closed
     // pay period (confirmed card or salary) stay as they are. Returns the number of days saved, or -1 when the
-    // save failed and nothing was kept (LastError tells why).
-    int SaveCalendarItemsWithCards(std::vector<TCalendarItem>& AItems);
+    // save failed and nothing was kept (LastError tells why). With AClearLeave, a card of leave or absence on a
+    // day that becomes a holiday takes the holiday's kind as a whole day: the leave is not used, the absence not
+    // charged.
+    int SaveCalendarItemsWithCards(std::vector<TCalendarItem>& AItems, bool AClearLeave = false);
+    // The salaries of the day's salary month that are confirmed or locked: while there is one, the day's calendar
+    // entry stays as the locked cards were calculated with.
+    int ClosedSalaryCount(TDateTime ADay);
+    // The cards of leave or absence (paid, special, substitute leave, absence) on the days, of pay periods still
+    // open, by date and employee.
+    std::vector<TLeaveCard> LoadLeaveCards(const std::vector<TDateTime>& ADays);
 
     // ---- time cards ----
     bool LoadTimeCard(int AEmployeeID, TDateTime ADate, TTimeCard& ATimeCard);
@@ -230,6 +279,11 @@ public:
     // SaveTimeCard and UpdateRelativeTimeCards as one transaction: the later cards saved, or -1 when nothing was.
     int SaveTimeCardWithRelatives(TTimeCard& ATimeCard);
     int UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus);
+    // The days of the period whose open working-day cards hold work entered by hand (or changed by hand after an
+    // import), in date order: what an import would replace only when told to.
+    std::vector<TDateTime> HandEnteredWorkDays(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate);
+    // The employee's cards of the days whose status is not AStatus (what UpdateTimeCardStatus would change).
+    int CountTimeCardsNotInStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus);
     double GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen);
     // Totals of the stored cards of a period: of one employee (zero without cards), and of every employee with
     // cards, by employee ID (the time card lists).
@@ -256,6 +310,13 @@ public:
     // employee's cards of its period (back to editing for a deleted salary), as one transaction. Returns the
     // salary's identifier, or -1 (LastError set) when nothing was saved and no card changed.
     int64_t SaveSalaryWithStatus(TSalary& ASalary, TDataStatus APreviousStatus);
+    // The salary month of the latest confirmed (or locked) salary of any employee; false when none is.
+    bool LastClosedSalaryMonth(int& AYear, int& AMonth);
+    // The attendance month whose period a salary of (AYear, AMonth) totals under the rule set.
+    static void AttendanceMonthOf(const TCalcSetting& ASetting, int AYear, int AMonth, int& AAttendanceYear,
+                                  int& AAttendanceMonth) {
+        AttendanceMonth(ASetting, AYear, AMonth, AAttendanceYear, AAttendanceMonth);
+    }
     // The rows changed through this connection so far: while it stays the same, nothing was written.
     int64_t ChangeStamp();
 
@@ -263,6 +324,38 @@ public:
     // The company's cards (not deleted) from the first day on, and its salaries from the first month on.
     std::vector<TCardMark> LoadCardMarks(TDateTime AFirstDay);
     std::vector<TSalaryMark> LoadSalaryMarks(int AFirstYear, int AFirstMonth);
+
+    // ---- labour-law checks ----
+    // The employee's shifts (cards with work) of the days, in date order.
+    std::vector<TDriverShift> LoadDriverShifts(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
+    // The daily rules of the driver's shifts of the days (their days before and after taken into account).
+    std::vector<TDriverDay> CheckDriverDaysOf(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
+    // The drivers' working-hours check of salary month (year, month) and its business year under the active rule
+    // set.
+    TDriverCheck CheckDriver(int AEmployeeID, int AYear, int AMonth);
+    // The paid-leave cards of the days.
+    std::vector<TLeaveTaken> LoadPaidLeaveDays(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
+    // The business days of the calendar in the days (both included).
+    int CountWorkingDays(TDateTime AFrom, TDateTime ATo);
+    // The working days of the days and the absence the cards record among them.
+    TLeaveAttendance LoadLeaveAttendance(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
+    // The statutory paid leave of the employee from the hire date up to the day, and the 5-day rule on the day.
+    TPaidLeaveLedger LoadPaidLeaveLedger(const TEmployee& AEmployee, TDateTime AUpTo);
+    TFiveDayCheck CheckFiveDayRule(const TEmployee& AEmployee, TDateTime ADay);
+
+    // ---- edit history ----
+    // Where the changes written now come from (entered by default); TEditOriginScope sets it for a while.
+    TEditOrigin EditOrigin() const { return FEditOrigin; }
+    void SetEditOrigin(TEditOrigin AOrigin) { FEditOrigin = AOrigin; }
+    // The changes recorded, oldest first: of a kind (-1 all), an employee (0 all), a record's date and the days
+    // the changes were made in (zero dates: all).
+    struct THistoryFilter {
+        int Kind = -1;
+        int EmployeeID = 0;
+        TDateTime RecordDate;
+        TDateTime ChangedFrom, ChangedTo;
+    };
+    std::vector<TEditRecord> LoadEditHistory(const THistoryFilter& AFilter);
 
     // ---- backup ----
     // Writes a consistent copy of the open data file to path with SQLite's backup function; the connection stays
@@ -313,6 +406,16 @@ private:
     std::unique_ptr<SQLite::Database> FDatabase;
     std::map<std::string, std::unique_ptr<SQLite::Statement>> FStatements;
     int FTransactionDepth = 0;
+    TEditOrigin FEditOrigin = eoEntered;
+    int FHistoryTable = -1; // whether the file has the history table; -1 not known yet
+
+    // The history of a change: a row when the record's fields differ from before (none: a new record).
+    bool HasHistoryTable();
+    void RecordChange(THistoryKind AKind, int AEmployeeID, TDateTime ADate, const THistoryFields* ABefore,
+                      const THistoryFields& AAfter);
+    std::optional<THistoryFields> StoredCardFields(int AEmployeeID, TDateTime ADate);
+    std::optional<THistoryFields> StoredSalaryFields(int AEmployeeID, int AYear, int AMonth);
+    std::optional<THistoryFields> StoredCalendarDayFields(TDateTime ADate);
 
     SQLite::Database& Db();
     SQLite::Statement& Prepared(const std::string& sql, const TSqlParams& params);
@@ -321,6 +424,11 @@ private:
     bool TrySave(const std::function<void()>& work);
 
     void ApplyEmployeeData(const TQuery& q, TEmployee& e);
+    // Within a saver's transaction: the employee's insurance rows, the rule set's insurance rows, and the deduction
+    // items of the premium lines the company lacks.
+    void WriteEmployeeInsurance(const TEmployee& e);
+    void WriteInsuranceSetting(const TCalcSetting& s);
+    void AddMissingPremiumItems();
     // The employee's own row without the assigned items.
     bool LoadEmployeeRecord(int id, TEmployee& employee);
     void ApplySalaryItemData(const TQuery& q, TSalaryItem& item);
@@ -339,6 +447,24 @@ private:
     void WriteSalaryEmployee(const TEmployee& e, int employeeID, int year, int month, double insuranceRate,
                              TDateTime created, TDateTime updated, const std::string& key);
 };
+
+// Sets the origin of the changes written while it lives, and puts the previous one back.
+class TEditOriginScope {
+public:
+    TEditOriginScope(TAppData& AData, TEditOrigin AOrigin) : FData(AData), FPrevious(AData.EditOrigin()) {
+        AData.SetEditOrigin(AOrigin);
+    }
+    ~TEditOriginScope() { FData.SetEditOrigin(FPrevious); }
+    TEditOriginScope(const TEditOriginScope&) = delete;
+    TEditOriginScope& operator=(const TEditOriginScope&) = delete;
+
+private:
+    TAppData& FData;
+    TEditOrigin FPrevious;
+};
+
+// The user signed in to the system, as the edit history names who changed a record.
+std::string CurrentUserName();
 
 // Creates a new data file with every table and column of the current schema; fails when the file exists.
 void CreateDataFile(const std::string& path);

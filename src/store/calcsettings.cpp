@@ -2,6 +2,7 @@
 
 #include "store/appdata.h"
 
+#include "domain/driverlimits.h"
 #include "domain/taxeditions.h"
 
 namespace {
@@ -50,6 +51,8 @@ void TAppData::ApplySettingData(const TQuery& q, TCalcSetting& s) {
     s.SpouseDeduction = q.AsInteger("spouseDeduction");
     s.DependentDeduction = q.AsInteger("dependentDeduction");
     s.IncludeHolidayToOverMinimum = q.AsBool("includeHolidayToOverMinimum");
+    s.EmploymentInsuranceRounding =
+        q.AsInteger("employmentInsuranceRounding") == irTruncate ? irTruncate : irHalfDown;
 }
 
 int TAppData::LoadCalcSetting(TCalcSetting& setting) {
@@ -57,7 +60,37 @@ int TAppData::LoadCalcSetting(TCalcSetting& setting) {
     if (!q.Eof()) ApplySettingData(q, setting);
     LoadSettingCalcs(setting, ctkIncomeTaxDeduction);
     LoadSettingCalcs(setting, ctkIncomeTax);
+    LoadInsuranceSetting(setting);
+    LoadDriverLimits(setting);
+    setting.EarlierClosingDays.clear();
+    if (ExistsTable("setting_closing_days")) {
+        TQuery c = Select("SELECT fromDate,closingDay FROM setting_closing_days WHERE companyId=? AND settingId=? AND "
+                          "deleted=0 ORDER BY fromDate",
+                          {CompanyID(), setting.ID});
+        for (; !c.Eof(); c.Next())
+            setting.EarlierClosingDays.push_back({c.AsDateTime("fromDate"), c.AsInteger("closingDay")});
+    }
     return setting.ID;
+}
+
+namespace {
+// The agreement flag is a row of the limits' table.
+const char* const DriverAgreementName = "agreement";
+} // namespace
+
+void TAppData::LoadDriverLimits(TCalcSetting& setting) {
+    setting.DriverLimits = TDriverLimits();
+    setting.DriverAgreement = false;
+    if (!ExistsTable("setting_driver_limits")) return;
+    for (TQuery q = Select("SELECT name,value FROM setting_driver_limits WHERE companyId=? AND settingId=? "
+                           "AND deleted=0",
+                           {CompanyID(), setting.ID});
+         !q.Eof(); q.Next()) {
+        const std::string name = q.AsString("name");
+        if (name == DriverAgreementName) setting.DriverAgreement = q.AsBool("value");
+        for (const TDriverLimitField& f : DriverLimitFields())
+            if (name == f.Name && q.AsInteger("value") > 0) setting.DriverLimits.*f.Field = q.AsInteger("value");
+    }
 }
 
 int TAppData::LoadSettingCalcs(TCalcSetting& setting, int tableKind) {
@@ -103,7 +136,8 @@ int TAppData::SaveCalcSetting(TCalcSetting& s) {
             v.emplace_back(s.StoredPayRate(TWorkTimeKind(k)));
         for (TSqlValue x : TSqlParams{s.AbsenceRate, s.LateComingRate, s.LeaveEarlyRate, s.ResidentTaxAdjustMonth,
                                       s.EmploymentInsuranceRate, s.BaseDeduction, s.SpouseDeduction,
-                                      s.DependentDeduction, s.IncludeHolidayToOverMinimum, s.Memo, s.Deleted,
+                                      s.DependentDeduction, s.IncludeHolidayToOverMinimum,
+                                      int(s.EmploymentInsuranceRounding), s.Memo, s.Deleted,
                                       SqlDateTime(s.RegisterTime), SqlDateTime(s.UpdateTime), s.UpdateKey})
             v.push_back(std::move(x));
         ExecSQL("REPLACE INTO settings(companyId,id,name,startDate,endDate,startOfWeek,legalHoliday,"
@@ -112,8 +146,9 @@ int TAppData::SaveCalcSetting(TCalcSetting& s) {
                 "midnightEndFromYesterday,midnightEnd,rate_normal,rate_overInLegal,rate_overDay,rate_overWeek,"
                 "rate_overMonth,rate_legalHoliday,rate_midnight,rate_holidayMidnight,absenceRate,lateComingRate,"
                 "leaveEarlyRate,residentTaxAdjustMonth,employmentInsuranceRate,baseDeduction,spouseDeduction,"
-                "dependentDeduction,includeHolidayToOverMinimum,memo,deleted,created_at,updated_at,update_key)\r\n"
-                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                "dependentDeduction,includeHolidayToOverMinimum,employmentInsuranceRounding,memo,deleted,created_at,"
+                "updated_at,update_key)\r\n"
+                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 v);
         for (int kind : {int(ctkIncomeTaxDeduction), int(ctkIncomeTax)}) {
             int r = 0;
@@ -126,6 +161,22 @@ int TAppData::SaveCalcSetting(TCalcSetting& s) {
                          calc.GetCalcCaption("(X)", "0.#"), s.Deleted, SqlDateTime(s.RegisterTime),
                          SqlDateTime(s.UpdateTime), s.UpdateKey});
         }
+        WriteInsuranceSetting(s);
+        const auto limit = [&](const char* name, int value) {
+            ExecSQL("REPLACE INTO setting_driver_limits(companyId,settingId,name,value,memo,deleted,created_at,"
+                    "updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?)",
+                    {CompanyID(), s.ID, name, value, "", s.Deleted, SqlDateTime(s.RegisterTime),
+                     SqlDateTime(s.UpdateTime), s.UpdateKey});
+        };
+        for (const TDriverLimitField& f : DriverLimitFields())
+            limit(f.Name, s.DriverLimits.*f.Field);
+        limit(DriverAgreementName, s.DriverAgreement ? 1 : 0);
+        ExecSQL("UPDATE setting_closing_days SET deleted=1 WHERE companyId=? AND settingId=?", {CompanyID(), s.ID});
+        for (const TClosingDayChange& c : s.EarlierClosingDays)
+            ExecSQL("REPLACE INTO setting_closing_days(companyId,settingId,fromDate,closingDay,memo,deleted,created_at,"
+                    "updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?)",
+                    {CompanyID(), s.ID, SqlDate(c.From), c.ClosingDay, "", s.Deleted, SqlDateTime(s.RegisterTime),
+                     SqlDateTime(s.UpdateTime), s.UpdateKey});
     });
     return ok ? s.ID : -1;
 }

@@ -63,6 +63,9 @@ int TAppData::LoadCalendarItems(TDateTime AStartDate, TDateTime AEndDate, TCalen
 int TAppData::SaveCalendarItem(TCalendarItem& AItem) {
     MarkSaved(AItem, AItem.UpdateKey.empty());
     bool ok = TrySave([&] {
+        const std::optional<THistoryFields> before = StoredCalendarDayFields(AItem.Date);
+        RecordChange(hkCalendarDay, 0, AItem.Date, before ? &*before : nullptr,
+                     CalendarDayFields(AItem.BusinessKind, AItem.Name, AItem.RegularMinutes, AItem.Deleted));
         ExecSQL("REPLACE INTO calendar_items(companyId,calendarId,date,dayOfWeek,dayKind,name,businessKind,"
                 "regularMinutes,sortIndex,memo,deleted,created_at,updated_at,update_key)\r\n"
                 "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
@@ -172,8 +175,18 @@ std::vector<std::pair<int, int>> DependentSpans(const std::map<int, TCalendarIte
     return spans;
 }
 
+bool IsLeaveKind(int kind) {
+    return kind == bkPaidHoliday || kind == bkSpecialHoliday || kind == bkSubstituteHoliday || kind == bkAbsence;
+}
+bool IsHolidayKind(int kind) { return kind == bkLegalHoliday || kind == bkScheduledHoliday; }
+
 // A card follows the calendar where it agreed with the day's previous entry.
-void FollowCalendar(TTimeCard& card, const TCalendarItem& before, const TCalendarItem& after) {
+void FollowCalendar(TTimeCard& card, const TCalendarItem& before, const TCalendarItem& after, bool clearLeave) {
+    if (clearLeave && IsLeaveKind(card.BusinessKind) && IsHolidayKind(after.BusinessKind) &&
+        !IsHolidayKind(before.BusinessKind)) {
+        card.BusinessKind = after.BusinessKind;
+        card.DayRate = 1.0;
+    }
     if (card.BusinessKind == before.BusinessKind) card.BusinessKind = after.BusinessKind;
     if (card.DayKind == before.DayKind) card.DayKind = after.DayKind;
     if (card.RegularMinutes == before.RegularMinutes) card.RegularMinutes = after.RegularMinutes;
@@ -181,7 +194,34 @@ void FollowCalendar(TTimeCard& card, const TCalendarItem& before, const TCalenda
 
 } // namespace
 
-int TAppData::SaveCalendarItemsWithCards(std::vector<TCalendarItem>& AItems) {
+int TAppData::ClosedSalaryCount(TDateTime ADay) {
+    int y = 0, m = 0;
+    GetSalaryMonth(ADay, y, m, &Setting());
+    return GetIntValue("SELECT COUNT(*) FROM salaries WHERE companyId=? AND y=? AND m=? AND deleted=0 AND status>=?",
+                       {CompanyID(), y, m, int(dsStored)});
+}
+
+std::vector<TLeaveCard> TAppData::LoadLeaveCards(const std::vector<TDateTime>& ADays) {
+    std::vector<TLeaveCard> cards;
+    for (TDateTime day : ADays) {
+        TQuery q = Select("SELECT t.employeeId,t.businessKind,t.dayRate,e.code,e.name FROM timecards t LEFT JOIN "
+                          "employees e ON e.companyId=t.companyId AND e.id=t.employeeId WHERE t.companyId=? AND "
+                          "t.date=? AND t.deleted=0 AND t.status=? AND t.businessKind IN (?,?,?,?) ORDER BY "
+                          "e.sortIndex,e.code,t.employeeId",
+                          {CompanyID(), SqlDate(day.DateOnly()), int(dsEditing), int(bkPaidHoliday),
+                           int(bkSpecialHoliday), int(bkSubstituteHoliday), int(bkAbsence)});
+        for (; !q.Eof(); q.Next()) {
+            const int employeeID = q.AsInteger("employeeId");
+            const int status = GetSalaryStatus(employeeID, day);
+            if (status == dsStored || status == dsLocked) continue;
+            cards.push_back({employeeID, q.AsString("code"), q.AsString("name"), day.DateOnly(),
+                             TBusinessKind(q.AsInteger("businessKind")), q.AsFloat("dayRate")});
+        }
+    }
+    return cards;
+}
+
+int TAppData::SaveCalendarItemsWithCards(std::vector<TCalendarItem>& AItems, bool AClearLeave) {
     const bool ok = TrySave([&] {
         // Each day as the cards knew it (a day without an entry: the rule set's kind and scheduled minutes).
         std::map<int, TCalendarItem> before, after;
@@ -208,9 +248,11 @@ int TAppData::SaveCalendarItemsWithCards(std::vector<TCalendarItem>& AItems) {
                 if (!LoadTimeCard(employeeID, date, card)) continue;
                 auto changed = before.find(date.DayNumber());
                 if (changed != before.end()) {
-                    FollowCalendar(card, changed->second, after[changed->first]);
+                    FollowCalendar(card, changed->second, after[changed->first], AClearLeave);
                     card.Calc();
                 }
+                // The cards follow the calendar: recalculated, not entered.
+                const TEditOriginScope origin(*this, eoRecalculated);
                 if (SaveTimeCard(card) != 1) throw std::runtime_error(FLastError);
             }
         }

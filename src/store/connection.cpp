@@ -23,6 +23,7 @@ void TAppData::SetFileName(const std::string& name) {
 }
 
 bool TAppData::Connect() {
+    FHistoryTable = -1;
     Disconnect();
     // Nothing is written to a file that is not a healthy data file of this program.
     const TDataFileCheck check = CheckDataFile(FFileName);

@@ -103,6 +103,8 @@ void TAppData::ApplyEmployeeData(const TQuery& q, TEmployee& e) {
     e.DailySalary = q.AsInteger("dailySalary");
     e.EnabledEmploymentInsurance = q.AsBool("enabledEmploymentInsurance");
     e.RegularMinutes = q.AsInteger("regularMinutes");
+    e.IsDriver = q.AsBool("isDriver");
+    e.WeeklyWorkDays = q.AsInteger("weeklyWorkDays");
 }
 
 bool TAppData::LoadEmployeeRecord(int id, TEmployee& employee) {
@@ -115,6 +117,7 @@ bool TAppData::LoadEmployeeRecord(int id, TEmployee& employee) {
 bool TAppData::LoadEmployee(int id, TEmployee& employee) {
     if (!LoadEmployeeRecord(id, employee)) return false;
     LoadEmployeeSalaryItems(employee);
+    LoadEmployeeInsurance(employee);
     return true;
 }
 
@@ -135,15 +138,24 @@ int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter) 
         condition = " AND deleted=0";
         break;
     case TEmployeeFilter::Enrolled:
-        condition = " AND deleted=0 AND state=?";
+        // Enrolled today: an employee whose leave date has passed is not offered any more.
+        condition = " AND deleted=0 AND state=? AND (leaveDate IS NULL OR leaveDate<'1900-01-01' OR leaveDate>=?)";
         params.emplace_back(int(esEnrollment));
+        params.emplace_back(SqlDate(Today()));
         break;
     case TEmployeeFilter::Recorded:
-        condition = " AND ((deleted=0 AND state=?)"
+        // Employed for part of the period (enrolled, or retired on a day of it or later), or with a card of the
+        // period or a salary of the month. A date before 1900 is no date.
+        condition = " AND (((deleted=0 AND state=?) OR (state=? AND leaveDate>='1900-01-01'))"
+                    " AND (enterDate IS NULL OR enterDate<'1900-01-01' OR enterDate<=?)"
+                    " AND (leaveDate IS NULL OR leaveDate<'1900-01-01' OR leaveDate>=?)"
                     " OR id IN (SELECT employeeId FROM timecards WHERE companyId=? AND date BETWEEN ? AND ?"
                     " AND deleted=0)"
                     " OR id IN (SELECT employeeId FROM salaries WHERE companyId=? AND y=? AND m=? AND deleted=0))";
         params.emplace_back(int(esEnrollment));
+        params.emplace_back(int(esRetirement));
+        params.emplace_back(SqlDate(filter.Period.End));
+        params.emplace_back(SqlDate(filter.Period.Start));
         params.emplace_back(CompanyID());
         params.emplace_back(SqlDate(filter.Period.Start));
         params.emplace_back(SqlDate(filter.Period.End));
@@ -159,6 +171,7 @@ int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter) 
         auto e = std::make_unique<TEmployee>();
         ApplyEmployeeData(q, *e);
         LoadEmployeeSalaryItems(*e);
+        LoadEmployeeInsurance(*e);
         list.push_back(std::move(e));
     }
     return int(list.size());
@@ -187,8 +200,8 @@ int TAppData::SaveEmployee(TEmployee& e) {
         ExecSQL("REPLACE INTO employees(companyId,id,code,name,sexuality,state,enterDate,leaveDate,departmentId,"
                 "baseSalary,perHour,overMinimum,maxPaidHoliday,maxPaidHolidayAt,residentTax,residentTaxForAdjust,"
                 "hasSpouse,dependents,sortIndex,memo,deleted,created_at,updated_at,update_key,driverId,driverName,"
-                "baseSalaryType,dailySalary,enabledEmploymentInsurance,regularMinutes)\r\n"
-                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                "baseSalaryType,dailySalary,enabledEmploymentInsurance,regularMinutes,isDriver,weeklyWorkDays)\r\n"
+                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 {CompanyID(),
                  e.ID,
                  e.Code,
@@ -218,12 +231,15 @@ int TAppData::SaveEmployee(TEmployee& e) {
                  int(e.BaseSalaryType),
                  e.DailySalary,
                  e.EnabledEmploymentInsurance,
-                 e.RegularMinutes});
+                 e.RegularMinutes,
+                 e.IsDriver,
+                 e.WeeklyWorkDays});
         for (size_t i = 0; i < e.SalaryItems.size(); ++i)
             ExecSQL("REPLACE INTO employee_salary_items(companyId,employeeId,salaryItemId,price,sortIndex,memo,"
                     "deleted,created_at,updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?)",
                     {CompanyID(), e.ID, e.SalaryItems[i]->ID, e.SalaryItems[i]->Price, int(i), "", 0,
                      SqlDateTime(e.RegisterTime), SqlDateTime(e.UpdateTime), e.UpdateKey});
+        WriteEmployeeInsurance(e);
     });
     return ok ? e.ID : -1;
 }

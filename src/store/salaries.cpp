@@ -125,6 +125,8 @@ void TAppData::ApplySalaryData(const TQuery& q, TSalary& s) {
     s.UpdateTime = q.AsDateTime("updated_at");
     s.UpdateKey = q.AsString("update_key");
     s.IncludeHolidayToOverMinimum = q.AsBool("includeHolidayToOverMinimum");
+    s.EmployerInsurance = q.AsFloat("employerInsurance");
+    s.InsuranceTyped = q.AsInteger("insuranceTyped");
 }
 
 int TAppData::LoadSalaryDetails(TSalary& s) {
@@ -281,12 +283,14 @@ int TAppData::BuildSalaryScore(TSalary& s) {
         "TOTAL(CASE WHEN businessKind=5 THEN DayRate ELSE 0 END) AS substituteHolidays,TOTAL(CASE WHEN businessKind=6 "
         "THEN DayRate ELSE 0 END) AS absenceDays," +
             WorkDaysColumn("3,4,5") +
+            ",TOTAL(CASE WHEN businessKind IN (1,2) AND activeMinutes>0 THEN DayRate ELSE 0 END) AS holidayWorkDays"
             ",TOTAL(CASE WHEN "
             "lateComingMinutes>0 THEN DayRate ELSE 0 END) AS lateComingDays,TOTAL(CASE WHEN leaveEarlyMinutes>0 THEN "
             "DayRate ELSE 0 END) AS leaveEarlyDays\r\nFROM timecards\r\n"
             "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
         {CompanyID(), s.EmployeeID, SqlDate(period.Start), SqlDate(period.End)});
     ReadScoreTotals(q, t);
+    t.HolidayWorkDays = q.AsFloat("holidayWorkDays");
 
     // The paid holiday balance: the last grant less the paid leave taken from its date through the period's end.
     // The grant is read from the employee even when no card follows it.
@@ -345,6 +349,7 @@ int64_t TAppData::SaveSalary(TSalary& s) {
     if (isNew || s.ID <= 0) s.ID = id <= INT32_MAX ? int(id) : 0;
     MarkSaved(s, isNew);
     const TCalcSetting& setting = SettingOr(s.Setting);
+    const std::optional<THistoryFields> before = StoredSalaryFields(s.EmployeeID, s.Year, s.Month);
     const std::string created = SqlDateTime(s.RegisterTime), updated = SqlDateTime(s.UpdateTime);
     const std::string lineSql = "REPLACE INTO salary_details(companyId,employeeId,y,m,salaryItemId,kind,price,"
                                 "includePerHour,isCommission,sortIndex,memo,deleted,created_at,updated_at,update_key)"
@@ -355,6 +360,8 @@ int64_t TAppData::SaveSalary(TSalary& s) {
                  line.IsCommission, line.SortIndex, LineMemo(line), line.Deleted, created, updated, s.UpdateKey});
     };
     bool ok = TrySave([&] {
+        RecordChange(hkSalary, s.EmployeeID, EncodeDate(s.Year, s.Month, 1), before ? &*before : nullptr,
+                     SalaryFields(HistorySalaryOf(s)));
         ExecSQL("UPDATE salary_details SET deleted=1 WHERE companyId=? AND employeeId=? AND y=? AND m=?",
                 {CompanyID(), s.EmployeeID, s.Year, s.Month});
         TSqlParams v{CompanyID(), s.EmployeeID, s.Year, s.Month, int(s.Status), s.PerHour, s.BaseSalary.Price};
@@ -390,6 +397,9 @@ int64_t TAppData::SaveSalary(TSalary& s) {
                 "includeHolidayToOverMinimum)\r\n"
                 "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 v);
+        ExecSQL("UPDATE salaries SET employerInsurance=?,insuranceTyped=? WHERE companyId=? AND employeeId=? AND y=? "
+                "AND m=?",
+                {s.EmployerInsurance, s.InsuranceTyped, CompanyID(), s.EmployeeID, s.Year, s.Month});
         for (const TFixedLine& f : FixedLinesOf(s))
             writeLine(f.id, *f.line);
         for (const auto& item : s.Supplies)
@@ -485,6 +495,16 @@ int64_t TAppData::SaveSalaryWithStatus(TSalary& s, TDataStatus APreviousStatus) 
         }
     });
     return ok ? id : -1;
+}
+
+bool TAppData::LastClosedSalaryMonth(int& AYear, int& AMonth) {
+    TQuery q = Select("SELECT y,m FROM salaries WHERE companyId=? AND deleted=0 AND status>=? ORDER BY y DESC,m DESC "
+                      "LIMIT 1",
+                      {CompanyID(), int(dsStored)});
+    if (q.Eof()) return false;
+    AYear = q.AsInteger("y");
+    AMonth = q.AsInteger("m");
+    return true;
 }
 
 int64_t TAppData::ChangeStamp() {

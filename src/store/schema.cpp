@@ -23,10 +23,40 @@ const char* const SalaryEmployeesCreate =
     "employmentInsuranceRate REAL, memo TEXT, deleted INTEGER, created_at TEXT, updated_at TEXT, update_key "
     "TEXT,PRIMARY KEY(companyId,employeeId,y,m));";
 
+const char* const EmployeeInsuranceCreate =
+    "CREATE TABLE employee_insurance(companyId INTEGER,employeeId INTEGER,birthDate TEXT,healthInsured INTEGER,"
+    "pensionInsured INTEGER,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT,"
+    "PRIMARY KEY(companyId,employeeId))";
+const char* const EmployeeInsuranceGradesCreate =
+    "CREATE TABLE employee_insurance_grades(companyId INTEGER,employeeId INTEGER,fromMonth INTEGER,health INTEGER,"
+    "pension INTEGER,reason INTEGER,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT,"
+    "PRIMARY KEY(companyId,employeeId,fromMonth))";
+const char* const SettingInsuranceCreate =
+    "CREATE TABLE setting_insurance(companyId INTEGER,settingId INTEGER,insurer INTEGER,prefecture INTEGER,"
+    "collection INTEGER,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT,"
+    "PRIMARY KEY(companyId,settingId))";
+const char* const SettingInsuranceRatesCreate =
+    "CREATE TABLE setting_insurance_rates(companyId INTEGER,settingId INTEGER,fromMonth INTEGER,healthRate REAL,"
+    "careRate REAL,levyRate REAL,pensionRate REAL,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,"
+    "update_key TEXT,PRIMARY KEY(companyId,settingId,fromMonth))";
+const char* const SettingClosingDaysCreate =
+    "CREATE TABLE setting_closing_days(companyId INTEGER NOT NULL,settingId INTEGER NOT NULL,fromDate TEXT NOT NULL,"
+    "closingDay INTEGER,memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT,"
+    "PRIMARY KEY(companyId,settingId,fromDate));";
+
 #define BOOK "memo TEXT,deleted INTEGER,created_at TEXT,updated_at TEXT,update_key TEXT"
 #define WORK8                                                                                                          \
     "work_normal INTEGER,work_overInLegal INTEGER,work_overDay INTEGER,work_overWeek INTEGER,work_overMonth "          \
     "INTEGER,work_legalHoliday INTEGER,work_midnight INTEGER,work_holidayMidnight INTEGER"
+
+const char* const SettingDriverLimitsCreate =
+    "CREATE TABLE setting_driver_limits(companyId INTEGER NOT NULL,settingId INTEGER NOT NULL,name TEXT NOT NULL,"
+    "value INTEGER," BOOK ",PRIMARY KEY(companyId,settingId,name))";
+
+const char* const EditHistoryCreate =
+    "CREATE TABLE edit_history(companyId INTEGER NOT NULL,historyId INTEGER NOT NULL,recordKind INTEGER,"
+    "employeeId INTEGER,recordDate TEXT,changedAt TEXT,userName TEXT,origin INTEGER,oldValue TEXT,newValue TEXT,"
+    "PRIMARY KEY(companyId,historyId))";
 
 // The twelve tables of the current schema with every column, as a new file gets them.
 const char* const CurrentTables[] = {
@@ -38,7 +68,8 @@ const char* const CurrentTables[] = {
     "enterDate TEXT,leaveDate TEXT,departmentId INTEGER,baseSalary INTEGER,perHour INTEGER,overMinimum INTEGER,"
     "maxPaidHoliday REAL,maxPaidHolidayAt TEXT,residentTax INTEGER,residentTaxForAdjust INTEGER,hasSpouse INTEGER,"
     "dependents INTEGER,employmentInsuranceRate REAL,driverId INTEGER,driverName TEXT,baseSalaryType INTEGER,"
-    "dailySalary INTEGER,enabledEmploymentInsurance INTEGER,regularMinutes INTEGER,sortIndex INTEGER," BOOK
+    "dailySalary INTEGER,enabledEmploymentInsurance INTEGER,regularMinutes INTEGER,isDriver INTEGER,"
+    "weeklyWorkDays INTEGER,sortIndex INTEGER," BOOK
     ",PRIMARY KEY(companyId,id))",
     "CREATE TABLE employee_salary_items(companyId INTEGER,employeeId INTEGER,salaryItemId INTEGER,price REAL,"
     "sortIndex INTEGER," BOOK ",PRIMARY KEY(companyId,employeeId,salaryItemId))",
@@ -53,7 +84,7 @@ const char* const CurrentTables[] = {
     "rate_overWeek REAL,rate_overMonth REAL,rate_legalHoliday REAL,rate_midnight REAL,rate_holidayMidnight REAL,"
     "absenceRate REAL,lateComingRate REAL,leaveEarlyRate REAL,residentTaxAdjustMonth INTEGER,"
     "employmentInsuranceRate REAL,baseDeduction INTEGER,spouseDeduction INTEGER,dependentDeduction INTEGER,"
-    "IncludeHolidayToOverMinimum INTEGER," BOOK ",PRIMARY KEY(companyId,id))",
+    "IncludeHolidayToOverMinimum INTEGER,employmentInsuranceRounding INTEGER," BOOK ",PRIMARY KEY(companyId,id))",
     "CREATE TABLE calendar_items(companyId INTEGER,calendarId INTEGER,date TEXT,dayOfWeek INTEGER,dayKind INTEGER,"
     "name TEXT,businessKind INTEGER,regularMinutes INTEGER,sortIndex INTEGER," BOOK
     ",PRIMARY KEY(companyId,calendarId,date))",
@@ -62,7 +93,7 @@ const char* const CurrentTables[] = {
     "activeMinutes INTEGER,regularMinutes INTEGER,legalMinutes INTEGER,overMinutes INTEGER,"
     "lateComingMinutes INTEGER,leaveEarlyMinutes INTEGER,break_normal INTEGER,break_afterMidnight INTEGER,"
     "break_midnight1 INTEGER,break_midnight2 INTEGER," WORK8 ",adjust_break INTEGER,adjust_work INTEGER,"
-    "week_minutes INTEGER,monthOverMinutes INTEGER,settingId INTEGER,parent TEXT," BOOK
+    "week_minutes INTEGER,monthOverMinutes INTEGER,settingId INTEGER,parent TEXT,origin INTEGER," BOOK
     ",PRIMARY KEY(companyId,employeeId,date))",
     "CREATE TABLE timecard_details(companyId INTEGER,employeeId INTEGER,date TEXT,timeId INTEGER,timeKind INTEGER,"
     "startTime TEXT,endTime TEXT,minutes INTEGER," BOOK ",PRIMARY KEY(companyId,employeeId,date,timeId))",
@@ -72,7 +103,8 @@ const char* const CurrentTables[] = {
     "totalOver INTEGER,overMinimum INTEGER,absenceDeduction INTEGER,lateAndEarly INTEGER,incomeTax INTEGER,"
     "residentTax INTEGER,employmentInsurance INTEGER,employmentInsuranceRate REAL,hasSpouse INTEGER,"
     "dependents INTEGER,totalBase REAL,totalSupply REAL,totalDeduction REAL,totalPayment REAL,settingId INTEGER,"
-    "IncludeHolidayToOverMinimum INTEGER," BOOK ",PRIMARY KEY(companyId,employeeId,y,m))",
+    "IncludeHolidayToOverMinimum INTEGER,employerInsurance REAL,insuranceTyped INTEGER," BOOK
+    ",PRIMARY KEY(companyId,employeeId,y,m))",
     "CREATE TABLE salary_details(companyId INTEGER,employeeId INTEGER,y INTEGER,m INTEGER,salaryItemId INTEGER,"
     "kind INTEGER,price REAL,includePerHour INTEGER,isCommission INTEGER,sortIndex INTEGER," BOOK
     ",PRIMARY KEY(companyId,employeeId,y,m,salaryItemId))",
@@ -87,6 +119,7 @@ const char* const CurrentTables[] = {
 const char* const Indexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_timecards_date ON timecards(companyId,date)",
     "CREATE INDEX IF NOT EXISTS ix_salaries_month ON salaries(companyId,y,m)",
+    "CREATE INDEX IF NOT EXISTS ix_history_record ON edit_history(companyId,recordKind,employeeId,recordDate)",
     // Paid leave taken since the last grant reads only the paid-leave cards.
     "CREATE INDEX IF NOT EXISTS ix_timecards_paid ON timecards(companyId,employeeId,date) WHERE businessKind=3",
 };
@@ -155,6 +188,30 @@ const TUpkeepRow Upkeep[] = {
     {"salary_employees", nullptr, ftString, "", SalaryEmployeesCreate},
     {"settings", "IncludeHolidayToOverMinimum", ftInteger, "0", nullptr},
     {"salaries", "IncludeHolidayToOverMinimum", ftInteger, "1", nullptr},
+    {"settings", "employmentInsuranceRounding", ftInteger, "0", nullptr},
+    {"timecards", "origin", ftInteger, "0", nullptr},
+    {"employee_insurance", nullptr, ftString, "", EmployeeInsuranceCreate},
+    {"employee_insurance_grades", nullptr, ftString, "", EmployeeInsuranceGradesCreate},
+    {"setting_insurance", nullptr, ftString, "", SettingInsuranceCreate},
+    {"setting_insurance_rates", nullptr, ftString, "", SettingInsuranceRatesCreate},
+    {"salaries", "employerInsurance", ftFloat, "0", nullptr},
+    {"salaries", "insuranceTyped", ftInteger, "0", nullptr},
+    {"employees", "isDriver", ftInteger, "0", nullptr},
+    {"employees", "weeklyWorkDays", ftInteger, "0", nullptr},
+    {"setting_driver_limits", nullptr, ftString, "", SettingDriverLimitsCreate},
+    {"edit_history", nullptr, ftString, "", EditHistoryCreate},
+};
+
+// Statements run once, right after the upkeep added their column: the values an older file's rows start with.
+struct TUpkeepFill {
+    const char* table;
+    const char* column;
+    const char* sql;
+};
+const TUpkeepFill UpkeepFills[] = {
+    // Employees tied to a driver of the linked service are drivers.
+    {"employees", "isDriver", "UPDATE employees SET isDriver=1 WHERE driverId>0"},
+    {"setting_closing_days", nullptr, ftString, "", SettingClosingDaysCreate},
 };
 
 } // namespace
@@ -167,6 +224,12 @@ void CreateDataFile(const std::string& path) {
         db.exec(sql);
     db.exec(SettingCalcsCreate);
     db.exec(SalaryEmployeesCreate);
+    for (const char* sql : {EmployeeInsuranceCreate, EmployeeInsuranceGradesCreate, SettingInsuranceCreate,
+                            SettingInsuranceRatesCreate})
+        db.exec(sql);
+    db.exec(SettingDriverLimitsCreate);
+    db.exec(EditHistoryCreate);
+    db.exec(SettingClosingDaysCreate);
     for (const char* sql : Indexes)
         db.exec(sql);
     t.commit();
@@ -176,6 +239,7 @@ bool TAppData::Maintenance() {
     bool changed = false;
     const std::string today = SqlDate(Today());
     // One transaction: a file is upgraded with one sync instead of one per column.
+    FHistoryTable = -1;
     InTransaction([&] {
         for (const TUpkeepRow& row : Upkeep) {
             if (row.column == nullptr) {
@@ -186,7 +250,10 @@ bool TAppData::Maintenance() {
                 continue;
             }
             const std::string initial = std::string(row.initial) == "@today" ? today : row.initial;
-            if (CheckAddField(row.table, row.column, row.type, initial)) changed = true;
+            if (!CheckAddField(row.table, row.column, row.type, initial)) continue;
+            changed = true;
+            for (const TUpkeepFill& fill : UpkeepFills)
+                if (std::string(fill.table) == row.table && std::string(fill.column) == row.column) ExecSQL(fill.sql);
         }
         // Older files get the indexes too; creating an existing index changes nothing.
         for (const char* sql : Indexes)

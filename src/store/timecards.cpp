@@ -11,8 +11,8 @@ namespace {
 // What the running totals need of one stored card.
 struct THistoryRow {
     int day = 0;
-    bool countsForWeek = false; // not a statutory holiday and some minutes worked
-    int64_t active = 0;
+    bool countsForWeek = false; // some minutes worked off the statutory holidays
+    int64_t active = 0;         // the minutes worked off the statutory holidays
     int days = 1; // statutory days of the card's span: 1 up to 24 hours, one more for every further started 24
     bool overDayNull = true, overWeekNull = true;
     int64_t overDay = 0, overWeek = 0;
@@ -29,15 +29,18 @@ TDateTime WeekStartOf(TDateTime date, const TCalcSetting& s) {
 std::vector<THistoryRow> LoadHistory(TAppData& data, int employeeID, int fromDay, int beforeDay) {
     std::vector<THistoryRow> rows;
     TQuery q = Sql(data).Select(
-        "SELECT date,businessKind,startTime,endTime,activeMinutes,work_overDay,work_overWeek FROM timecards\r\n"
+        "SELECT date,businessKind,startTime,endTime,activeMinutes,work_legalHoliday,work_overDay,work_overWeek "
+        "FROM timecards\r\n"
         "WHERE companyId=? AND employeeId=? AND date>=? AND date<? AND deleted=0",
         {data.CompanyID(), employeeID, SqlDate(TDateTime::FromDays(fromDay)), SqlDate(TDateTime::FromDays(beforeDay))});
     for (; !q.Eof(); q.Next()) {
         THistoryRow r;
         r.day = q.AsDateTime("date").DayNumber();
-        r.active = q.AsInt64("activeMinutes");
+        // Holiday work is the minutes on a statutory holiday's calendar day: they never count towards the week,
+        // and the minutes of a holiday's card that fall on the next day do.
+        r.active = q.AsInt64("activeMinutes") - q.AsInt64("work_legalHoliday");
         r.days = StatutoryDayCount(q.AsDateTime("startTime"), q.AsDateTime("endTime"));
-        r.countsForWeek = !q.IsNull("businessKind") && q.AsInteger("businessKind") != bkLegalHoliday && r.active > 0;
+        r.countsForWeek = !q.IsNull("businessKind") && r.active > 0;
         r.overDayNull = q.IsNull("work_overDay");
         r.overWeekNull = q.IsNull("work_overWeek");
         r.overDay = q.AsInt64("work_overDay");
@@ -92,6 +95,8 @@ void TAppData::ApplyTimeCardData(const TQuery& q, TTimeCard& card) {
     card.AdjustWorkMinutes = q.AsInteger("adjust_work");
     card.LateComingMinutes = q.AsInteger("lateComingMinutes");
     card.LeaveEarlyMinutes = q.AsInteger("leaveEarlyMinutes");
+    const int origin = q.HasField("origin") ? q.AsInteger("origin") : 0;
+    card.Origin = origin == coImported || origin == coChangedAfterImport ? TCardOrigin(origin) : coEntered;
     card.Memo = q.AsString("memo");
     card.Deleted = q.AsBool("deleted");
     card.RegisterTime = q.AsDateTime("created_at");
@@ -211,6 +216,8 @@ void TAppData::WriteTimeCard(TTimeCard& c) {
     const TCalcSetting& s = SettingOr(c.Setting);
     const std::string date = SqlDate(c.Date);
     const std::string created = SqlDateTime(c.RegisterTime), updated = SqlDateTime(c.UpdateTime);
+    const std::optional<THistoryFields> before = StoredCardFields(c.EmployeeID, c.Date);
+    RecordChange(hkTimeCard, c.EmployeeID, c.Date, before ? &*before : nullptr, TimeCardFields(HistoryCardOf(c)));
     ExecSQL("UPDATE timecard_details SET deleted=1 WHERE companyId=? AND employeeId=? AND date=?",
             {CompanyID(), c.EmployeeID, date});
     TSqlParams v{CompanyID(),
@@ -235,15 +242,15 @@ void TAppData::WriteTimeCard(TTimeCard& c) {
     for (int k = 0; k < WorkTimeKindCount; ++k)
         v.emplace_back(c.GetWorkDetail(k));
     for (TSqlValue x : TSqlParams{c.AdjustBreakMinutes, c.AdjustWorkMinutes, c.WeekMinutes, c.MonthOverMinutes, s.ID,
-                                  c.Memo, c.Deleted, created, updated, c.UpdateKey})
+                                  int(c.Origin), c.Memo, c.Deleted, created, updated, c.UpdateKey})
         v.push_back(std::move(x));
     ExecSQL("REPLACE INTO timecards(companyId,employeeId,date,dayKind,businessKind,status,dayRate,startTime,endTime,"
             "workMinutes,breakMinutes,activeMinutes,regularMinutes,legalMinutes,overMinutes,lateComingMinutes,"
             "leaveEarlyMinutes,break_normal,break_afterMidnight,break_midnight1,break_midnight2,work_normal,"
             "work_overInLegal,work_overDay,work_overWeek,work_overMonth,work_legalHoliday,work_midnight,"
-            "work_holidayMidnight,adjust_break,adjust_work,week_minutes,monthOverMinutes,settingId,memo,deleted,"
-            "created_at,updated_at,update_key)\r\n"
-            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            "work_holidayMidnight,adjust_break,adjust_work,week_minutes,monthOverMinutes,settingId,origin,memo,"
+            "deleted,created_at,updated_at,update_key)\r\n"
+            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
             v);
     for (size_t i = 0; i < c.Breaks.size(); ++i) {
         const TTimeRange& b = c.Breaks[i];
@@ -263,6 +270,7 @@ int TAppData::UpdateRelativeTimeCards(const TTimeCard& ATimeCard) {
     const int from = ATimeCard.Date.DayNumber() + 1, to = ATimeCard.RelativeDate().DayNumber();
     int saved = 0;
     if (to < from) return 0;
+    const TEditOriginScope origin(*this, eoRecalculated);
     InTransaction([&] {
         for (int d = from; d <= to; ++d) {
             TTimeCard card(ATimeCard.EmployeeID, TDateTime::FromDays(d));
@@ -273,6 +281,8 @@ int TAppData::UpdateRelativeTimeCards(const TTimeCard& ATimeCard) {
 }
 
 int TAppData::SaveTimeCardWithRelatives(TTimeCard& ATimeCard) {
+    // This is the save of a card changed by hand: an imported card is one no longer.
+    if (ATimeCard.Origin == coImported) ATimeCard.Origin = coChangedAfterImport;
     int saved = 0;
     const bool ok = TrySave([&] {
         if (SaveTimeCard(ATimeCard) != 1) throw std::runtime_error(FLastError);
@@ -287,6 +297,23 @@ int TAppData::UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateT
         "UPDATE timecards SET status=?,updated_at=?,update_key=?\r\n"
         "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
         {AStatus, SqlDateTime(Now()), FUpdateKey, CompanyID(), AEmployeeID, SqlDate(AStartDate), SqlDate(AEndDate)});
+}
+
+std::vector<TDateTime> TAppData::HandEnteredWorkDays(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate) {
+    TQuery q = Select("SELECT date FROM timecards WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND "
+                      "deleted=0 AND status=0 AND businessKind IN (0,1,2) AND workMinutes>0 AND "
+                      "(origin IS NULL OR origin<>?) ORDER BY date",
+                      {CompanyID(), AEmployeeID, SqlDate(AStartDate), SqlDate(AEndDate), int(coImported)});
+    std::vector<TDateTime> days;
+    for (; !q.Eof(); q.Next())
+        days.push_back(q.AsDateTime("date"));
+    return days;
+}
+
+int TAppData::CountTimeCardsNotInStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus) {
+    return GetIntValue("SELECT COUNT(*) FROM timecards WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? "
+                       "AND deleted=0 AND status<>?",
+                       {CompanyID(), AEmployeeID, SqlDate(AStartDate), SqlDate(AEndDate), AStatus});
 }
 
 double TAppData::GetUsedPaidHoliday(int AEmployeeID, TDateTime ABase, TDateTime AThen) {

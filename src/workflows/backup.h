@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class TAppData;
@@ -26,10 +27,11 @@ void MakeBackup(TAppData& data, const std::filesystem::path& settingFile, const 
 // this object.
 class TRestorePackage {
 public:
-    // Reads the archive. Its data file is the first entry at the root named "*.sqlite3" or named as the current
+    // Reads the archive. Its data file is the one entry at the root named "*.sqlite3" or named as the current
     // data file; its settings file the entry at the root named as the current settings file. Fails, having written
     // nothing outside the private folder, when the archive is not a zip archive, when any entry may not be taken
-    // (ZipEntryFault), or when the data file is not a data file of this program.
+    // (ZipEntryFault), when the root holds more than one data file, or when the data file is not a data file of
+    // this program.
     TRestorePackage(const std::filesystem::path& archive, const std::filesystem::path& dataFile,
                     const std::filesystem::path& settingFile);
 
@@ -48,6 +50,10 @@ private:
     QDateTime FDataTime;
     std::filesystem::path FSettingFile;
 };
+
+// The question before a restore from the package: the archive's data file, when it was written, and that the
+// restore cannot be undone.
+QString RestoreQuestion(const TRestorePackage& package);
 
 // The name under which a restore keeps the replaced data file: "<name>.before-restore-yyyyMMdd-HHmmss".
 std::filesystem::path BeforeRestoreName(const std::filesystem::path& dataFile, const QDateTime& now);
@@ -70,12 +76,39 @@ struct TRestoreOutcome {
 };
 
 // The restore once the user agreed: checks that the data file's folder can take the new file while the data
-// module still holds it (a refusal leaves it open and working), closes the data file, replaces it (keeping the
-// replaced one) and then the settings file when the archive holds one. When the data file cannot be replaced it
-// is opened again and this fails with the reason; the data module then tells whether it is open again.
+// module still holds it (a refusal leaves it open and working), closes the data file and replaces both files as
+// RestoreFiles does (keeping the replaced data file). When the data file cannot be replaced it is opened again
+// and this fails with the reason; the data module then tells whether it is open again.
 TRestoreOutcome RestorePackage(TAppData& data, const TRestorePackage& package, const std::filesystem::path& settingFile,
                                const QDateTime& now);
+// The same restore of a data file that is not open (a damaged file at start-up): RestoreFiles of the package's
+// files over dataFile and settingFile.
+TRestoreOutcome RestoreClosedDataFile(const TRestorePackage& package, const std::filesystem::path& dataFile,
+                                      const std::filesystem::path& settingFile, const QDateTime& now);
 
 // Replaces settingFile by source, keeping settingFile's own sections Install and Database (the installation's id
 // and the data file the next start opens).
 void ReplaceSettingFile(const std::filesystem::path& source, const std::filesystem::path& settingFile);
+
+// A restore of both files that a kill at any moment cannot leave half done: both new files are first made
+// complete beside the current ones, a journal beside the settings file then names them, the data file is
+// replaced (the old one kept under BeforeRestoreName), then the settings file (its sections Install and Database
+// kept), and the journal goes. settingSource may be empty (the archive held no settings file). Returns the kept
+// copy of the data file; the data file must be closed. A failure before the data file was replaced leaves both
+// files as they were; a failure replacing only the settings file is reported through settingFailure.
+std::filesystem::path RestoreFiles(const std::filesystem::path& dataSource,
+                                   const std::filesystem::path& settingSource,
+                                   const std::filesystem::path& dataFile,
+                                   const std::filesystem::path& settingFile, const QDateTime& now,
+                                   std::string& settingFailure);
+
+// Run at start-up before the settings file is read: finishes a restore that was interrupted after its data file
+// was replaced (the settings file that belongs to it takes its place) or undoes one interrupted before (the
+// files stay as they were), and removes what an interrupted restore left behind beside the settings file and the
+// data file, and its extraction folders of programs no longer running.
+void RecoverInterruptedRestore(const std::filesystem::path& settingFile);
+// Removes the leftovers of an interrupted restore beside the data file (its staged copies).
+void RemoveRestoreLeftovers(const std::filesystem::path& dataFile);
+
+// The steps of RestoreFiles, for tests that stop it between them as a kill would.
+extern std::function<void(int step)> RestoreStepHook;

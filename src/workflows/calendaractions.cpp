@@ -17,9 +17,9 @@ TCalendarItem CalendarDayOf(const TCalendar& calendar, TDateTime date, const TCa
     return DefaultCalendarItem(date, setting);
 }
 
-int SaveCalendarDays(TAppData& data, std::vector<TCalendarItem>& days) {
+int SaveCalendarDays(TAppData& data, std::vector<TCalendarItem>& days, bool clearLeave) {
     if (days.empty()) return 0;
-    const int saved = data.SaveCalendarItemsWithCards(days);
+    const int saved = data.SaveCalendarItemsWithCards(days, clearLeave);
     if (saved < 0) throw std::runtime_error("カレンダーを保存できませんでした。\r\n" + data.LastError());
     return saved;
 }

@@ -18,9 +18,10 @@ TCalendarItem DefaultCalendarItem(TDateTime date, const TCalcSetting& setting);
 // A copy of the day's entry in the calendar, or the default entry.
 TCalendarItem CalendarDayOf(const TCalendar& calendar, TDateTime date, const TCalcSetting& setting);
 
-// Saves the days with the cards that follow them in one transaction. Returns the days saved; fails with
-// "カレンダーを保存できませんでした。" and the data module's reason, having saved nothing.
-int SaveCalendarDays(TAppData& data, std::vector<TCalendarItem>& days);
+// Saves the days with the cards that follow them in one transaction; clearLeave takes back the leave and absence
+// cards of days that become holidays. Returns the days saved; fails with "カレンダーを保存できませんでした。" and
+// the data module's reason, having saved nothing.
+int SaveCalendarDays(TAppData& data, std::vector<TCalendarItem>& days, bool clearLeave = false);
 // The days of the dates with the model's business kind and scheduled minutes, each from its stored entry (its
 // name and day kind kept) or the rule set's default.
 std::vector<TCalendarItem> RepeatedCalendarDays(TAppData& data, const std::vector<TDateTime>& dates,

@@ -29,19 +29,33 @@ TPayrollRun RunMonthPayroll(TAppData& data, int year, int month, bool confirm,
         if (progress) progress(++done, int(ids.size()));
     }
 
-    // Every salary still being edited is saved (and confirmed on request) in one transaction; a salary is
-    // changed only once everything was saved.
+    // Every salary still being edited is saved (and confirmed on request, as the month ledger confirms the
+    // month's salaries) in one transaction; a salary is changed only once everything was saved.
     std::vector<std::unique_ptr<TSalary>> saved(salaries.size());
+    TMonthStatusPlan plan;
+    plan.Year = year;
+    plan.Month = month;
+    plan.Confirm = true;
+    std::vector<size_t> planned;
     data.InTransaction([&] {
         for (size_t i = 0; i < salaries.size(); ++i) {
             if (salaries[i]->Status != dsEditing) continue;
             saved[i] = std::make_unique<TSalary>();
             CopySalary(*salaries[i], *saved[i]);
-            if (confirm) saved[i]->Status = dsStored;
+            if (confirm) {
+                planned.push_back(i);
+                continue;
+            }
             if (data.SaveSalaryWithStatus(*saved[i], dsEditing) < 0)
                 throw std::runtime_error("給与データを保存できませんでした\r\n" + data.LastError());
         }
+        if (!confirm) return;
+        for (size_t i : planned)
+            plan.Salaries.push_back(std::move(saved[i]));
+        ApplyMonthStatus(data, plan);
     });
+    for (size_t k = 0; k < planned.size(); ++k)
+        saved[planned[k]] = std::move(plan.Salaries[k]);
 
     TPayrollRun run;
     for (size_t i = 0; i < salaries.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "workflows/salaryactions.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 
 #include "store/appdata.h"
@@ -143,4 +145,76 @@ TSalaryChange RemoveSalary(TAppData& data, TSalary& salary) {
     CopySalary(salary, deleted);
     deleted.Deleted = true;
     return SaveCopy(data, salary, deleted, salary.Status);
+}
+
+TMonthStatusPlan PlanMonthStatus(TAppData& data, int year, int month, bool confirm) {
+    TMonthStatusPlan plan;
+    plan.Year = year;
+    plan.Month = month;
+    plan.Confirm = confirm;
+    TSalary monthSalary(0, year, month);
+    monthSalary.Setting = &data.Setting();
+    plan.Period = data.SalaryPeriod(monthSalary);
+    TEmployeeList employees;
+    data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(plan.Period, year, month));
+    const int target = confirm ? dsStored : dsEditing;
+    for (const auto& employee : employees) {
+        auto salary = LoadScoredSalary(data, employee->ID, year, month);
+        if (!salary) {
+            ++plan.WithoutSalary;
+            continue;
+        }
+        if (!confirm && salary->Status == dsLocked) {
+            ++plan.Locked;
+            continue;
+        }
+        if (confirm ? salary->Status != dsEditing : salary->Status == dsEditing) {
+            ++plan.Unchanged;
+            continue;
+        }
+        const TPeriod period = data.SalaryPeriod(*salary);
+        plan.Cards += data.CountTimeCardsNotInStatus(employee->ID, period.Start, period.End, target);
+        plan.Salaries.push_back(std::move(salary));
+    }
+    return plan;
+}
+
+std::string MonthStatusQuestion(const TMonthStatusPlan& plan) {
+    const std::string month = fmt::format("{}年{}月度", plan.Year, plan.Month);
+    const std::string period = DateToStr(plan.Period.Start) + "～" + DateToStr(plan.Period.End);
+    std::string text;
+    if (plan.Confirm) {
+        text = fmt::format("{}の給与{}件をすべて確定します。\r\n\r\n", month, plan.Salaries.size()) +
+               fmt::format("確定すると、これらの従業員の {} のタイムカード{}件が変更できなくなります。\r\n", period,
+                           plan.Cards);
+        if (plan.Unchanged > 0) text += fmt::format("確定済みの給与{}件はそのままです。\r\n", plan.Unchanged);
+        if (plan.WithoutSalary > 0)
+            text += fmt::format("給与データのない従業員{}人の分は確定されません。\r\n", plan.WithoutSalary);
+        text += "\r\nすべて確定してよろしいですか？";
+    } else {
+        text = fmt::format("{}の給与{}件の確定をすべて取り消します。\r\n\r\n", month, plan.Salaries.size()) +
+               fmt::format("これらの従業員の {} のタイムカード{}件が再び変更できるようになり、給与はタイムカードから計算し"
+                           "直されます。\r\n",
+                           period, plan.Cards);
+        if (plan.Locked > 0) text += fmt::format("変更禁止の給与{}件はそのままです。\r\n", plan.Locked);
+        text += "\r\nすべて取り消してよろしいですか？";
+    }
+    return text;
+}
+
+int ApplyMonthStatus(TAppData& data, TMonthStatusPlan& plan) {
+    const TDataStatus target = plan.Confirm ? dsStored : dsEditing;
+    std::vector<std::unique_ptr<TSalary>> saved;
+    data.InTransaction([&] {
+        for (const auto& salary : plan.Salaries) {
+            auto copy = std::make_unique<TSalary>();
+            CopySalary(*salary, *copy);
+            copy->Status = target;
+            if (data.SaveSalaryWithStatus(*copy, salary->Status) < 0) SaveFailed(data);
+            saved.push_back(std::move(copy));
+        }
+    });
+    for (size_t i = 0; i < saved.size(); ++i)
+        CopySalary(*saved[i], *plan.Salaries[i]);
+    return int(saved.size());
 }

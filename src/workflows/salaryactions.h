@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "domain/salary.h"
@@ -54,3 +55,30 @@ TSalaryChange UnconfirmSalary(TAppData& data, TSalary& salary);
 int ConfirmSalaries(TAppData& data, const std::vector<TSalary*>& salaries);
 // Marks the salary deleted and saves it; its period's cards become editable again. A locked salary is refused.
 TSalaryChange RemoveSalary(TAppData& data, TSalary& salary);
+
+// ---- the whole month at once (no widgets, no questions: a front end asks with MonthStatusQuestion) ----
+
+// What confirming every salary of a month (or opening every confirmed one again) changes.
+struct TMonthStatusPlan {
+    int Year = 0, Month = 0;
+    bool Confirm = true;
+    // The salaries that change status, loaded and (while being edited) rebuilt from their cards.
+    std::vector<std::unique_ptr<TSalary>> Salaries;
+    // The attendance period of the month and the cards of those employees in it whose status changes.
+    TPeriod Period;
+    int Cards = 0;
+    // Salaries left as they are: locked ones (opening again), and those already in the status.
+    int Locked = 0;
+    int Unchanged = 0;
+    // Employees listed for the month without a salary (nothing to confirm for them).
+    int WithoutSalary = 0;
+};
+// Looks at the month's salaries (every employee the month's ledger lists) and what a change of them all to
+// confirmed (or back to editing) would do; nothing is saved.
+TMonthStatusPlan PlanMonthStatus(TAppData& data, int year, int month, bool confirm);
+// The question before the plan is carried out: how many salaries, which cards are locked or opened again.
+std::string MonthStatusQuestion(const TMonthStatusPlan& plan);
+// Saves every salary of the plan with its new status and the status of its period's cards, all in one
+// transaction: on a failure nothing is changed and the data module's message is raised. Returns how many
+// salaries changed.
+int ApplyMonthStatus(TAppData& data, TMonthStatusPlan& plan);

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <map>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ordinaryuser.h"
 #include "store/appdata.h"
@@ -208,6 +211,10 @@ TEST_F(BackupTest, HostileArchivesChangeNothing) {
          {{"x.sqlite3", std::string(8 << 20, '\0'), true, false, 1000}},
          "記録された大きさを超えて"},
         {"no data file", {{"orvane.ini", ini}, {"readme.txt", "x"}}, nullptr},
+        {"two data files", {{"a.sqlite3", good}, {"b.sqlite3", good}}, "データファイルが複数"},
+        {"two data files, the one named as the data file second",
+         {{"x.sqlite3", good}, {DataFile.filename().string(), good}},
+         "データファイルが複数"},
         {"not a zip archive", {}, "ZIPファイルではない", "PK\x03\x04 but nothing of an archive follows"},
     };
     // Temporary folders inside the test's folder, so the snapshot sees anything left behind anywhere.
@@ -295,3 +302,63 @@ TEST(ZipEntryFaultTest, NamesAndSizes) {
 }
 
 } // namespace
+
+// A restore killed after any of its steps: the next start finishes it (the restored data file with its own
+// settings file, the installation's sections kept) or undoes it (both files as they were), and nothing of it is
+// left behind: no hidden staged copies, no journal, no extraction folder of the dead program.
+TEST(RestoreKill, TheNextStartFinishesOrUndoesIt) {
+    for (int step = 1; step <= 6; ++step) {
+        SCOPED_TRACE("killed after step " + std::to_string(step));
+        TTempDir dir;
+        const fs::path folder = dir.Path("install");
+        fs::create_directories(folder);
+        const fs::path dataFile = folder / "orvane.sqlite3", settingFile = folder / "orvane.ini";
+        const fs::path newData = dir.Path("new.sqlite3"), newSetting = dir.Path("new.ini");
+        TTempDir::WriteFile(dataFile, "OLD DATA");
+        TTempDir::WriteFile(settingFile, "[General]\r\nStyle=old\r\n[Install]\r\nid=5\r\n");
+        TTempDir::WriteFile(newData, "NEW DATA");
+        TTempDir::WriteFile(newSetting, "[General]\r\nStyle=new\r\n[Install]\r\nid=9\r\n");
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        fs::create_directories(dir.Path("tmp"));
+        qputenv("TMPDIR", QByteArray::fromStdString(dir.Path("tmp").string()));
+        // The dead program's extraction folder, as a kill during a restore leaves it.
+        fs::create_directories(dir.Path("tmp") / "orvane-restore-999999-abcdef");
+        TTempDir::WriteFile(dir.Path("tmp") / "orvane-restore-999999-abcdef" / "data.sqlite3", "x");
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RestoreStepHook = [step](int s) {
+                if (s == step) _exit(0);
+            };
+            std::string settingFailure;
+            try {
+                RestoreFiles(newData, newSetting, dataFile, settingFile, QDateTime(QDate(2026, 12, 1), QTime(9, 0)),
+                             settingFailure);
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        RecoverInterruptedRestore(settingFile);
+        RemoveRestoreLeftovers(dataFile);
+        qputenv("TMPDIR", oldTemp);
+
+        const bool replaced = step >= 5; // the data file's rename is the fifth step's end
+        EXPECT_EQ(TTempDir::ReadFile(dataFile), replaced ? "NEW DATA" : "OLD DATA");
+        const std::string setting = TTempDir::ReadFile(settingFile);
+        EXPECT_NE(setting.find(replaced ? "Style=new" : "Style=old"), std::string::npos) << setting;
+        EXPECT_NE(setting.find("id=5"), std::string::npos) << "the installation's own section stays";
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            names.insert(e.path().filename().string());
+        std::set<std::string> expected{"orvane.sqlite3", "orvane.ini"};
+        if (replaced) expected.insert("orvane.sqlite3.before-restore-20261201-090000");
+        EXPECT_EQ(names, expected);
+        EXPECT_FALSE(fs::exists(dir.Path("tmp") / "orvane-restore-999999-abcdef"));
+    }
+}

@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "app/appglobals.h"
+#include "workflows/backup.h"
 #include "app/restart.h"
 #include "controls/ansicodepage.h"
 #include "domain/calcsetting.h"
@@ -114,9 +115,16 @@ TEST_F(FormMainFixture, AFileThatCannotServeSaysWhyAndStaysUnchanged) {
         ASSERT_EQ(Questions.size(), 1u);
         EXPECT_TRUE(Questions[0].startsWith(c.Question)) << Questions[0].toStdString();
         EXPECT_TRUE(Questions[0].contains(c.Reason)) << Questions[0].toStdString();
-        EXPECT_TRUE(Questions[0].endsWith("「いいえ」を選ぶとアプリケーションを終了します。"));
-        EXPECT_EQ(Questions[0].contains("バックアップから復元"), c.File == truncated) << "only a damaged file";
-        EXPECT_EQ(Errors, std::vector<QString>{kFailed});
+        if (c.File == truncated) {
+            // A damaged file offers the restore and a way out that is no failure.
+            EXPECT_TRUE(Questions[0].contains("バックアップファイル(zip)から復元")) << Questions[0].toStdString();
+            EXPECT_TRUE(Questions[0].endsWith("「キャンセル」: アプリケーションを終了します。"));
+            EXPECT_TRUE(Errors.empty());
+        } else {
+            EXPECT_TRUE(Questions[0].endsWith("「いいえ」を選ぶとアプリケーションを終了します。"));
+            EXPECT_FALSE(Questions[0].contains("復元"));
+            EXPECT_EQ(Errors, std::vector<QString>{kFailed});
+        }
         EXPECT_TRUE(TTempDir::ReadFile(c.File) == before);
     }
     EXPECT_EQ(Registrations, 0);
@@ -128,6 +136,49 @@ TEST_F(FormMainFixture, AFileThatCannotServeSaysWhyAndStaysUnchanged) {
     Picks = {QString::fromStdString(Data.string())};
     EXPECT_TRUE(Make(QString::fromStdString(foreign.string())).FormCreate());
     EXPECT_EQ(Questions.size(), 1u);
+}
+
+// A damaged data file at the start is restored from a backup archive on the spot, as the settings screen
+// restores: the archive checked, the damaged file kept beside the restored one; キャンセル ends without a failure.
+TEST_F(FormMainFixture, ADamagedFileIsRestoredFromAnArchiveAtTheStart) {
+    const auto archive = Dir.Path("orvane_backup_20261213.zip");
+    {
+        TFormMain& form = Started();
+        ASSERT_EQ(Registrations, 1);
+        MakeBackup(*AppData(), Ini, archive);
+        (void)form;
+        Form.reset();
+    }
+    const auto size = std::filesystem::file_size(Data);
+    std::filesystem::resize_file(Data, size - 100);
+
+    // キャンセル at the question: the program ends, with no failure message.
+    EXPECT_FALSE(Make().FormCreate());
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_TRUE(Errors.empty());
+
+    // A file that is no archive is refused and the question comes again; then the archive restores the file.
+    const auto notArchive = Dir.Path("notes.zip");
+    TTempDir::WriteFile(notArchive, "not an archive");
+    Questions.clear();
+    Errors.clear();
+    DamagedAnswers = {TAnswer::Yes, TAnswer::Yes};
+    Archives = {QString::fromStdString(notArchive.string()), QString::fromStdString(archive.string())};
+    ASSERT_TRUE(Make().FormCreate());
+    EXPECT_EQ(Questions.size(), 2u);
+    ASSERT_EQ(Errors.size(), 2u);
+    EXPECT_TRUE(Errors[0].startsWith("データの復元に失敗しました")) << Errors[0].toStdString();
+    EXPECT_TRUE(Errors[1].startsWith("データの復元に成功しました。")) << Errors[1].toStdString();
+    EXPECT_EQ(Confirmations.size(), 1u) << "the archive's date is shown before anything is replaced";
+    EXPECT_EQ(AppData()->Company().Name, "テスト運輸株式会社");
+    EXPECT_EQ(Registrations, 1);
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir.Path("")))
+        if (entry.path().filename().string().starts_with("orvane.sqlite3.before-restore-")) {
+            ++kept;
+            EXPECT_EQ(entry.file_size(), size - 100) << "the damaged file is kept as it was";
+        }
+    EXPECT_EQ(kept, 1);
 }
 
 // Faults inside the pages do not hold up the start: the check runs beside the program and tells the user.
@@ -175,6 +226,7 @@ TEST_F(FormMainFixture, AFileLockedByAnotherCopySaysSo) {
     EXPECT_FALSE(Make().FormCreate());
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_TRUE(Questions[0].startsWith("データファイルは他のプログラムで使用中です")) << Questions[0].toStdString();
+    EXPECT_TRUE(Questions[0].contains(QString::fromStdString(Data.string()))) << "the message names the file";
     EXPECT_EQ(Errors, std::vector<QString>{kFailed});
 }
 

@@ -28,6 +28,8 @@ protected:
     std::vector<QString> Questions;     // error-style questions asked
     std::deque<bool> Answers;           // their answers; No once they run out
     std::deque<QString> Picks;          // files the file dialog returns; cancel once they run out
+    std::deque<TAnswer> DamagedAnswers; // answers to the damaged-file question; キャンセル once they run out
+    std::deque<QString> Archives;       // archives the archive dialog returns; cancel once they run out
     std::vector<QString> Errors;        // error messages shown
     std::vector<QString> Confirmations; // exit confirmations asked
     bool ConfirmAnswer = true;
@@ -51,6 +53,19 @@ protected:
             if (Picks.empty()) return QString();
             QString file = Picks.front();
             Picks.pop_front();
+            return file;
+        };
+        d.AskDamaged = [this](const QString& text) {
+            Questions.push_back(text);
+            if (DamagedAnswers.empty()) return TAnswer::Cancel;
+            const TAnswer answer = DamagedAnswers.front();
+            DamagedAnswers.pop_front();
+            return answer;
+        };
+        d.OpenArchive = [this](const QString&, const QString&) {
+            if (Archives.empty()) return QString();
+            QString file = Archives.front();
+            Archives.pop_front();
             return file;
         };
         d.ShowError = [this](const QString& text) { Errors.push_back(text); };

@@ -195,7 +195,7 @@ TEST(CalcSetting, SameBaseRules) {
 
 TEST(CalcSetting, RangesAndDefaultTables) {
     TCalcSetting s;
-    ASSERT_EQ(s.IncomeTaxDeductionTable.size(), 6u);
+    ASSERT_EQ(s.IncomeTaxDeductionTable.size(), 9u); // with the steps of the basic deduction for very high pay
     ASSERT_EQ(s.IncomeTaxTable.size(), 7u);
     TIntRange last = s.IncomeTaxTable.rbegin()->first;
     EXPECT_EQ(last.MinValue, 3333334);
@@ -211,4 +211,97 @@ TEST(CalcSetting, RangesAndDefaultTables) {
     TCalcTable table = s.IncomeTaxTable;
     BuildDefaultCalcTable(TCalcTableKind(5), table);
     EXPECT_EQ(table.size(), 7u);
+}
+
+// A change of the closing day keeps the periods up to the last confirmed one and lets the next one begin the
+// day after it: every day lies in exactly one period, and the months after the transition are cut by the new
+// closing day.
+namespace {
+void ExpectTiles(const TCalcSetting& s, int fromYear, int toYear) {
+    TPeriod previous = s.PeriodOfMonth(fromYear, 1);
+    for (int i = 1; i < (toYear - fromYear + 1) * 12; ++i) {
+        const int y = fromYear + i / 12, m = i % 12 + 1;
+        const TPeriod p = s.PeriodOfMonth(y, m);
+        ASSERT_LE(p.Start, p.End) << y << "/" << m;
+        ASSERT_EQ(p.Start, previous.End.AddDays(1)) << y << "/" << m;
+        for (TDateTime d = p.Start; d <= p.End; d = d.AddDays(1)) {
+            const TPeriod of = s.PeriodOf(d);
+            ASSERT_EQ(of.Start, p.Start) << DateToStr(d);
+            ASSERT_EQ(of.End, p.End) << DateToStr(d);
+        }
+        previous = p;
+    }
+}
+} // namespace
+
+TEST(Periods, ClosingDayChangeKeepsConfirmedPeriods) {
+    struct Case {
+        int from, to;
+        int closedYear, closedMonth; // 0: nothing confirmed
+        TDateTime transitionStart, transitionEnd;
+    } cases[] = {
+        {20, 31, 2026, 11, D(2026, 11, 21), D(2026, 12, 31)}, // longer transition period
+        {31, 20, 2026, 11, D(2026, 12, 1), D(2026, 12, 20)},  // shorter one
+        {25, 10, 2026, 11, D(2026, 11, 26), D(2026, 12, 10)},
+        {10, 25, 2026, 11, D(2026, 11, 11), D(2026, 12, 25)},
+        {30, 1, 2027, 1, D(2027, 1, 31), D(2027, 2, 1)},
+        {28, 30, 2027, 1, D(2027, 1, 29), D(2027, 2, 28)},
+        {1, 30, 2026, 12, D(2026, 12, 2), D(2027, 1, 30)},
+        {20, 31, 0, 0, D(2026, 12, 1), D(2026, 12, 31)}, // nothing confirmed: the new closing day everywhere
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + "→" + std::to_string(c.to));
+        const TCalcSetting before = WithClosingDay(c.from);
+        TCalcSetting after = WithClosingDay(c.to);
+        const TDateTime closedEnd = c.closedYear ? before.PeriodOfMonth(c.closedYear, c.closedMonth).End : TDateTime();
+        CarryClosedPeriods(before, after, closedEnd);
+        ExpectTiles(after, 2025, 2028);
+        const int ty = c.closedYear ? c.closedYear + c.closedMonth / 12 : 2026;
+        const int tm = c.closedYear ? c.closedMonth % 12 + 1 : 12;
+        EXPECT_EQ(after.PeriodOfMonth(ty, tm).Start, c.transitionStart);
+        EXPECT_EQ(after.PeriodOfMonth(ty, tm).End, c.transitionEnd);
+        if (c.closedYear) {
+            for (int back = 0; back < 14; ++back) {
+                const TDateTime month = IncMonth(D(c.closedYear, c.closedMonth, 1), -back);
+                const TPeriod was = before.PeriodOfMonth(YearOf(month), MonthOf(month));
+                const TPeriod is = after.PeriodOfMonth(YearOf(month), MonthOf(month));
+                EXPECT_EQ(is.Start, was.Start);
+                EXPECT_EQ(is.End, was.End);
+            }
+        }
+        // Later months follow the new closing day alone.
+        const TPeriod later = after.PeriodOfMonth(2027, 6);
+        const TPeriod natural = WithClosingDay(c.to).PeriodOfMonth(2027, 6);
+        EXPECT_EQ(later.Start, natural.Start);
+        EXPECT_EQ(later.End, natural.End);
+    }
+}
+
+TEST(Periods, ClosingDayChangedAgainAndBack) {
+    // 20日 → 月末 with November (10/21–11/20) confirmed, then December (11/21–12/31) confirmed, then 25日.
+    const TCalcSetting twenty = WithClosingDay(20);
+    TCalcSetting monthEnd = WithClosingDay(31);
+    CarryClosedPeriods(twenty, monthEnd, D(2026, 11, 20));
+    TCalcSetting twentyFifth = WithClosingDay(25);
+    CarryClosedPeriods(monthEnd, twentyFifth, monthEnd.PeriodOfMonth(2026, 12).End);
+    ExpectTiles(twentyFifth, 2025, 2028);
+    EXPECT_EQ(twentyFifth.PeriodOfMonth(2026, 11).Start, D(2026, 10, 21));
+    EXPECT_EQ(twentyFifth.PeriodOfMonth(2026, 12).Start, D(2026, 11, 21));
+    EXPECT_EQ(twentyFifth.PeriodOfMonth(2026, 12).End, D(2026, 12, 31));
+    EXPECT_EQ(twentyFifth.PeriodOfMonth(2027, 1).Start, D(2027, 1, 1));
+    EXPECT_EQ(twentyFifth.PeriodOfMonth(2027, 1).End, D(2027, 1, 25));
+    EXPECT_EQ(twentyFifth.ClosingDayOfMonth(2026, 11), 20);
+    EXPECT_EQ(twentyFifth.ClosingDayOfMonth(2026, 12), 31);
+    EXPECT_EQ(twentyFifth.ClosingDayOfMonth(2027, 1), 25);
+
+    // Back to 20日 while November is still the last confirmed month: the rule is as it never changed.
+    TCalcSetting back = WithClosingDay(20);
+    CarryClosedPeriods(monthEnd, back, D(2026, 11, 20));
+    EXPECT_TRUE(back.EarlierClosingDays.empty());
+    EXPECT_TRUE(back.IsSame(twenty));
+    // The copy keeps the earlier closing days.
+    TCalcSetting copy;
+    copy.Assign(twentyFifth);
+    EXPECT_TRUE(copy.IsSame(twentyFifth));
+    EXPECT_FALSE(copy.IsSame(WithClosingDay(25)));
 }

@@ -27,10 +27,16 @@ TEST(IncomeTax, DeductionTableBoundaries) {
         {150001, 51668},                                     // 51667.3 rounded up
         {149999, 51667},  {150000, 51667},                   // 0.3 × 150000 + 6667 is whole: no extra yen
         {299999, 96667},  {300000, 96667},  {549999, 146667},  {550000, 146667},
-        {708330, 162500}, {708331, 162500}, {5000000, 162500}, {-1, 0},
+        {708330, 162500}, {708331, 162500}, {-1, 0},
+        // From 2,162,500 the basic deduction steps down (26,667, 13,334, 0), folded into these rows.
+        {2162499, 162500}, {2162500, 149167}, {2204166, 149167}, {2204167, 135834}, {2245833, 135834},
+        {2245834, 122500}, {5000000, 122500},
     };
     for (const auto& c : cases)
         EXPECT_EQ(s.GetIncomeTaxDeduction1(c.amount), c.deduction) << c.amount;
+    // A monthly pay of 2,162,500 without dependants in 2024: (2,162,500 − 149,167 − 40,000) × 40.84 % − 237,893
+    // = 568,016.2, withheld 568,020 (562,570 without the step).
+    EXPECT_EQ(s.GetIncomeTax(2162500, false, 0), 568020);
 }
 
 // Each row boundary of the tax table, to ten yen with a remainder of 5 yen going up.
@@ -59,13 +65,23 @@ TEST(IncomeTax, TaxTableBoundariesAndTies) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(s.GetIncomeTaxFromDeducted(c.amount), c.tax) << c.amount;
-    // Every amount whose product ends on 5 yen exactly goes up, never to the even ten.
-    for (int b = 1000; b <= 162500; b += 1000) {
-        int64_t hundredths = int64_t(b) * 5105; // tax in 1/100000 yen
-        if (hundredths % 100000 == 0 && (hundredths / 100000) % 10 == 5) {
-            EXPECT_EQ(s.GetIncomeTaxFromDeducted(b), (hundredths / 100000 + 5)) << b;
+    // Every amount of every row whose tax is a whole number of yen ending on 5 goes up to the next ten, never to
+    // the even ten (rates in 1/100,000, written out here rather than read from the table under test).
+    struct Row {
+        int64_t from, to, rate, add;
+    } rows[] = {{0, 162500, 5105, 0},           {162501, 275000, 10210, -8296},   {275001, 579166, 20420, -36374},
+                {579167, 750000, 23483, -54113}, {750001, 1500000, 33693, -130688}, {1500001, 3333333, 40840, -237893},
+                {3333334, 5000000, 45945, -408061}};
+    int ties = 0;
+    for (const Row& r : rows) {
+        for (int64_t b = r.from; b <= r.to; ++b) {
+            const int64_t exact = b * r.rate + r.add * 100000; // the tax in 1/100,000 yen
+            if (exact % 100000 != 0 || (exact / 100000) % 10 != 5) continue;
+            ++ties;
+            ASSERT_EQ(s.GetIncomeTaxFromDeducted(int(b)), exact / 100000 + 5) << b;
         }
     }
+    EXPECT_GE(ties, 20) << "the loop must meet ties in several rows";
 }
 
 TEST(IncomeTax, CustomRowsAndCaptions) {

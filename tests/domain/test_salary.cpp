@@ -207,16 +207,37 @@ TEST(Salary, TaxInsuranceAndTotals) {
     may.ApplyEmployee(&e);
     EXPECT_EQ(may.ResidentTax.Price, 8000);
 
-    // Employment insurance rounds a decimal tie to the even yen; an uninsured employee pays none.
+    // Employment insurance deducted from pay drops a fraction of 0.50 yen or less and makes a whole yen of a
+    // larger one; the rule set may drop every fraction instead. An uninsured employee pays none.
+    TCalcSetting rate6;
+    rate6.EmploymentInsuranceRate = 0.006;
+    TCalcSetting truncating;
+    truncating.EmploymentInsuranceRate = 0.006;
+    truncating.EmploymentInsuranceRounding = irTruncate;
+    struct InsuranceCase {
+        int pay;
+        const TCalcSetting* rules;
+        int insurance;
+    } insuranceCases[] = {
+        {250500, nullptr, 751},    // 751.5
+        {249500, nullptr, 748},    // 748.5
+        {250200, nullptr, 751},    // 750.6
+        {266750, &rate6, 1600},    // 1,600.50
+        {250084, &rate6, 1501},    // 1,500.504
+        {250250, &rate6, 1501},    // 1,501.5
+        {250084, &truncating, 1500},
+        {266917, &truncating, 1601}, // 1,601.502
+    };
+    for (const InsuranceCase& c : insuranceCases) {
+        TEmployee paid = Monthly(c.pay);
+        TSalary t(5, 2025, 4);
+        t.Setting = c.rules;
+        t.ApplyEmployee(&paid);
+        t.Calc();
+        EXPECT_EQ(t.EmploymentInsurance.Price, c.insurance) << c.pay;
+    }
     TEmployee tie = Monthly(250500);
     TSalary t(5, 2025, 4);
-    t.ApplyEmployee(&tie);
-    t.Calc();
-    EXPECT_EQ(t.EmploymentInsurance.Price, 752); // 751.5
-    tie.BaseSalary = 249500;
-    t.ApplyEmployee(&tie);
-    t.Calc();
-    EXPECT_EQ(t.EmploymentInsurance.Price, 748); // 748.5
     tie.EnabledEmploymentInsurance = false;
     t.ApplyEmployee(&tie);
     t.Calc();

@@ -91,8 +91,9 @@ TEST(WithholdingEditions, EditionsByYearAndByRuleSet) {
         EXPECT_EQ(e ? e->Name : "(none)", c.Edition ? c.Edition : "(none)") << c.Year;
     }
 
+    // The built-in tables are the first edition's, steps for very high pay included.
     const TCalcSetting builtIn;
-    EXPECT_EQ(WithholdingEditionOf(builtIn), nullptr);
+    EXPECT_EQ(WithholdingEditionOf(builtIn)->Name, Reiwa2);
     EXPECT_EQ(WithholdingEditionUsedBy(builtIn)->Name, Reiwa2);
     TCalcSetting s = WithEdition(Reiwa8);
     EXPECT_EQ(WithholdingEditionOf(s)->Name, Reiwa8);
@@ -111,6 +112,18 @@ TEST(WithholdingEditions, EditionsByYearAndByRuleSet) {
 TEST(WithholdingEditions, WarningWhenTheYearsEditionIsNotUsed) {
     TCalcSetting custom = WithEdition(Reiwa8);
     custom.BaseDeduction = 50000;
+    // The tables a file made before the editions holds: the deduction rows end at 162,500 for all high pay.
+    TCalcSetting old;
+    old.IncomeTaxDeductionTable.clear();
+    for (TCalcRowSpec r : std::vector<TCalcRowSpec>{{0, 135416, ctFixed, 0, 45834},
+                                                    {135417, 149999, ctRate, 0.4, -8333},
+                                                    {150000, 299999, ctRate, 0.3, 6667},
+                                                    {300000, 549999, ctRate, 0.2, 36667},
+                                                    {550000, 708330, ctRate, 0.1, 91667},
+                                                    {708331, 0, ctFixed, 0, 162500}})
+        old.IncomeTaxDeductionTable.emplace(TIntRange(r.Min, r.Max), TIncomeTaxCalc(r.Type, r.Rate, r.Add));
+    EXPECT_EQ(old.GetIncomeTax(2162500, false, 0), 562570) << "what such a file withholds";
+    EXPECT_EQ(WithholdingEditionUsedBy(old), nullptr);
     struct Case {
         TCalcSetting Setting;
         int Year;
@@ -125,6 +138,7 @@ TEST(WithholdingEditions, WarningWhenTheYearsEditionIsNotUsed) {
         {WithEdition(Reiwa8), 2025, "令和7年分の源泉徴収税額表で計算されていません"},
         {custom, 2026, "令和8年分の源泉徴収税額表で計算されていません"},
         {custom, 2019, ""}, // no edition known for the year
+        {old, 2024, "令和6年分の源泉徴収税額表で計算されていません"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WithholdingTableWarning(c.Setting, c.Year), c.Warning) << c.Year;

@@ -125,6 +125,12 @@ TEST(Exact, DecimalTiesAreTies) {
         {467838, 10, 46784, 46784, 46784, 46783},
         {4, 1, 4, 4, 4, 4},
     };
+    // A tie toward zero (a fraction of a half or less dropped, more makes a whole): employment insurance.
+    struct HalfDown {
+        int64_t num, den, rounded;
+    } halfDown[] = {{32010, 20, 1600}, {1500504, 1000, 1501}, {3003, 2, 1501}, {16, 10, 2}, {15, 10, 1}, {-3, 2, -1}};
+    for (const auto& c : halfDown)
+        EXPECT_EQ(TExact::Fraction(c.num, c.den).RoundHalfDown(), c.rounded) << c.num << "/" << c.den;
     for (const auto& c : cases) {
         TExact x = TExact::Fraction(c.num, c.den);
         EXPECT_EQ(x.RoundHalfEven(), c.even) << c.num << "/" << c.den;
@@ -134,5 +140,8 @@ TEST(Exact, DecimalTiesAreTies) {
     }
     // 0.3 × 150000 + 6667 is whole: rounding up must not add a yen.
     EXPECT_EQ((TExact(150000) * TExact::FromDouble(0.3) + TExact(6667)).Ceil(), 51667);
+    // A stored double is its decimal value: 2.01 × 100 is exactly 201 (the double is 2.00999...).
+    EXPECT_EQ(TExact::FromDouble(2.01) * TExact(100), TExact(201));
+    EXPECT_EQ((TExact::FromDouble(2.01) * TExact(100)).Trunc(), 201);
     EXPECT_EQ(RoundDiv(1, 0), 0);
 }

@@ -89,11 +89,12 @@ TEST(TimeCardCalc, CategoriesOfTypicalDays) {
         {"scheduled holiday long", {9, 20, {{12, 13}}, bkScheduledHoliday}, {0, 480, 120, 0, 0, 0, 0, 0}, 1},
         {"scheduled holiday week", {9, 18, {{12, 13}}, bkScheduledHoliday, 480, 2200}, {0, 200, 0, 280, 0, 0, 0, 0}, 1},
         {"statutory holiday", {9, 23, {}, bkLegalHoliday}, {0, 0, 0, 0, 0, 840, 0, 60}, 1},
-        {"statutory holiday with late break", {21, 25, {{23, 24}}, bkLegalHoliday}, {0, 0, 0, 0, 0, 180, 0, 120}, 1},
-        // The previous day's portion on a statutory holiday is the earliest part: it leaves scheduled work.
+        // Holiday work is the holiday's calendar day: the hour after midnight is ordinary work of the shift.
+        {"statutory holiday with late break", {21, 25, {{23, 24}}, bkLegalHoliday}, {0, 60, 0, 0, 0, 120, 60, 60}, 1},
+        // The previous day's portion on a statutory holiday is no part of the working day's statutory day.
         {"from a statutory holiday evening",
          {-2, 7, {}, bkNormal, 480, 0, 0, bkLegalHoliday},
-         {360, 0, 60, 0, 0, 120, 300, 120},
+         {420, 0, 0, 0, 0, 120, 300, 120},
          1},
         // The next day's portion is the latest part: it leaves day overtime first.
         {"into a statutory holiday",
@@ -107,11 +108,15 @@ TEST(TimeCardCalc, CategoriesOfTypicalDays) {
          1},
         {"from a statutory holiday evening, shorter scheduled day",
          {-2, 7, {}, bkNormal, 420, 0, 0, bkLegalHoliday},
-         {300, 60, 60, 0, 0, 120, 300, 120},
+         {420, 0, 0, 0, 0, 120, 300, 120},
          1},
         {"from a statutory holiday evening with a break there",
          {-2, 7, {{-1.5, -1}}, bkNormal, 480, 0, 0, bkLegalHoliday},
-         {390, 0, 30, 0, 0, 90, 300, 90},
+         {420, 0, 0, 0, 0, 90, 300, 90},
+         1},
+        {"from a statutory holiday evening, nine hours after midnight",
+         {-2, 9, {}, bkNormal, 480, 0, 0, bkLegalHoliday},
+         {480, 0, 60, 0, 0, 120, 300, 120},
          1},
         {"into a statutory holiday, deep",
          {21, 29, {{26, 27}}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday},
@@ -133,6 +138,10 @@ TEST(TimeCardCalc, CategoriesOfTypicalDays) {
          {-15, 0, 0, 0, 0, 0, 0, 0},
          1},
         {"paid leave path", {9, 13, {}, bkPaidHoliday}, {240, 0, 0, 0, 0, 0, 0, 0}, 1},
+        // Scheduled minutes longer than the statutory day: on a scheduled holiday the statutory day is in-legal
+        // overtime and the rest day overtime; on a working day the week's excess is the statutory day's minutes.
+        {"scheduled holiday, 600 scheduled", {8, 18, {}, bkScheduledHoliday, 600}, {0, 480, 120, 0, 0, 0, 0, 0}, 1},
+        {"540 scheduled, week full", {9, 19, {{12, 13}}, bkNormal, 540, 2400}, {60, 0, 0, 480, 0, 0, 0, 0}, 1},
     };
     for (const auto& c : cases) {
         TTimeCard card = MakeCard(c.card);
@@ -161,17 +170,23 @@ TEST(TimeCardCalc, NightShiftsAndLongSpansCountStatutoryWorkdays) {
          {6, 30, dayAndNightBreaks, N, 480, 0, 0, N, H},
          {480, 0, 540, 0, 0, 300, 120, 240},
          1},
-        // Two workdays: 960 scheduled and statutory minutes; the week's room of 400 leaves 560 beyond it.
+        // Two workdays, each with its own scheduled and statutory minutes: the first 24 hours hold 1,020 minutes off
+        // the holiday (480 within the day, 540 beyond it), the week's room of 400 takes 80 of the 480; the
+        // 1 minute of the second day is on the holiday.
         {"span 24:01 into a holiday, week 2000",
          {6, HM(30, 1), dayAndNightBreaks, N, 480, 2000, 0, N, H},
-         {400, 0, 60, 560, 0, 301, 120, 240},
+         {400, 0, 540, 80, 0, 301, 120, 240},
          2},
+        // First 24 hours (22:00-22:00): 1,260 minutes off the holidays, 480 + 780; the next 6 hours: 120 before
+        // midnight, then the holiday.
         {"span 30:00 between two holidays",
          {-2, 28, {{-1, 0}, {12, 13}, {26, 27}}, N, 480, 0, 0, H, H},
-         {900, 0, 480, 0, 0, 240, 420, 240},
+         {600, 0, 780, 0, 0, 240, 420, 240},
          2},
-        {"span 30:00 on a scheduled holiday", {8, 38, {}, bkScheduledHoliday}, {0, 960, 840, 0, 0, 0, 420, 0}, 2},
-        {"span 48:01", {8, HM(56, 1), {}}, {1440, 0, 1441, 0, 0, 0, 840, 0}, 3},
+        // A 30-hour trip 06:00 to 12:00 next day: 480 + 960 in the first 24 hours, 360 in the next 6.
+        {"span 30:00 trip", {6, 36, {}}, {840, 0, 960, 0, 0, 0, 420, 0}, 2},
+        {"span 30:00 on a scheduled holiday", {8, 38, {}, bkScheduledHoliday}, {0, 840, 960, 0, 0, 0, 420, 0}, 2},
+        {"span 48:01", {8, HM(56, 1), {}}, {961, 0, 1920, 0, 0, 0, 840, 0}, 3},
     };
     for (const auto& c : cases) {
         TTimeCard card = MakeCard(c.card);
@@ -183,6 +198,47 @@ TEST(TimeCardCalc, NightShiftsAndLongSpansCountStatutoryWorkdays) {
             EXPECT_TRUE(MemoHas(card, "法定労働時間:" + std::to_string(480 * c.days) + "分")) << c.name;
         }
     }
+}
+
+// Holiday work is the minutes on the statutory holiday's calendar day (0:00-24:00) in every direction: a working
+// day's shift running into the holiday, a holiday's shift running out of it into the next day, and a holiday's
+// card that starts the evening before. The minutes off the holiday are ordinary work of the shift's workday (a
+// holiday has no scheduled work: in-legal overtime up to the statutory day, then day overtime, then the week).
+TEST(TimeCardCalc, HolidayWorkIsTheHolidaysCalendarDay) {
+    const TBusinessKind N = bkNormal, S = bkScheduledHoliday, H = bkLegalHoliday;
+    const CategoryCase cases[] = {
+        // Sunday 22:00 to Monday 5:00: 120 on the holiday, 300 on Monday, all late night.
+        {"holiday 22:00-5:00", {22, 29, {}, H}, {0, 300, 0, 0, 0, 120, 300, 120}, 1},
+        {"holiday 18:00-3:00, break 23-24", {18, 27, {{23, 24}}, H}, {0, 180, 0, 0, 0, 300, 180, 60}, 1},
+        // 21 hours from noon: 720 on the holiday, 540 after midnight, of which 60 beyond the statutory day.
+        {"holiday 12:00-9:00", {12, 33, {}, H}, {0, 480, 60, 0, 0, 720, 300, 120}, 1},
+        // The week's limit applies to the minutes after midnight.
+        {"holiday 14:00-5:00, week 2380", {14, 29, {}, H, 480, 2380}, {0, 20, 0, 280, 0, 600, 300, 120}, 1},
+        // A card dated on the holiday from 23:00 the evening before to 9:15, a break 1:00-1:30: the calendar day
+        // holds 525 minutes (270 late night), the hour of the evening before is ordinary work.
+        {"holiday from 23:00 the day before", {-1, 9.25, {{1, 1.5}}, H, 480, 0, 0, N}, {0, 60, 0, 0, 0, 525, 60, 270},
+         1},
+        {"holiday from 23:00 a scheduled holiday", {-1, 9.25, {{1, 1.5}}, H, 480, 0, 0, S},
+         {0, 60, 0, 0, 0, 525, 60, 270}, 1},
+        // Only when the day before is a statutory holiday too is its hour holiday work.
+        {"holiday from 23:00 another holiday", {-1, 9.25, {{1, 1.5}}, H, 480, 0, 0, H},
+         {0, 0, 0, 0, 0, 585, 0, 330}, 1},
+        {"holiday into a holiday", {22, 29, {}, H, 480, 0, 0, N, H}, {0, 0, 0, 0, 0, 420, 0, 420}, 1},
+        // A working day's shift into the holiday (unchanged): holiday from midnight on.
+        {"working day into a holiday", {22, 29, {}, N, 480, 0, 0, N, H}, {120, 0, 0, 0, 0, 300, 120, 300}, 1},
+    };
+    for (const auto& c : cases) {
+        TTimeCard card = MakeCard(c.card);
+        EXPECT_EQ(Categories(card), c.expected) << c.name;
+        EXPECT_EQ(card.Days(), c.days) << c.name;
+    }
+}
+
+TEST(TimeCardCalc, BreakKindsOfAShiftFromMidnightToFiveNextDay) {
+    // 0:00 to 5:00 the next day, a break 3:00-3:30 on the first day: it lies in the first late-night window.
+    TTimeCard card = MakeCard({0, 29, {{3, 3.5}}});
+    EXPECT_EQ(card.GetBreakDetail(btkMidnight1), 30);
+    EXPECT_EQ(card.GetBreakDetail(btkMidnight2), 0);
 }
 
 TEST(TimeCardCalc, MonthPremiumCountsOnlyOvertimeThatStays) {
@@ -250,13 +306,13 @@ TEST(TimeCardCalc, BreakDetailsAndMemo) {
          {"開始時刻が日付より前", "前日の期間:04-08 22:00 ～ 04-09 00:00", "前日期間内の休憩:0分",
           "前日の法定休日期間で深夜が含まれる:04-08 22:00 ～ 04-09 00:00", "前日期間深夜内の休憩:0分",
           "深夜早朝 前22～5時 22～24時(4/8 22:00 - 4/9 05:00) = 420分", "深夜早朝合計=420分", "深夜早朝休憩=60分",
-          "深夜早朝=360分", "前日期間内に休日深夜帯が含まれる:120分", "Breaks[0]=深夜早朝 前22～5時 22～24時 ( 60 分)",
-          "週40時間を超えている", "週40時間超:380分", "残業が月60時間を超えている", "月60時間超:370分"})
+          "深夜早朝=360分", "法定休日の深夜早朝:120分", "Breaks[0]=深夜早朝 前22～5時 22～24時 ( 60 分)",
+          "週40時間を超えている", "週40時間超:260分", "残業が月60時間を超えている", "月60時間超:250分"})
         EXPECT_TRUE(MemoHas(night, line)) << line;
     TTimeCard next = MakeCard({15, 27, {{25, 25.5}}, bkNormal, 480, 0, 0, bkNormal, bkLegalHoliday});
     for (const char* line :
          {"終了時刻が日付より後", "翌日の期間:04-10 00:00 ～ 04-10 03:00", "翌日期間内の休憩:30分",
-          "翌日の法定休日期間で深夜が含まれる:04-10 00:00 ～ 04-10 03:00", "翌日期間深夜早朝内の休憩:30分"})
+          "翌日の法定休日期間で深夜が含まれる:04-10 00:00 ～ 04-10 03:00", "翌日期間深夜内の休憩:30分"})
         EXPECT_TRUE(MemoHas(next, line)) << line;
     TTimeCard holiday = MakeCard({9, 23, {}, bkLegalHoliday});
     EXPECT_TRUE(MemoHas(holiday, "法定休日"));

@@ -100,6 +100,7 @@ TEST(MinuteTexts, DisplayAndEntry) {
     EXPECT_EQ(HourTextToMinutes("abc", true), 0);
     EXPECT_EQ(HourTextToMinutes("1:2:3", true), 0);
     EXPECT_EQ(HourTextToMinutes("7.5", false), 450);
+    EXPECT_EQ(HourTextToMinutes("7.33", false), 440); // 439.8 minutes
     EXPECT_EQ(HourTextToMinutes("0.0083333", false), 0);
     EXPECT_EQ(HourTextToMinutes("x", false), 0);
     EXPECT_TRUE(IsNonNegativeNumberText("0"));

@@ -3,6 +3,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include "linkfixture.h"
@@ -92,6 +93,33 @@ bool ServesTls11(quint16 port) {
     return probe.waitForEncrypted(1000);
 }
 
+// A server that can speak no more than TLS 1.1, made without the machine's TLS library (which may refuse to be
+// one): it answers every client hello with a TLS 1.1 server hello, so the client must end the handshake itself.
+class TRawTls11Server {
+public:
+    TRawTls11Server() {
+        EXPECT_TRUE(FServer.listen(QHostAddress::LocalHost));
+        QObject::connect(&FServer, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = FServer.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    QByteArray hello;
+                    hello += QByteArray::fromHex("160302002a"); // handshake record, TLS 1.1, 42 bytes
+                    hello += QByteArray::fromHex("02000026");   // server hello, 38 bytes
+                    hello += QByteArray::fromHex("0302");       // the version it chooses: TLS 1.1
+                    hello += QByteArray(32, '\x5a');            // random
+                    hello += QByteArray::fromHex("00002f00");   // no session, TLS_RSA_WITH_AES_128_CBC_SHA, no compression
+                    socket->write(hello);
+                });
+            }
+        });
+    }
+    std::string BaseUrl() const { return "https://127.0.0.1:" + std::to_string(FServer.serverPort()) + "/"; }
+
+private:
+    QTcpServer FServer;
+};
+
 TEST(TaldorClient, OnlyAVerifiedTls12ConnectionIsAccepted) {
     const struct {
         const char* Case;
@@ -121,11 +149,11 @@ TEST(TaldorClient, OnlyAVerifiedTls12ConnectionIsAccepted) {
         options.Plain = *c.Cert == 0;
         options.Tls11Only = c.Tls11;
         TTestService service(TwoDrivers(), options, options.Plain ? "server" : c.Cert);
-        if (c.Tls11 && !ServesTls11(service.Server->Port())) {
-            std::cout << "[ note ] no TLS 1.1-only server can be made with this Qt and OpenSSL; row skipped\n";
-            continue;
-        }
-        TTaldorClient client(ClientOptions(service.BaseUrl(c.Scheme)));
+        // Where this machine's TLS library will not serve TLS 1.1, a server that only claims it does stands in.
+        std::unique_ptr<TRawTls11Server> raw;
+        if (c.Tls11 && !ServesTls11(service.Server->Port())) raw = std::make_unique<TRawTls11Server>();
+        const std::string base = raw ? raw->BaseUrl() : service.BaseUrl(c.Scheme);
+        TTaldorClient client(ClientOptions(base));
         const auto failure = FailureOf([&] { client.LoadDrivers("acme"); });
         if (*c.Message == 0) {
             EXPECT_FALSE(failure) << failure->what();
@@ -136,7 +164,7 @@ TEST(TaldorClient, OnlyAVerifiedTls12ConnectionIsAccepted) {
         const std::string text = failure->what();
         EXPECT_EQ(text.find(c.Message), 0u) << text;
         if (c.Kind != TTaldorFailure::fkSetup) {
-            const std::string address = service.BaseUrl(c.Scheme) + "acme/api/drivers";
+            const std::string address = base + "acme/api/drivers";
             EXPECT_EQ(text.substr(text.size() - address.size()), address);
         }
     }

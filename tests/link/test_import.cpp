@@ -42,10 +42,12 @@ protected:
         ASSERT_GT(Data.SaveEmployee(Employee), 0);
     }
 
-    TEmployeeImport Import(const std::vector<TTaldorTimecard>& days, TDateTime start, TDateTime end) {
+    TEmployeeImport Import(const std::vector<TTaldorTimecard>& days, TDateTime start, TDateTime end,
+                           bool replaceHandEntered = false) {
         TImportParams params;
         params.Period = {start, end};
         params.DateRange = 5;
+        params.ReplaceHandEntered = replaceHandEntered;
         params.MakeCard = [this](int id, TDateTime day) { return *MakeTimeCard(Data, id, day); };
         return ImportAttendance(Data, Employee, days, params);
     }
@@ -107,15 +109,23 @@ TEST_F(ImportTest, EachDayIsTakenOrRefusedWithItsReason) {
         {"4月1日(火)", "[×]有給休暇が登録されているため変更しませんでした"},
         {"4月2日(水)", "[×]有給休暇(半日)が登録されているため変更しませんでした"},
         {"4月3日(木)", "[×]データが保護されています"},
-        {"4月4日(金)", "[〇]インポートしました"},
+        {"4月4日(金)", "[－]手入力のデータがあるため変更しませんでした"},
     };
     ASSERT_EQ(result.Lines.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(result.Lines[i].Date, expected[i].first) << i;
         EXPECT_EQ(result.Lines[i].Outcome, expected[i].second) << i;
     }
-    EXPECT_EQ(result.Imported, 2);
+    EXPECT_EQ(result.Imported, 1);
+    EXPECT_EQ(result.Kept, 1);
     EXPECT_EQ(result.Refused, 10); // the kept days off and the confirmed card are not counted
+    EXPECT_EQ(Card(D(2025, 4, 4))->WorkTime.StartTime, DT(2025, 4, 4, 9, 0)) << "the hand-entered day is kept";
+    EXPECT_EQ(Card(D(2025, 4, 4))->LateComingMinutes, 30);
+
+    // Told to replace the hand-entered day, the import does, and says so.
+    const TEmployeeImport replaced = Import({days.back()}, D(2025, 3, 15), D(2025, 4, 5), true);
+    ASSERT_EQ(replaced.Lines.size(), 1u);
+    EXPECT_EQ(replaced.Lines[0].Outcome, "[〇]手入力のデータを置き換えました");
 
     // Taken: the punches to the minute, the service's breaks only, no adjustments, the memo naming the driver.
     auto taken = Card(D(2025, 4, 4));
@@ -194,14 +204,57 @@ TEST_F(ImportTest, ImportingTheSamePeriodAgainLeavesTheSameCards) {
         Day("2025-04-07", "2025-04-07 09:00", "2025-04-07 18:00", {{"2025-04-07 12:00", "2025-04-07 13:00"}})};
     Import(days, D(2025, 4, 7), D(2025, 4, 7));
     const auto first = Card(D(2025, 4, 7));
+    EXPECT_EQ(first->Origin, coImported);
     const TEmployeeImport again = Import(days, D(2025, 4, 7), D(2025, 4, 7));
-    EXPECT_EQ(again.Lines[0].Outcome, ImportOutcome::Imported);
+    EXPECT_EQ(again.Lines[0].Outcome, "[〇]インポートしました(前回インポートしたデータを更新)")
+        << "a card of an earlier import is replaced without asking";
     const auto second = Card(D(2025, 4, 7));
     EXPECT_EQ(second->WorkTime.StartTime, first->WorkTime.StartTime);
     EXPECT_EQ(second->Breaks.size(), 1u);
     TTimeCardList all;
     Data.LoadTimeCards(Driver, D(2025, 4, 1), D(2025, 4, 30), all);
     EXPECT_EQ(all.size(), 1u);
+}
+
+// Where a card came from decides whether an import may replace it: a card entered by hand, or imported and then
+// changed by hand, is listed before the import and kept unless the clerk says otherwise; the days without one
+// are imported as usual.
+TEST_F(ImportTest, HandEnteredCardsAreKeptUnlessReplacing) {
+    std::vector<TTaldorTimecard> days;
+    for (const char* day : {"2025-04-07", "2025-04-08", "2025-04-09", "2025-04-10"})
+        days.push_back(Day(day, (std::string(day) + " 09:00").c_str(), (std::string(day) + " 17:00").c_str()));
+    Import({days[0], days[1]}, D(2025, 4, 7), D(2025, 4, 8)); // 7th and 8th imported earlier
+    // The 8th changed by hand after the import (a late arrival), the 9th entered by hand (a night shift), an
+    // empty working-day card on the 10th.
+    auto changed = Card(D(2025, 4, 8));
+    changed->LateComingMinutes = 30;
+    ASSERT_GE(Data.SaveTimeCardWithRelatives(*changed), 0);
+    AddCard(Driver, D(2025, 4, 9), 0, 2200, 1, 600);
+    AddCard(Driver, D(2025, 4, 10), 0, 0, 0, 0);
+    EXPECT_EQ(Card(D(2025, 4, 7))->Origin, coImported);
+    EXPECT_EQ(Card(D(2025, 4, 8))->Origin, coChangedAfterImport);
+    EXPECT_EQ(Card(D(2025, 4, 9))->Origin, coEntered);
+    EXPECT_EQ(Data.HandEnteredWorkDays(Driver, D(2025, 4, 1), D(2025, 4, 30)),
+              (std::vector<TDateTime>{D(2025, 4, 8), D(2025, 4, 9)}));
+
+    const TEmployeeImport kept = Import(days, D(2025, 4, 7), D(2025, 4, 10));
+    std::vector<std::string> outcomes;
+    for (const TImportLine& line : kept.Lines)
+        outcomes.push_back(line.Date + " " + line.Outcome);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"4月7日(月) [〇]インポートしました(前回インポートしたデータを更新)",
+                                                  "4月8日(火) [－]手入力のデータがあるため変更しませんでした",
+                                                  "4月9日(水) [－]手入力のデータがあるため変更しませんでした",
+                                                  "4月10日(木) [〇]インポートしました"}));
+    EXPECT_EQ(Card(D(2025, 4, 8))->LateComingMinutes, 30);
+    EXPECT_EQ(Card(D(2025, 4, 9))->WorkTime.StartTime, DT(2025, 4, 9, 22, 0));
+    EXPECT_EQ(Card(D(2025, 4, 10))->WorkTime.StartTime, DT(2025, 4, 10, 9, 0));
+
+    const TEmployeeImport replaced = Import(days, D(2025, 4, 7), D(2025, 4, 10), true);
+    EXPECT_EQ(replaced.Lines[1].Outcome, ImportOutcome::Replaced);
+    EXPECT_EQ(replaced.Lines[2].Outcome, ImportOutcome::Replaced);
+    EXPECT_EQ(Card(D(2025, 4, 9))->WorkTime.StartTime, DT(2025, 4, 9, 9, 0));
+    EXPECT_EQ(Card(D(2025, 4, 9))->Origin, coImported);
+    EXPECT_TRUE(Data.HandEnteredWorkDays(Driver, D(2025, 4, 1), D(2025, 4, 30)).empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The employee list and editor: an employee added with pay data through the screens and then entered in the
 // time card list, the checks that refuse bad input, the item count limits, the paid leave grant, the hourly
 // rate summary, the code and link columns and retirement.
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QRadioButton>
@@ -27,6 +28,30 @@ int ItemRow(const TExGrid* g, const QString& name) {
     for (int r = 1; r < g->RowCount(); ++r)
         if (g->Cells(1, r) == name || g->Cells(1, r) == name + "(+)") return r;
     return -1;
+}
+
+// Types into a grid cell as a clerk does: a click on the cell (a double click opens its editor first), the
+// keys, then the key that ends the typing (none: the cell is still being edited).
+enum class TCellEnd { Enter, Tab, None };
+void TypeInCell(TExGrid* g, int col, int row, const QString& text, bool doubleClick, TCellEnd end) {
+    const QPoint at = g->visualRect(g->model()->index(row, col)).center();
+    g->setFocus();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    if (doubleClick) {
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, g) << "a double click opens the cell's editor";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    }
+    for (QChar ch : text)
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    if (end == TCellEnd::Enter) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (end == TCellEnd::Tab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+void ClickCell(TExGrid* g, int col, int row) {
+    g->setFocus();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, col)).center());
 }
 
 QString CalcValue(QWidget* dlg, const QString& caption) {
@@ -62,9 +87,7 @@ TEST_F(MasterTest, AnEmployeeAddedThroughTheEditorCanHaveHisTimeCardEntered) {
                    Type(dlg, "EBoxResidentTax", "8500");
                    Type(dlg, "EBoxDependents", "2");
                    auto* g = Child<TExGrid>(dlg, "FSalaryItemGrid");
-                   const int row = ItemRow(g, "無事故手当");
-                   static_cast<TEmployeeEditor*>(dlg)->ToggleSalaryItem(row);
-                   g->SetCells(3, row, "12000");
+                   TypeInCell(g, 3, ItemRow(g, "無事故手当"), "12000", false, TCellEnd::Tab);
                    ClickOK(dlg);
                });
     EXPECT_EQ(departments, (QStringList{"(未指定)", "配送部"})) << "a deleted department is not offered";
@@ -156,9 +179,7 @@ TEST_F(MasterTest, EmployeeEditorRefusesBadInputAndKeepsIt) {
                        pages.push_back(Child<QTabWidget>(dlg, "PageMain")->currentIndex());
                    }
                    reset();
-                   auto* g = Child<TExGrid>(dlg, "FSalaryItemGrid");
-                   static_cast<TEmployeeEditor*>(dlg)->ToggleSalaryItem(1);
-                   g->SetCells(3, 1, "-5");
+                   TypeInCell(Child<TExGrid>(dlg, "FSalaryItemGrid"), 3, 1, "-5", true, TCellEnd::Enter);
                    ClickOK(dlg);
                    EXPECT_TRUE(dlg->isVisible());
                    ClickCancel(dlg);
@@ -172,6 +193,66 @@ TEST_F(MasterTest, EmployeeEditorRefusesBadInputAndKeepsIt) {
     }
     EXPECT_EQ(Messages.back(), "「管理職手当」の金額には0から99,999,999までの整数を入力してください");
     EXPECT_EQ(Data.GetEmployeeCount(), 1) << "nothing was saved";
+}
+
+// What the clerk sees in the item grid on saving is what is stored: an amount typed into a row assigns it (by
+// double click and Enter, by click, typing and Tab, or still being typed when Ctrl+Enter saves), ticking a row
+// brings the item's own amount, unticking takes the amount away, and a reopened employee shows the same.
+TEST_F(MasterTest, AmountsTypedIntoTheItemGridAreKept) {
+    const int health = AddItem("健康保険料", sikDeduction);
+    const int pension = AddItem("厚生年金保険料", sikDeduction);
+    const int commute = AddItem("通勤手当", sikSupply, 5000);
+    auto list = MakeList<TFormEmployeeList>();
+    QStringList shown;
+    auto gridTexts = [](TExGrid* g) {
+        QStringList texts;
+        for (int r = 1; r < g->RowCount(); ++r)
+            texts << g->Cells(0, r) + ":" + g->Cells(3, r);
+        return texts.join(" ");
+    };
+    WithEditor([&] { list->ActionAddEmployeeExecute(); },
+               [&](QWidget* dlg) {
+                   Type(dlg, "EBoxName", "佐藤");
+                   Child<QTabWidget>(dlg, "PageMain")->setCurrentIndex(1);
+                   Type(dlg, "EBoxPrice", "300000");
+                   auto* g = Child<TExGrid>(dlg, "FSalaryItemGrid");
+                   shown << gridTexts(g);
+                   TypeInCell(g, 3, ItemRow(g, "健康保険料"), "14000", true, TCellEnd::Enter);
+                   TypeInCell(g, 3, ItemRow(g, "厚生年金保険料"), "25620", false, TCellEnd::Tab);
+                   ClickCell(g, 0, ItemRow(g, "通勤手当"));
+                   shown << gridTexts(g);
+                   ClickOK(dlg);
+               });
+    ASSERT_TRUE(Messages.empty()) << Messages[0].toStdString();
+    EXPECT_EQ(shown[0], "0: 0: 0:") << "an unassigned row shows no amount";
+    EXPECT_EQ(shown[1], "1:14000 1:25620 1:5000");
+    auto saved = Data.LoadEmployee(1);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->SalaryItems.size(), 3u);
+    EXPECT_EQ(FindByID(saved->SalaryItems, health)->Price, 14000);
+    EXPECT_EQ(FindByID(saved->SalaryItems, pension)->Price, 25620);
+    EXPECT_EQ(FindByID(saved->SalaryItems, commute)->Price, 5000);
+
+    shown.clear();
+    list->Grid()->SetRow(1);
+    WithEditor([&] { list->ActionEditEmployeeExecute(); },
+               [&](QWidget* dlg) {
+                   Child<QTabWidget>(dlg, "PageMain")->setCurrentIndex(1);
+                   auto* g = Child<TExGrid>(dlg, "FSalaryItemGrid");
+                   shown << gridTexts(g);
+                   ClickCell(g, 0, ItemRow(g, "通勤手当"));
+                   shown << gridTexts(g);
+                   TypeInCell(g, 3, ItemRow(g, "厚生年金保険料"), "26000", true, TCellEnd::None);
+                   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+                   if (dlg->isVisible()) ClickCancel(dlg);
+               });
+    ASSERT_TRUE(Messages.empty()) << Messages[0].toStdString();
+    EXPECT_EQ(shown[0], "1:14000 1:25620 1:5000") << "reopened as saved";
+    EXPECT_EQ(shown[1], "1:14000 1:25620 0:") << "unticking takes the amount away";
+    saved = Data.LoadEmployee(1);
+    ASSERT_EQ(saved->SalaryItems.size(), 2u);
+    EXPECT_EQ(FindByID(saved->SalaryItems, pension)->Price, 26000) << "the cell still being typed in was saved";
+    EXPECT_EQ(FindByID(saved->SalaryItems, commute), nullptr);
 }
 
 TEST_F(MasterTest, PaymentAndDeductionLinesAreLimitedToTwenty) {
@@ -456,4 +537,43 @@ TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
                                            "EBoxResidentTaxForAdjust EBoxDependents CBoxHasSpouse "
                                            "CBoxEnabledEmploymentInsurance FSalaryItemGrid 0 EBoxCode");
     EXPECT_EQ(Data.GetEmployeeCount(), 0);
+}
+
+// A box that takes no typing looks so, and what is typed after a click into it reaches no other input: the code
+// stays as it was, and キャンセル asks nothing when nothing was changed.
+TEST_F(MasterTest, KeysTypedIntoTheLeaveDaysBoxReachNoOtherInput) {
+    TEmployee e;
+    e.Name = "山田太郎";
+    e.Code = "7";
+    e.MaxPaidHoliday = 10;
+    e.MaxPaidHolidayAt = EncodeDate(2025, 4, 1);
+    e.BaseSalary = 250000;
+    ASSERT_GT(Data.SaveEmployee(e), 0);
+    auto list = MakeList<TFormEmployeeList>();
+    list->Grid()->SetRow(1);
+    for (bool typing : {false, true}) {
+        QString code, days;
+        bool looksReadOnly = false;
+        Questions.clear();
+        WithEditor([&] { list->ActionEditEmployeeExecute(); },
+                   [&](QWidget* dlg) {
+                       dlg->activateWindow();
+                       EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+                       QTest::qWait(20);
+                       auto* box = Child<QLineEdit>(dlg, "EBoxMaxPaidHoliday");
+                       looksReadOnly = box->palette().color(QPalette::Base) == box->palette().color(QPalette::Window);
+                       if (typing) {
+                           QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+                           QTest::keyClicks(QApplication::focusWidget(), "10");
+                       }
+                       code = Child<QLineEdit>(dlg, "EBoxCode")->text();
+                       days = box->text();
+                       ClickCancel(dlg);
+                   });
+        EXPECT_TRUE(looksReadOnly);
+        EXPECT_EQ(code, "7") << typing;
+        EXPECT_EQ(days, "10") << typing;
+        EXPECT_TRUE(Questions.empty()) << typing << ": " << (Questions.empty() ? "" : Questions[0].toStdString());
+    }
+    EXPECT_EQ(Data.LoadEmployee(e.ID)->Code, "7");
 }

@@ -295,3 +295,46 @@ TEST_F(GeneralTimeCardEditorTest, TheEmployeeListShowsCodesAndDigitsLeaveTheDayA
     EXPECT_EQ(employees, QStringList({"山田 太郎 [001]", "佐藤 花子 [002]"}));
     EXPECT_EQ(dayAfterDigits, "6月 2日");
 }
+
+// 前月 and 翌月 move the day shown: its title, its kind and its card come with it, and saving saves that day
+// (asking first when the card left was changed).
+TEST_F(GeneralTimeCardEditorTest, PriorMonthShowsThatDaysCardAndSavesThatDay) {
+    TTimeCard stored(EmployeeID, EncodeDate(2025, 4, 14));
+    stored.Setting = &Setting;
+    stored.RegularMinutes = 480;
+    stored.WorkTime = TTimeRange(trkWork, EncodeDateTime(2025, 4, 14, 7, 0), EncodeDateTime(2025, 4, 14, 16, 0));
+    ASSERT_EQ(Data.SaveTimeCardWithRelatives(stored), 1);
+    Editor->SetDate(EncodeDate(2025, 5, 14));
+    std::vector<QString> questions;
+    SetQuestionHandler([&](const TQuestion& q) {
+        questions.push_back(q.Text);
+        return TReply{TAnswer::No, {}};
+    });
+    QString title, start, status, titleAfterSave;
+    TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
+        Type(Child<QLineEdit>(dlg, "EBoxStartTime"), "1000"); // a change on 14 May, dropped on いいえ
+        Editor->ButtonPriorMonth->click();
+        title = Child<QLabel>(dlg, "LabelTitle")->text();
+        start = Child<QLineEdit>(dlg, "EBoxStartTime")->text();
+        status = Status();
+        Type(Child<QLineEdit>(dlg, "EBoxEndTime"), "1700");
+        Child<QPushButton>(dlg, "ButtonOK")->click(); // saves 14 April, goes to 15 April
+        titleAfterSave = Child<QLabel>(dlg, "LabelTitle")->text();
+        Child<QPushButton>(dlg, "ButtonCancel")->click();
+    }});
+    EXPECT_FALSE(Editor->Execute());
+    SetQuestionHandler(nullptr);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "変更を保存しますか？");
+    EXPECT_EQ(title, "4月14日(月) の 山田 太郎 [001]");
+    EXPECT_EQ(start, "7:00");
+    EXPECT_EQ(status, "保存済みのデータです");
+    EXPECT_EQ(titleAfterSave, "4月15日(火) の 山田 太郎 [001]");
+    auto april = Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 4, 14));
+    ASSERT_NE(april, nullptr);
+    EXPECT_EQ(april->WorkTime.StartTime, EncodeDateTime(2025, 4, 14, 7, 0));
+    EXPECT_EQ(april->WorkTime.EndTime, EncodeDateTime(2025, 4, 14, 17, 0));
+    EXPECT_EQ(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 5, 14)), nullptr);
+    EXPECT_EQ(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 5, 15)), nullptr);
+}

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/messagedlg.h"
 #include "app/modalsteps.h"
@@ -154,6 +155,30 @@ TEST_F(SalaryEditorTest, TheConfirmBoxSettlesTheStatus) {
         }
         EXPECT_EQ(Salary->Status, c.saved);
     }
+}
+
+// Opened on a confirmed salary, the keyboard starts on the confirm box, not on キャンセル: Space unticks it and
+// Enter saves (保存 is the default button however the editor was opened).
+TEST_F(SalaryEditorTest, TheKeyboardStartsOnTheConfirmBoxAndEnterSaves) {
+    Salary->Status = dsStored;
+    QString focused;
+    bool okDefault = false, cancelDefault = true;
+    const bool saved = Run([&](QWidget* dlg) {
+        Activate(dlg);
+        QTest::qWait(30); // the first input takes the focus after the dialog is shown
+        QWidget* focus = QApplication::focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        okDefault = Editor->ButtonOK()->isDefault();
+        cancelDefault = Editor->ButtonCancel()->isDefault();
+        if (focus) QTest::keyClick(focus, Qt::Key_Space);
+        if (QWidget* now = QApplication::focusWidget()) QTest::keyClick(now, Qt::Key_Return);
+        if (Editor->isVisible()) Editor->ButtonCancel()->click();
+    });
+    EXPECT_EQ(focused, "CBoxStatus");
+    EXPECT_TRUE(okDefault);
+    EXPECT_FALSE(cancelDefault);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Salary->Status, dsEditing);
 }
 
 TEST_F(SalaryEditorTest, TotalsShowThePeriodAndTheMonthlyExcessOnlyWhenItIsOn) {

@@ -7,8 +7,11 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QPageSize>
 
 #include "app/formcreate.h"
+#include "app/localsetting.h"
 #include "app/modalsteps.h"
 #include "app/navigation.h"
 #include "controls/ansicodepage.h"
@@ -20,6 +23,9 @@
 #include "screens/salaryfixture.h"
 
 namespace {
+
+// How high pdftotext makes a word's box for each point of its font size (the font's ascent and descent).
+constexpr double MinBoxPerPoint = 1.0;
 
 QString Money(double v) {
     return QString::fromStdString(FormatFloat(",0", v));
@@ -59,9 +65,10 @@ TEST_F(SalaryListTest, MonthLedgerListsEveryoneWithASalaryAndItsTotalsAddUp) {
     EXPECT_EQ(list->GetPrintTitle(), "2025年5月度 賃金台帳");
     ASSERT_EQ(g->RowCount(), 2 + 3 + 1) << "the enrolled two and the retired one with a salary";
     EXPECT_GE(list->RowOfEmployee(retired), 0);
-    EXPECT_EQ(Cell(list.get(), 1, list->TotalRow()), "合計");
-    EXPECT_EQ(Cell(list.get(), 1, list->RowOfEmployee(enrolled)), "山田 太郎 [男]");
-    EXPECT_EQ(Cell(list.get(), 2, list->RowOfEmployee(retired)), "確定済");
+    EXPECT_EQ(Cell(list.get(), TFormSalaryListByMonth::NameCol, list->TotalRow()), "合計");
+    EXPECT_EQ(Cell(list.get(), TFormSalaryListByMonth::NameCol, list->RowOfEmployee(enrolled)), "山田 太郎");
+    EXPECT_EQ(Cell(list.get(), TFormSalaryListByMonth::SexCol, list->RowOfEmployee(enrolled)), "男");
+    EXPECT_EQ(Cell(list.get(), TFormSalaryListByMonth::StatusCol, list->RowOfEmployee(retired)), "確定済");
     EXPECT_EQ(Cell(list.get(), list->ColOf("総支給額"), list->RowOfEmployee(noSalary)), "");
     EXPECT_GT(g->ColWidths(list->ColOf("固定残業")), 0) << "one salary has a fixed overtime allowance";
 
@@ -223,24 +230,100 @@ TEST_F(SalaryListTest, TimeCardListOpensTheAttendanceMonth) {
     Navigation().OnShowTimeCardsByEmployee = nullptr;
 }
 
-TEST_F(SalaryListTest, ExportWritesTheLedgerWithoutTheGroupRowInTheAnsiCodePage) {
+// The ledger's CSV adds up in a spreadsheet: one caption row with the units, the code, the name and the sex in
+// columns of their own (two employees of the same name told apart), plain numbers, the period with its year; in
+// Shift_JIS, or in UTF-8 with a byte order mark when the settings say so.
+TEST_F(SalaryListTest, LedgerCsvIsPlainNumbersWithCodesAndUnits) {
+    std::vector<int> ids;
+    for (const char* code : {"S01", "S02"}) {
+        const int id = AddPaidEmployee("清水 誠", 300000);
+        TEmployee e;
+        ASSERT_TRUE(Data.LoadEmployee(id, e));
+        e.Code = code;
+        ASSERT_GT(Data.SaveEmployee(e), 0);
+        WorkMonth(id, 2025, 5);
+        StoreSalary(id, 2025, 5);
+        ids.push_back(id);
+    }
+    Month = OpenMonth(2025, 5);
+    EXPECT_EQ(Cell(Month.get(), TFormSalaryListByMonth::CodeCol, Month->RowOfEmployee(ids[1])), "S02");
+    auto exported = [&](const char* name) {
+        const QString file = QString::fromStdString(Folder.File(name));
+        Month->ExportToFile(file);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray ansi = exported("ledger.csv");
+    const QString text = QString::fromStdString(AnsiToUtf8(std::string_view(ansi.constData(), size_t(ansi.size()))));
+    const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 2 + 1) << "the captions, the two employees and the totals";
+    const QStringList captions = lines[0].split(',');
+    EXPECT_TRUE(lines[0].startsWith("コード,従業員名,性別,入力,出勤日数(日),")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("差引支給額(円),賃金計算期間,時間外労働時間(分),休日労働時間(分),深夜労働時間(分)"));
+    EXPECT_TRUE(lines[1].startsWith("S01,\"清水 誠\",男,,5,")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("S02,\"清水 誠\",男,,5,")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(",合計,,")) << lines[3].toStdString();
+    auto field = [&](int line, const QString& caption) { return lines[line].split(',').value(captions.indexOf(caption)); };
+    EXPECT_EQ(field(1, "基本給(円)"), "300000");
+    EXPECT_EQ(field(1, "時間外労働時間(分)"), "300");
+    EXPECT_EQ(field(1, "賃金計算期間"), "2025/4/21～2025/5/20");
+    // The totals row is the sum of the rows, as a spreadsheet would add them.
+    for (const char* caption : {"基本給(円)", "総支給額(円)", "差引支給額(円)", "時間外労働時間(分)"}) {
+        const QString value = field(1, caption);
+        EXPECT_FALSE(value.isEmpty()) << caption;
+        EXPECT_EQ(field(3, caption).toLongLong(), field(1, caption).toLongLong() + field(2, caption).toLongLong())
+            << caption;
+        for (QChar c : field(3, caption))
+            EXPECT_TRUE(c.isDigit()) << caption << ": " << field(3, caption).toStdString();
+    }
+
+    Local->Write(LocalKeys::Export::CsvEncoding, 1);
+    const QByteArray utf8 = exported("ledger-utf8.csv");
+    ASSERT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(utf8.mid(3)), text);
+}
+
+// The printed month ledger stays readable: its text is never under 7 points on paper; the items run over
+// further pages, each with the code and the name in front.
+TEST_F(SalaryListTest, PrintedLedgerIsReadableAndRepeatsWhoEachRowIs) {
     const int id = AddPaidEmployee("山田 太郎");
+    TEmployee e;
+    ASSERT_TRUE(Data.LoadEmployee(id, e));
+    e.Code = "E77";
+    ASSERT_GT(Data.SaveEmployee(e), 0);
     WorkMonth(id, 2025, 5);
     StoreSalary(id, 2025, 5);
     Month = OpenMonth(2025, 5);
-    const QString file = QString::fromStdString(Folder.File("ledger.csv"));
-    Month->ExportToFile(file);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    const QStringList lines =
-        QString::fromStdString(AnsiToUtf8(std::string_view(bytes.constData(), size_t(bytes.size()))))
-            .split("\r\n", Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 1 + 1 + 1) << "the captions, the employee and the totals";
-    EXPECT_TRUE(lines[0].startsWith("従業員名,入力,出勤日数,")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].contains("差引支給額,賃金計算期間,時間外労働時間,休日労働時間,深夜労働時間"));
-    EXPECT_TRUE(lines[1].startsWith("\"山田 太郎 [男]\",,5日,")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith("合計,"));
+    const QString pdf = QString::fromStdString(Folder.File("ledger-size.pdf"));
+    QPrinter& printer = Month->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    TSalaryPrintParam param;
+    param.PrintType = sptSalaryList;
+    Month->PrintSalaries(printer, param);
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_GE(pages.size(), 2) << "38 columns do not fit one readable A4 page";
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains("E77")) << page.toStdString();
+        EXPECT_TRUE(page.contains(Plain("山田 太郎"))) << page.toStdString();
+    }
+    EXPECT_TRUE(pages.join("").contains(Plain("差引支給額")));
+    // The words' boxes, in points: a line of 7-point text is at least 7 points high.
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)<");
+    double smallest = 1000;
+    int words = 0;
+    for (auto it = word.globalMatch(boxes); it.hasNext(); ++words) {
+        const auto m = it.next();
+        smallest = std::min(smallest, m.captured(2).toDouble() - m.captured(1).toDouble());
+    }
+    ASSERT_GT(words, 50);
+    EXPECT_GE(smallest, 7.0 * MinBoxPerPoint) << "the smallest printed word is " << smallest << " points high";
 }
 
 TEST_F(SalaryListTest, PrintedLedgerCarriesTheTitleAndTheFigures) {

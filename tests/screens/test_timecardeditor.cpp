@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/modalsteps.h"
+#include "app/questions.h"
 #include "app/screenregistry.h"
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"
@@ -68,10 +69,16 @@ TEST_F(TimeCardEditorTest, TypingRecalculatesAndOKHandsBackTheCard) {
     EXPECT_EQ(card.GetWorkDetail(wtkNormal), 480);
 }
 
-TEST_F(TimeCardEditorTest, BoxesAreRewrittenWhenLeftAndLateEndsMoveToTheNextDay) {
+TEST_F(TimeCardEditorTest, BoxesAreRewrittenWhenLeftAndRefuseWhatIsNoTime) {
     TTimeCard card = DayShift(EmployeeID);
     Editor->SetTimeCard(&card);
-    QString startShown, endShown, endDay, lettersKept;
+    std::vector<QString> messages;
+    SetQuestionHandler([&](const TQuestion& q) {
+        messages.push_back(q.Text);
+        return TReply{TAnswer::OK, {}};
+    });
+    QString startShown, lettersKept, refusedShown;
+    bool focusKept = false;
     TModalSteps steps({[&](QWidget* dlg) {
         Activate(dlg);
         auto* start = Child<QLineEdit>(dlg, "EBoxStartTime");
@@ -81,21 +88,24 @@ TEST_F(TimeCardEditorTest, BoxesAreRewrittenWhenLeftAndLateEndsMoveToTheNextDay)
         QTest::keyClicks(start, "5");
         lettersKept = start->text();
         Type(start, "975");
-        QTest::keyClick(start, Qt::Key_Tab); // leaving rewrites without carrying
+        QTest::keyClick(start, Qt::Key_Tab); // 9:75 is no time: refused, and the box keeps the focus
+        QTest::qWait(50);
+        refusedShown = start->text();
+        focusKept = QApplication::focusWidget() == start;
+        QTest::keyClicks(QApplication::focusWidget(), "1015"); // the whole text was selected again
+        QTest::keyClick(start, Qt::Key_Tab);
         startShown = start->text();
-        auto* end = Child<QLineEdit>(dlg, "EBoxEndTime");
-        Type(end, "2530");
-        endShown = end->text();
-        endDay = Child<QComboBox>(dlg, "ComboEndDate")->currentText();
         Child<QPushButton>(dlg, "ButtonOK")->click();
     }});
     ASSERT_TRUE(Editor->Execute());
+    SetQuestionHandler(nullptr);
     EXPECT_EQ(lettersKept, "85");
-    EXPECT_EQ(startShown, "9:75");
+    EXPECT_EQ(refusedShown, "975");
+    EXPECT_TRUE(focusKept);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "「975」は時刻として読めません。\r\n0:00～23:59の時刻を「930」または「9:30」のように入力してください");
+    EXPECT_EQ(startShown, "10:15");
     EXPECT_EQ(card.WorkTime.StartTime, Day.AddMinutes(10 * 60 + 15));
-    EXPECT_EQ(endShown, "1:30");
-    EXPECT_EQ(endDay.trimmed(), "10日");
-    EXPECT_EQ(card.WorkTime.EndTime, Day.AddDays(1).AddMinutes(90));
 }
 
 TEST_F(TimeCardEditorTest, HalfDayLeaveAndUnworkedHoliday) {

@@ -122,7 +122,10 @@ TEST_F(EditorEntryTest, ASpanOfMoreThanADayIsConfirmedBeforeSaving) {
     bool stayed = false;
     TModalSteps steps({[&](QWidget* dlg) {
         Activate(dlg);
-        Type(Child<QLineEdit>(dlg, "EBoxEndTime"), "3400"); // 10:00 on the next day: 25 hours
+        // 10:00 on the next day: 25 hours (a time after the start stays on its day until another is chosen).
+        Type(Child<QLineEdit>(dlg, "EBoxEndTime"), "1000");
+        auto* endDay = Child<QComboBox>(dlg, "ComboEndDate");
+        endDay->setCurrentIndex(endDay->findData(Day.DayNumber() + 1));
         warning = Child<QLabel>(dlg, "LabelSummaryError")->text();
         Confirm = false;
         Child<QPushButton>(dlg, "ButtonOK")->click();
@@ -287,7 +290,7 @@ TEST_F(EditorEntryTest, TheBreakdownFollowsEveryKeystroke) {
         auto* end = Child<QLineEdit>(dlg, "EBoxEndTime");
         end->setFocus();
         TypeHere("19"); // 0:19 so far: a reversed span
-        TypeHere("3");  // 1:93, carried to 2:33
+        TypeHere("3");  // 1:93 is no time: the span stays as it was
         TypeHere("0");  // 19:30
         memo = Child<QPlainTextEdit>(dlg, "MemoCalc")->toPlainText();
         barEnd = Child<TTimeCardTimeline>(dlg, "Timeline")->Segments().back().End;
@@ -298,4 +301,129 @@ TEST_F(EditorEntryTest, TheBreakdownFollowsEveryKeystroke) {
     EXPECT_TRUE(memo.contains("総労働時間:630分")) << memo.toStdString();
     EXPECT_TRUE(memo.contains("法定外残業時間時間:150分"));
     EXPECT_EQ(barEnd, Day.AddMinutes(19 * 60 + 30));
+}
+
+// A click into the box that has the focus selects its whole text as the focus does: "1030" typed after it is
+// 10:30, never inserted into "9:00".
+TEST_F(EditorEntryTest, AClickIntoTheFocusedBoxSelectsItsWholeText) {
+    TTimeCard card = Shift(EmployeeID, 9 * 60, 18 * 60);
+    Editor->SetTimeCard(&card);
+    QString typed;
+    TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
+        auto* start = Child<QLineEdit>(dlg, "EBoxStartTime");
+        start->setFocus();
+        QTest::qWait(20);
+        // Two clicks, between the digits, as a clerk clicks to correct the time.
+        QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center() + QPoint(4, 0));
+        QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center() - QPoint(4, 0));
+        TypeHere("1030");
+        typed = start->text();
+        QTest::keyClick(start, Qt::Key_Tab);
+        Child<QPushButton>(dlg, "ButtonOK")->click();
+    }});
+    ASSERT_TRUE(Editor->Execute());
+    EXPECT_EQ(typed, "1030");
+    EXPECT_EQ(card.WorkTime.StartTime, Day.AddMinutes(10 * 60 + 30));
+}
+
+// What is no time of the day is refused where it was typed, in a clock box and in a duration box, and OK does
+// not save it as another time.
+TEST_F(EditorEntryTest, ATextThatIsNoTimeIsRefusedAndTheBoxKeepsTheFocus) {
+    struct {
+        const char* box;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"EBoxStartTime", "25:00", "「25:00」は時刻として読めません。"},
+        {"EBoxEndTime", "9:60", "「9:60」は時刻として読めません。"},
+        {"EBoxStartTime", "99999", "「99999」は時刻として読めません。"},
+        {"EBoxLateComing", "2460", "「2460」は時間として読めません。"},
+        {"EBoxEndTime", "", "時刻を入力してください"},
+    };
+    for (const auto& c : cases) {
+        TTimeCard card = Shift(EmployeeID, 9 * 60, 18 * 60);
+        Editor->SetTimeCard(&card);
+        Questions.clear();
+        QWidget* focusAfterTab = nullptr;
+        QString shown;
+        bool stayedOnOK = false;
+        TModalSteps steps({[&](QWidget* dlg) {
+            Activate(dlg);
+            auto* box = Child<QLineEdit>(dlg, c.box);
+            box->setFocus();
+            QTest::qWait(20);
+            QTest::keyClick(box, Qt::Key_Backspace);
+            TypeHere(c.typed);
+            QTest::keyClick(box, Qt::Key_Tab);
+            QTest::qWait(50);
+            focusAfterTab = QApplication::focusWidget();
+            shown = box->text();
+            Child<QPushButton>(dlg, "ButtonOK")->click();
+            stayedOnOK = dlg->isVisible();
+            SaveAnswer = TAnswer::No;
+            Child<QPushButton>(dlg, "ButtonCancel")->click();
+        }});
+        EXPECT_FALSE(Editor->Execute()) << c.typed;
+        EXPECT_EQ(shown, c.typed);
+        EXPECT_EQ(focusAfterTab->objectName(), c.box) << c.typed;
+        EXPECT_TRUE(stayedOnOK) << c.typed;
+        ASSERT_GE(Questions.size(), 2u) << c.typed;
+        EXPECT_TRUE(Questions[0].startsWith(c.message)) << Questions[0].toStdString();
+        EXPECT_TRUE(Questions[1].startsWith(c.message)) << "OK refuses it too: " << Questions[1].toStdString();
+        EXPECT_EQ(card.WorkTime.StartTime, Day.AddHours(9));
+        EXPECT_EQ(card.WorkTime.EndTime, Day.AddHours(18));
+    }
+}
+
+// A night shift is typed as it reads: the end and the break after midnight move to the next day by themselves,
+// and back when the end no longer lies before the start.
+TEST_F(EditorEntryTest, ANightShiftTakesNoDayClicks) {
+    TTimeCard card = Shift(EmployeeID, 9 * 60, 18 * 60);
+    card.Breaks.emplace_back(trkBreak, Day.AddHours(12), Day.AddHours(13));
+    Editor->SetTimeCard(&card);
+    QString endDayShown, breakDayShown, activeShown, backDay;
+    TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
+        auto* row = dlg->findChild<TTimeRangeEdit*>();
+        Type(Child<QLineEdit>(dlg, "EBoxStartTime"), "2100");
+        Type(Child<QLineEdit>(dlg, "EBoxEndTime"), "800");
+        Type(row->EBoxStartTime, "200");
+        Type(row->EBoxEndTime, "300");
+        QTest::keyClick(row->EBoxEndTime, Qt::Key_Tab);
+        endDayShown = Child<QComboBox>(dlg, "ComboEndDate")->currentText().trimmed();
+        breakDayShown = row->ComboStartDate->currentText().trimmed();
+        activeShown = Summary(dlg, "労働時間");
+        Child<QPushButton>(dlg, "ButtonOK")->click();
+    }});
+    ASSERT_TRUE(Editor->Execute());
+    EXPECT_EQ(endDayShown, "10日");
+    EXPECT_EQ(breakDayShown, "10日");
+    EXPECT_EQ(activeShown, "10:00");
+    EXPECT_EQ(card.WorkTime.StartTime, Day.AddHours(21));
+    EXPECT_EQ(card.WorkTime.EndTime, Day.AddDays(1).AddHours(8));
+    ASSERT_EQ(card.Breaks.size(), 1u);
+    EXPECT_EQ(card.Breaks[0].StartTime, Day.AddDays(1).AddHours(2));
+    EXPECT_EQ(card.Breaks[0].EndTime, Day.AddDays(1).AddHours(3));
+
+    // Back to a day shift: the end returns to the card's day.
+    TModalSteps back({[&](QWidget* dlg) {
+        Activate(dlg);
+        Type(Child<QLineEdit>(dlg, "EBoxStartTime"), "600");
+        auto* row = dlg->findChild<TTimeRangeEdit*>();
+        Type(row->EBoxStartTime, "700");
+        Type(row->EBoxEndTime, "730");
+        QTest::keyClick(row->EBoxEndTime, Qt::Key_Tab);
+        backDay = Child<QComboBox>(dlg, "ComboEndDate")->currentText().trimmed();
+        Child<QPushButton>(dlg, "ButtonOK")->click();
+        if (dlg->isVisible()) {
+            SaveAnswer = TAnswer::No;
+            Child<QPushButton>(dlg, "ButtonCancel")->click();
+        }
+    }});
+    Editor->SetTimeCard(&card);
+    Editor->Execute();
+    EXPECT_EQ(backDay, "9日");
+    EXPECT_EQ(card.WorkTime.EndTime, Day.AddHours(8));
+    EXPECT_EQ(card.Breaks[0].StartTime, Day.AddHours(7));
 }

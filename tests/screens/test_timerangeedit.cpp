@@ -27,24 +27,17 @@ TEST(TimeRangeEdit, TypedTimesWriteIntoTheBreakAtOnce) {
         QTest::keyClicks(row.EBoxStartTime, key);
         seen.push_back(range.StartTime);
     }
-    EXPECT_EQ(seen, (std::vector<TDateTime>{Day.AddMinutes(9), Day.AddMinutes(93), Day.AddMinutes(570)}));
-    EXPECT_EQ(changes, 3);
+    // "93" is no time (0:93): the range keeps 0:09 until "930" reads as 9:30.
+    EXPECT_EQ(seen, (std::vector<TDateTime>{Day.AddMinutes(9), Day.AddMinutes(9), Day.AddMinutes(570)}));
+    EXPECT_EQ(changes, 2);
 
-    row.EBoxEndTime->setText("2400"); // the day stays: only its selector moves it
-    EXPECT_EQ(range.EndTime, Day);
+    for (const char* refused : {"2400", "2530", "975", "-5", "9.5", "12345", "9:3:0"}) {
+        row.EBoxEndTime->setText(refused);
+        EXPECT_EQ(range.EndTime, Day.AddHours(13)) << refused;
+    }
+    row.EBoxEndTime->setText("1330");
     row.ComboEndDate->setCurrentIndex(row.ComboEndDate->findData(Day.DayNumber() + 1));
-    EXPECT_EQ(range.EndTime, Day.AddDays(1));
-
-    row.EBoxEndTime->setText("1300");
-    row.EBoxEndTime->setText("-5"); // can be typed, changes nothing
-    EXPECT_EQ(range.EndTime, Day.AddDays(1).AddHours(13));
-    row.show();
-    row.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&row));
-    row.EBoxEndTime->setFocus();
-    row.EBoxStartTime->setFocus(); // leaving rewrites the box, which applies 0:00
-    EXPECT_EQ(row.EBoxEndTime->text(), "0:00");
-    EXPECT_EQ(range.EndTime, Day.AddDays(1)); // 0:00 of the day chosen
+    EXPECT_EQ(range.EndTime, Day.AddDays(1).AddMinutes(13 * 60 + 30));
 
     TTimeRange outside(trkBreak, Day.AddDays(20).AddHours(1), Day.AddDays(20).AddHours(2));
     row.SetTimeRange(&outside);

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "screens/timecards/timetext.h"
@@ -34,6 +35,31 @@ TEST(TimeText, DigitRule) {
         if (c.ok) {
             EXPECT_EQ(h, c.hours) << c.text;
             EXPECT_EQ(m, c.minutes) << c.text;
+        }
+    }
+}
+
+// What a time box takes: a clock time of the day, typed as digits or with one colon; nothing is turned into
+// another time.
+TEST(TimeText, BoxesReadOnlyTimesOfTheDay) {
+    struct Case {
+        const char* text;
+        int hours, minutes; // -1: refused
+    } cases[] = {
+        {"930", 9, 30},  {"9:30", 9, 30},  {"0930", 9, 30}, {"5", 0, 5},     {"1030", 10, 30}, {"2359", 23, 59},
+        {"0:00", 0, 0},  {"23:59", 23, 59}, {"2400", -1, 0}, {"25:00", -1, 0}, {"9:60", -1, 0},  {"975", -1, 0},
+        {"99999", -1, 0}, {"12345", -1, 0}, {"9:5", -1, 0},  {"9:", -1, 0},    {":930", -1, 0},  {"123:45", -1, 0},
+        {"9.5", -1, 0},  {"-5", -1, 0},    {"", -1, 0},     {"9:3:0", -1, 0},
+    };
+    for (const auto& c : cases) {
+        int h = -1, m = -1;
+        EXPECT_EQ(ReadTimeText(c.text, h, m), c.hours >= 0) << c.text;
+        if (c.hours >= 0) {
+            EXPECT_EQ(h, c.hours) << c.text;
+            EXPECT_EQ(m, c.minutes) << c.text;
+            EXPECT_EQ(TimeBoxText(c.text), fmt::format("{}:{:02d}", c.hours, c.minutes)) << c.text;
+        } else {
+            EXPECT_EQ(TimeBoxText(c.text), c.text) << "a refused text is left as typed";
         }
     }
 }

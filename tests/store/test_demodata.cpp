@@ -68,10 +68,24 @@ TEST(DemoData, SameSeedSameFileAndConsistentRecords) {
                                         {SqlDate(c->Date)}),
                   c->MonthOverMinutes);
     }
+    // The stored salary adds up from its own stored lines (summed here by the data file, not by the loader).
     auto salary = data.LoadSalary(1, 2025, 4);
     ASSERT_TRUE(salary);
-    EXPECT_EQ(salary->TotalPayment.Price,
-              Sql(data).GetFloatValue("SELECT totalPayment FROM salaries WHERE employeeId=1 AND y=2025 AND m=4"));
+    const char* const where = " FROM salaries WHERE companyId=1 AND employeeId=1 AND y=2025 AND m=4";
+    const auto column = [&](const std::string& expression) {
+        return Sql(data).GetFloatValue("SELECT " + expression + where);
+    };
+    const auto items = [&](int kind) {
+        return Sql(data).GetFloatValue("SELECT TOTAL(price) FROM salary_details WHERE companyId=1 AND employeeId=1 "
+                                       "AND y=2025 AND m=4 AND deleted=0 AND kind=? AND NOT salaryItemId BETWEEN 1000 AND 1999",
+                                       {kind});
+    };
+    const double supply = column("baseSalary+totalOver+overMinimum+absenceDeduction+lateAndEarly") + items(sikSupply);
+    const double deduction = column("incomeTax+residentTax+employmentInsurance") + items(sikDeduction);
+    EXPECT_GT(supply, 0);
+    EXPECT_EQ(salary->TotalSupply.Price, supply);
+    EXPECT_EQ(salary->TotalDeduction.Price, deduction);
+    EXPECT_EQ(salary->TotalPayment.Price, supply - deduction);
 }
 
 TEST(DemoData, PublicHolidaysOfAYear) {

@@ -269,9 +269,81 @@ TEST_F(SalaryTest, HolidaysCountAsDaysAtWorkOnlyWhenWorked) {
         StoreCard(D(2025, 6, 2).AddDays(int(i)), cases[i].kind, cases[i].rate, cases[i].active);
     auto s = Computed(2025, 6);
     EXPECT_DOUBLE_EQ(s->Score.WorkDays, 4.5);
+    EXPECT_DOUBLE_EQ(s->Score.HolidayWorkDays, 2);
     EXPECT_DOUBLE_EQ(s->Score.PaidHolidays, 1.5);
-    EXPECT_EQ(s->BaseSalary.Price, 12000 * (4.5 + 1.5));
-    EXPECT_EQ(s->BaseSalary.Memo, "12,000x(4.5+有1.5日)");
+    // The day wage pays the working days and the leave, not the two holidays worked (their premium lines do).
+    EXPECT_EQ(s->BaseSalary.Price, 12000 * (2.5 + 1.5));
+    EXPECT_EQ(s->BaseSalary.Memo, "12,000x(2.5+有1.5日)");
+}
+
+// One day of each kind through the score and the salary, for each way of paying. A daily or hourly wage pays
+// the working days and the leave taken; a holiday worked is paid once, by its premium line; a day not worked is
+// simply not paid (no absence deduction), while a monthly salary is reduced for it.
+TEST_F(SalaryTest, EachKindOfDayIsPaidOnceByEachWayOfPaying) {
+    struct Day {
+        const char* name;
+        TBusinessKind kind;
+        double rate;
+        int normal, inLegal, holiday; // the card's minutes by category
+    } days[] = {
+        {"working day", bkNormal, 1, 480, 0, 0},
+        {"scheduled holiday worked", bkScheduledHoliday, 1, 0, 480, 0},
+        {"statutory holiday worked", bkLegalHoliday, 1, 0, 0, 480},
+        {"paid leave", bkPaidHoliday, 1, 0, 0, 0},
+        {"half a day of paid leave", bkPaidHoliday, 0.5, 240, 0, 0},
+        {"absence", bkAbsence, 1, 0, 0, 0},
+    };
+    struct Pay {
+        TBaseSalaryType type;
+        int amount;
+        // Per day above: the base pay, the in-legal and holiday premium lines, the absence line (monthly: by the
+        // unit price, checked below).
+        int base[6];
+        int inLegalPremium[6];
+        int holidayPremium[6];
+        bool absenceDeducted;
+    } pays[] = {
+        // 12,000 a day is 1,500 an hour on 480 scheduled minutes; holiday work at 1.35.
+        {bstDaily, 12000, {12000, 0, 0, 12000, 12000, 0}, {0, 12000, 0, 0, 0, 0}, {0, 0, 16200, 0, 0, 0}, false},
+        {bstPart, 1500, {12000, 0, 0, 12000, 12000, 0}, {0, 12000, 0, 0, 0, 0}, {0, 0, 16200, 0, 0, 0}, false},
+        {bstBase, 300000, {300000, 300000, 300000, 300000, 300000, 300000}, {}, {}, true},
+    };
+    TEmployee e;
+    e.Name = "日給";
+    e.RegularMinutes = 480;
+    e.EnabledEmploymentInsurance = false;
+    ASSERT_EQ(Data.SaveEmployee(e), 2);
+    for (const Pay& pay : pays) {
+        e.BaseSalaryType = pay.type;
+        e.DailySalary = pay.type == bstDaily ? pay.amount : 0;
+        e.PerHour = pay.type == bstPart ? pay.amount : 0;
+        e.BaseSalary = pay.type == bstBase ? pay.amount : 0;
+        for (size_t i = 0; i < std::size(days); ++i) {
+            const Day& d = days[i];
+            SCOPED_TRACE(std::string(d.name) + " / type " + std::to_string(pay.type));
+            Sql(Data).ExecSQL("DELETE FROM timecards");
+            const int active = d.normal + d.inLegal + d.holiday;
+            Sql(Data).ExecSQL("REPLACE INTO timecards(companyId,employeeId,date,businessKind,dayRate,activeMinutes,"
+                              "regularMinutes,work_normal,work_overInLegal,work_legalHoliday,deleted) "
+                              "VALUES(1,2,'2025-06-07',?,?,?,480,?,?,?,0)",
+                              {int(d.kind), d.rate, active, d.normal, d.inLegal, d.holiday});
+            TSalary s(2, 2025, 6);
+            s.Setting = &Setting;
+            s.ApplyEmployee(&e);
+            Data.BuildSalaryScore(s);
+            s.Score.AvgRegularMinutes = 9600; // 160 hours a month: a monthly unit price of 1,875
+            s.ApplyScore();
+            EXPECT_EQ(s.BaseSalary.Price, pay.base[i]);
+            if (pay.type != bstBase) {
+                EXPECT_EQ(s.OverItems[wtkOverInLegal].Price, pay.inLegalPremium[i]);
+                EXPECT_EQ(s.OverItems[wtkLegalHoliday].Price, pay.holidayPremium[i]);
+            }
+            const int absent = d.kind == bkAbsence && pay.absenceDeducted ? -15000 : 0; // 8 h × 1,875
+            EXPECT_EQ(s.Absence.Price, absent);
+            EXPECT_EQ(s.TotalBase.Price,
+                      pay.base[i] + s.TotalOver.Price + absent);
+        }
+    }
 }
 
 TEST_F(SalaryTest, PaidHolidayBalanceRunsFromTheLastGrant) {

@@ -285,6 +285,29 @@ TEST_F(TimeCardTest, SavingWithRelativesIsOneTransaction) {
     EXPECT_EQ(Stored("activeMinutes", D(2025, 8, 18)), 240);
 }
 
+// A save that fails inside a larger transaction which carries on takes back all of its own writes and nothing
+// else: the card whose breaks could not be written is absent, the cards saved before and after it stay.
+TEST_F(TimeCardTest, AFailedInnerSaveLeavesItsRecordAbsent) {
+    Sql(Data).ExecSQL("CREATE TRIGGER fail_breaks BEFORE INSERT ON timecard_details WHEN NEW.date='2025-08-19' "
+                      "BEGIN SELECT RAISE(ABORT, 'test failure'); END");
+    TTimeCard before = Card(D(2025, 8, 18), 8, 17, {{12, 13}});
+    TTimeCard failing = Card(D(2025, 8, 19), 8, 17, {{12, 13}});
+    TTimeCard after = Card(D(2025, 8, 20), 8, 17, {{12, 13}});
+    std::vector<int> results;
+    Data.InTransaction([&] {
+        for (TTimeCard* c : {&before, &failing, &after})
+            results.push_back(Data.SaveTimeCard(*c));
+    });
+    EXPECT_EQ(results, (std::vector<int>{1, -1, 1}));
+    TTimeCard loaded;
+    EXPECT_FALSE(Data.LoadTimeCard(1, D(2025, 8, 19), loaded));
+    EXPECT_EQ(Sql(Data).GetRecordCount("timecards", "date='2025-08-19'"), 0);
+    EXPECT_TRUE(Data.LoadTimeCard(1, D(2025, 8, 18), loaded));
+    EXPECT_EQ(loaded.Breaks.size(), 1u);
+    EXPECT_TRUE(Data.LoadTimeCard(1, D(2025, 8, 20), loaded));
+    EXPECT_EQ(loaded.Breaks.size(), 1u);
+}
+
 TEST_F(TimeCardTest, StatusAndPaidLeaveQueriesStayWithinTheCompany) {
     Put(Card(D(2025, 6, 2), 0, 0, {}, bkPaidHoliday));
     TTimeCard half = Card(D(2025, 6, 3), 8, 12, {}, bkPaidHoliday);

@@ -27,10 +27,16 @@ private:
 
 enum TShift { shDay, shNight, shEarly, shOffice, shPart };
 
+// Employees who show the labour-law checks: a driver who breaks the drivers' standard in the last pay period's
+// first two weeks, one who works long hours all year, one who works two statutory holidays in a row, and two who
+// took no paid leave in the grant year that is about to end.
+enum TDemoPattern { dpNone, dpBreaks, dpLongHours, dpHolidays, dpNoLeave };
+
 struct TProfile {
     TShift Shift = shDay;
     bool Driver = true;
     int CommissionItem = 0;
+    TDemoPattern Pattern = dpNone;
 };
 
 const char* const FamilyNames[] = {"佐藤", "鈴木", "高橋",   "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤",
@@ -185,6 +191,18 @@ private:
             } else if (i % 7 == 3) {
                 p.Shift = shEarly;
             }
+            if (n >= 8) {
+                if (i == 0) p.Pattern = dpBreaks;
+                if (i == 2) p.Pattern = dpLongHours;
+                if (i == 5) p.Pattern = dpHolidays;
+                if (i == 4 || i == 7) {
+                    // Grant years that end 2 and 40 days after the last day: 5 days still to take.
+                    p.Pattern = dpNoLeave;
+                    e->EnterDate = IncMonth(FUntil.AddDays(i == 4 ? 3 : 41), -6 - 12 * (i == 4 ? 8 : 5));
+                }
+            }
+            e->IsDriver = p.Driver;
+            if (p.Shift == shPart) e->WeeklyWorkDays = 4;
             e->DepartmentID = p.Shift == shOffice || p.Shift == shPart ? 3 : (i % 6 == 0 ? 2 : 1);
             if (p.Shift == shPart) {
                 e->BaseSalaryType = bstPart;
@@ -293,14 +311,53 @@ private:
         c.LeaveEarlyMinutes = early;
     }
 
+    // The shifts of the demo drivers who break or come near the drivers' standard; false for any other day.
+    bool DemoShift(TTimeCard& c, const TProfile& p) {
+        const int h = 60;
+        if (p.Pattern == dpLongHours) {
+            // 12:30 of restraint every working day: the month's restraint and the year's overtime come near.
+            Work(c, 5 * h + 30, 18 * h, {{12 * h, 13 * h}});
+            return true;
+        }
+        const TPeriod last = FSetting.PeriodOf(FUntil);
+        if (p.Pattern != dpBreaks || c.Date < last.Start || c.Date > last.Start.AddDays(13)) return false;
+        switch (DayOfWeek(c.Date)) {
+        case 2: // 15:30 of restraint
+            Work(c, 5 * h, 20 * h + 30, {{12 * h, 13 * h}});
+            return true;
+        case 3: // the week's second day beyond 14 hours
+            Work(c, 6 * h, 20 * h + 30, {{12 * h, 13 * h}});
+            return true;
+        case 4: // the third, ending 21:30 ...
+            Work(c, 6 * h + 30, 21 * h + 30, {{12 * h, 13 * h}});
+            return true;
+        case 5: // ... and a rest of 8:30 before 6:00
+            Work(c, 6 * h, 15 * h, {{12 * h, 13 * h}});
+            return true;
+        default:
+            return false;
+        }
+    }
+
     // Fills the card of a day; false when the employee has no card that day.
     bool MakeCard(TTimeCard& c, const TEmployee& e, const TProfile& p, int& substitutes) {
         const TCalendarItem day = CalendarDay(c.Date);
         c.ApplyCalendar(day);
         const int regular = e.RegularMinutes > 0 ? e.RegularMinutes : FSetting.RegularMinutes;
+        if (p.Pattern == dpHolidays && day.BusinessKind == bkLegalHoliday && c.Date >= FSetting.PeriodOf(FUntil).Start &&
+            c.Date <= FSetting.PeriodOf(FUntil).Start.AddDays(13)) {
+            c.RegularMinutes = 0;
+            Shift(c, p, 0, 0, 0);
+            return true;
+        }
         if (day.BusinessKind == bkNormal) {
             c.RegularMinutes = regular;
             if (p.Shift == shPart && DayOfWeek(c.Date) == 4) return false;
+            if (DemoShift(c, p)) return true;
+            if (p.Pattern == dpNoLeave) {
+                Shift(c, p, 0, 0, 0);
+                return true;
+            }
             if (FRng.Chance(0.025)) {
                 c.BusinessKind = bkAbsence;
                 Work(c, 0, 0, {});

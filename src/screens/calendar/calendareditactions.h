@@ -11,7 +11,11 @@
 
 class QWidget;
 
-// Saves the days with the cards that follow them; a failure is shown. Returns the days saved, or -1.
+// Saves the days with the cards that follow them; a failure is shown. Days that change nothing are left out; a
+// day of a pay period with a confirmed salary is refused (asked about when other days can still be saved).
+// Before days become holidays with leave or absence cards on them, asks whether to take the leave back (はい,
+// the default) or keep it; a week left with two statutory holidays is warned of. Returns the days saved (0
+// when nothing was or the user cancelled), or -1.
 int SaveCalendarDays(TAppData& data, std::vector<TCalendarItem>& days, QWidget* parent);
 // The day editor on a copy of the day; saved after OK. True when something was saved.
 bool EditCalendarDay(TAppData& data, const TCalendar& calendar, TDateTime date, QWidget* parent);

@@ -142,7 +142,7 @@ void TFormCalendar::BuildMonthView() {
     font.setPointSizeF(font.pointSizeF() + 2);
     FMonthCalendar->setFont(font);
     FMonthCalendar->SetStartOfWeek(setting.StartOfWeek);
-    FMonthCalendar->SetClosingDay(setting.ClosingDay);
+    FMonthCalendar->SetPeriodRule(setting);
     FMonthCalendar->SetShowNear(false);
     FMonthCalendar->SetShowSelected(false);
     FMonthCalendar->SetHeaderHeight(3 * QFontMetrics(font).height());
@@ -352,7 +352,7 @@ void TFormCalendar::RebuildYearCalendars() {
         calendar->setContentsMargins(8, 4, 4, 4);
         calendar->Bar()->SetColor(look.TitleBackColor());
         TVTCalendarView* view = calendar->View();
-        view->SetClosingDay(setting.ClosingDay);
+        view->SetPeriodRule(setting);
         view->SetStartOfWeek(setting.StartOfWeek);
         view->SetHeaderHeight(26);
         view->SetHideSelection(true);
@@ -422,7 +422,7 @@ void TFormCalendar::RefreshData() {
 void TFormCalendar::ApplyRules() {
     const TCalcSetting& setting = ActiveCalcSetting();
     const int closingDay = setting.HasClosingDay() ? setting.ClosingDay : 0;
-    if (FMonthCalendar->ClosingDay() != closingDay) FMonthCalendar->SetClosingDay(closingDay);
+    if (FMonthCalendar->ClosingDay() != closingDay) FMonthCalendar->SetPeriodRule(setting);
     if (FMonthCalendar->StartOfWeek() != setting.StartOfWeek) FMonthCalendar->SetStartOfWeek(setting.StartOfWeek);
     const TVTCalendarView* first = FYearCalendars.empty() ? nullptr : FYearCalendars.front()->View();
     const bool yearChanged =

@@ -13,6 +13,7 @@
 #include "app/styles.h"
 #include "controls/exgrid.h"
 #include "screens/home/formhome.h"
+#include "screens/compliance/compliancesummary.h"
 #include "store/appdata.h"
 
 namespace {
@@ -119,6 +120,7 @@ void TFormHome::RefreshData() {
     cardCell.Restore(FTimeCardGrid);
     salaryCell.Restore(FSalaryGrid);
     FitGridHeights();
+    SetWarning(ComplianceLine(SummarizeCompliance(*data, today)));
     SCBoxMain->verticalScrollBar()->setValue(0);
 }
 

@@ -123,6 +123,10 @@ private:
     TImportState FImportState = isReady;
     TTaldorClient* FRunningClient = nullptr;
     bool FStopRequested = false;
+    // The clerk's choice for days whose cards hold hand-entered work: keep them (the default) or replace them.
+    bool FReplaceHandEntered = false;
+    // Asks what becomes of the hand-entered days of the import; false when the clerk cancels.
+    bool ChooseHandEnteredDays(const TCooperationImport& AImport);
     bool FRefreshing = false;
     QTreeWidgetItem* FPressedItem = nullptr;
     Qt::CheckState FPressedState = Qt::Unchecked;

@@ -59,6 +59,10 @@ bool TCooperationDialog::Validate() {
         FImportState = isReady;
         return false;
     }
+    if (!ChooseHandEnteredDays(*item)) {
+        FImportState = isReady;
+        return false;
+    }
     FSelected = std::move(item);
     RunImport(static_cast<const TCooperationImport&>(*FSelected));
     return false;
@@ -72,6 +76,37 @@ QString TCooperationDialog::ConfirmationText(const TCooperationImport& AImport) 
     for (const TEmployee* e : AImport.Employees)
         text += Q(e->Name) + "\r\n";
     return text + "\r\nよろしければOKボタンを押してください";
+}
+
+bool TCooperationDialog::ChooseHandEnteredDays(const TCooperationImport& AImport) {
+    FReplaceHandEntered = false;
+    TAppData* data = AppData();
+    if (!data) return true;
+    QStringList lines;
+    int count = 0;
+    for (const TEmployee* e : AImport.Employees) {
+        const std::vector<TDateTime> days = data->HandEnteredWorkDays(e->ID, AImport.StartDate, AImport.EndDate);
+        if (days.empty()) continue;
+        QStringList dates;
+        for (TDateTime day : days)
+            dates << Q(FormatDateTime("M月d日", day));
+        lines << Q(e->Name) + " : " + dates.join("、");
+        count += int(days.size());
+    }
+    if (count == 0) return true;
+    const QString text = QString("手入力された勤怠データが%1日分あります。\r\n\r\n").arg(count) + lines.join("\r\n") +
+                         "\r\n\r\nはい : 手入力のデータを残し、ほかの日だけインポートします"
+                         "\r\nいいえ : 手入力のデータをインポートしたデータで置き換えます"
+                         "\r\nキャンセル : インポートしません";
+    switch (AskYesNoCancel(this, text)) {
+    case TAnswer::Yes:
+        return true;
+    case TAnswer::No:
+        FReplaceHandEntered = true;
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TCooperationDialog::RunImport(const TCooperationImport& AImport) {
@@ -135,6 +170,7 @@ bool TCooperationDialog::ImportEmployee(TTaldorClient& AClient, const TEmployee&
     TImportParams params;
     params.Period = {AImport.StartDate, AImport.EndDate};
     params.DateRange = DateRangeSetting();
+    params.ReplaceHandEntered = FReplaceHandEntered;
     params.MakeCard = [&data](int employeeID, TDateTime day) { return *MakeTimeCard(data, employeeID, day); };
     const TEmployeeImport result = ImportAttendance(data, AEmployee, records, params);
     for (const TImportLine& line : result.Lines)

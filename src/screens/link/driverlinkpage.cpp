@@ -106,6 +106,7 @@ void TDriverLinkPage::ButtonTaldorCodeClick() {
         return;
     }
     ShowDriver(chosen.ID, chosen.Name);
+    if (OnDriverChosen) OnDriverChosen();
 }
 
 void TDriverLinkPage::ButtonTaldorClearClick() {

@@ -5,6 +5,7 @@
 // the employee. A driver can be tied to one enrolled employee only: a driver already tied to another is refused.
 
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -25,6 +26,9 @@ public:
     void Validate() const;
     // Copies the chosen tie into the employee (the editor's OK).
     void ApplyTo(TEmployee& employee) const;
+
+    // Runs when a driver was chosen (not when the tie is removed).
+    std::function<void()> OnDriverChosen;
 
     // The choice buttons.
     void ButtonTaldorCodeClick();

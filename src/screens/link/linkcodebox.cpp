@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/customeditor.h"
 #include "app/localsetting.h"
 #include "app/qtext.h"
 #include "app/questions.h"
@@ -16,7 +17,7 @@ TLinkCodeBox::TLinkCodeBox(QWidget* parent) : QGroupBox("Taldor", parent) {
     ImageTaldor = TaldorLogoWithOverlay(this, ImageTaldorOverlay);
     EBoxTaldorCode = new QLineEdit(this);
     EBoxTaldorCode->setObjectName("EBoxTaldorCode");
-    EBoxTaldorCode->setReadOnly(true);
+    MakeShowOnlyBox(EBoxTaldorCode); // changed through the button
     ButtonTaldorCode = new QPushButton("登録", this);
     ButtonTaldorCode->setObjectName("ButtonTaldorCode");
     connect(ButtonTaldorCode, &QPushButton::clicked, this, [this] { ButtonTaldorCodeClick(); });

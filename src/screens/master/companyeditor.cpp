@@ -77,7 +77,8 @@ void TCompanyEditor::RefreshData() {
 
 bool TCompanyEditor::Validate() {
     if (!FCompany) return false;
-    if (FEBoxName->text().isEmpty()) {
+    // A name of only spaces (half- or full-width) is no name, as in the registration.
+    if (FEBoxName->text().trimmed().isEmpty()) {
         FEBoxName->setFocus();
         throw std::runtime_error("会社名を入力してください");
     }
@@ -86,7 +87,7 @@ bool TCompanyEditor::Validate() {
 
 void TCompanyEditor::ApplyData() {
     if (!FCompany) return;
-    FDraft.Name = FEBoxName->text().toStdString();
+    FDraft.Name = FEBoxName->text().trimmed().toStdString();
     FDraft.PostNo = FEBoxPostNo->text().toStdString();
     FDraft.Address1 = FEBoxAddress1->text().toStdString();
     FDraft.Address2 = FEBoxAddress2->text().toStdString();

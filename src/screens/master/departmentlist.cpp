@@ -40,7 +40,7 @@ void TFormDepartmentList::ShowRow(int row) {
     if (!d) return;
     FGrid->SetCells(1, row, QString::number(d->ID));
     FGrid->SetCells(2, row, Q(d->Name));
-    FGrid->SetCells(3, row, d->Deleted ? "削除済" : "");
+    FGrid->SetCells(3, row, d->Deleted ? "削除済" : "有効");
     FGrid->SetCells(4, row, Q(d->Memo));
 }
 

@@ -22,10 +22,34 @@
 #include "controls/exgrid.h"
 #include "domain/numfmt.h"
 #include "screens/link/driverlinkpage.h"
+#include "screens/master/employeelaborpage.h"
 #include "screens/master/masterinputs.h"
 #include "screens/timecards/paidholidayeditor.h"
 
 namespace {
+
+// The date of a date box: false when the text is not a date; an empty box gives a zero date.
+bool DateIn(const QLineEdit* box, TDateTime& date) {
+    const std::string text = box->text().trimmed().toStdString();
+    date = TDateTime();
+    if (text.empty()) return true;
+    if (!TryStrToDateTime(text, date)) return false;
+    date = date.DateOnly();
+    return date.DayNumber() > 1;
+}
+
+QString DateText(TDateTime date) {
+    return date.DayNumber() > 1 ? Q(DateToStr(date)) : QString();
+}
+
+QLineEdit* NewDateBox(QWidget* parent, const QString& name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFixedWidth(120);
+    box->setPlaceholderText("yyyy/mm/dd");
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return box;
+}
 
 bool LinkConfigured() {
     const TLocalSetting* local = LocalSetting();
@@ -51,6 +75,15 @@ void TEmployeeEditor::InitEditor() {
     PageMain->addTab(CreateSalaryPage(), "給与関連の情報");
     SheetCooperation = new TDriverLinkPage(PageMain);
     PageMain->addTab(SheetCooperation, "データ連携情報");
+    SheetLabor = new TEmployeeLaborPage(PageMain);
+    PageMain->addTab(SheetLabor, "労務管理");
+    // A driver tied to the employee makes the employee a driver.
+    SheetCooperation->OnDriverChosen = [this] { SheetLabor->CBoxIsDriver->setChecked(true); };
+    SheetLabor->OnApplyGrant = [this](double days, TDateTime date) {
+        EBoxMaxPaidHoliday->setText(Q(FormatFloat("0.#", days)));
+        FPaidHolidayAtDay = date.DayNumber();
+        ShowPaidHolidayInfo();
+    };
     layout->addWidget(PageMain);
     FocusFollowsPages(PageMain);
     setMinimumSize(980, 640);
@@ -81,6 +114,9 @@ QWidget* TEmployeeEditor::CreatePersonalPage() {
     ComboState = new QComboBox(page);
     ComboState->setObjectName("ComboState");
     ComboState->setMinimumWidth(120);
+    EBoxEnterDate = NewDateBox(page, "EBoxEnterDate");
+    EBoxLeaveDate = NewDateBox(page, "EBoxLeaveDate");
+    QWidget* datesRow = NewRow(page, {EBoxEnterDate, NewLabel(page, "　退職日", "LabelLeaveDate"), EBoxLeaveDate});
 
     EBoxRegularMinutes = NewNumberBox(page, "EBoxRegularMinutes", 80);
     QWidget* regularRow =
@@ -94,8 +130,8 @@ QWidget* TEmployeeEditor::CreatePersonalPage() {
     auto* paid = new QGridLayout(GroupPaidHoliday);
     paid->setContentsMargins(12, 16, 12, 12);
     EBoxMaxPaidHoliday = NewNumberBox(GroupPaidHoliday, "EBoxMaxPaidHoliday", 80);
-    EBoxMaxPaidHoliday->setReadOnly(true);
-    EBoxMaxPaidHoliday->setFocusPolicy(Qt::NoFocus);
+    // Changed through 変更...: typed keys must not reach the input that had the focus before the click.
+    MakeShowOnlyBox(EBoxMaxPaidHoliday);
     ButtonPaidHoliday = new QPushButton("変更...", GroupPaidHoliday);
     ButtonPaidHoliday->setObjectName("ButtonPaidHoliday");
     LabelMaxPaidHolidayAt = new QLabel(GroupPaidHoliday);
@@ -116,11 +152,13 @@ QWidget* TEmployeeEditor::CreatePersonalPage() {
     AddFormRow(form, 3, "性別", sexRow);
     AddFormRow(form, 4, "所属部署", ComboDepartment);
     AddFormRow(form, 5, "雇用状態", ComboState);
-    AddFormRow(form, 6, "所定労働時間", regularRow);
-    AddFormRow(form, 7, "備考", EBoxMemo);
-    form->addWidget(GroupPaidHoliday, 8, 0, 1, 3);
+    AddFormRow(form, 6, "入社日", datesRow);
+    AddFormRow(form, 7, "所定労働時間", regularRow);
+    AddFormRow(form, 8, "備考", EBoxMemo);
+    form->addWidget(GroupPaidHoliday, 9, 0, 1, 3);
     form->setColumnStretch(2, 1);
-    form->setRowStretch(9, 1);
+    form->setRowStretch(10, 1);
+    connect(EBoxLeaveDate, &QLineEdit::editingFinished, this, [this] { LeaveDateChanged(); });
     connect(ButtonPaidHoliday, &QPushButton::clicked, this, [this] { ButtonPaidHolidayClick(); });
     connect(EBoxRegularMinutes, &QLineEdit::textChanged, this, [this] { UpdateCalcGrid(); });
     return page;
@@ -160,6 +198,7 @@ void TEmployeeEditor::ButtonPaidHolidayClick() {
     EBoxMaxPaidHoliday->setText(Q(FormatFloat("0.#", editor->Count())));
     FPaidHolidayAtDay = editor->Date().DayNumber();
     ShowPaidHolidayInfo();
+    SheetLabor->SetPaidLeaveAt(editor->Date());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,6 +227,8 @@ void TEmployeeEditor::RefreshData() {
     UpdateCalcGrid();
     PageMain->setTabVisible(2, LinkConfigured());
     SheetCooperation->SetEmployee(FEmployee ? *FEmployee : TEmployee());
+    SheetLabor->SetEmployee(FEmployee ? *FEmployee : TEmployee());
+    SheetLabor->setEnabled(FEmployee != nullptr);
     PageMain->setCurrentIndex(0);
     TCustomEditor::RefreshData();
 }
@@ -197,6 +238,8 @@ void TEmployeeEditor::ShowEmployee(const TEmployee& e) {
     EBoxCode->setText(Q(e.Code));
     EBoxName->setText(Q(e.Name));
     ComboState->setCurrentIndex(ComboState->findData(int(e.State)));
+    EBoxEnterDate->setText(DateText(e.EnterDate));
+    EBoxLeaveDate->setText(DateText(e.LeaveDate));
     (e.FSexuality == 1 ? RadioFemale : RadioMale)->setChecked(true);
     EBoxMemo->setText(Q(e.Memo));
     ComboBaseSalaryType->setCurrentIndex(int(e.BaseSalaryType));
@@ -215,6 +258,16 @@ void TEmployeeEditor::ShowEmployee(const TEmployee& e) {
     ShowSalaryItemsOf(e);
 }
 
+void TEmployeeEditor::LeaveDateChanged() {
+    TDateTime leave;
+    if (!DateIn(EBoxLeaveDate, leave)) return; // refused on save
+    const int state = ComboState->currentData().toInt();
+    if (leave.DayNumber() > 1 && leave <= Today() && state != esRetirement)
+        ComboState->setCurrentIndex(ComboState->findData(int(esRetirement)));
+    else if (leave.DayNumber() <= 1 && state == esRetirement)
+        ComboState->setCurrentIndex(ComboState->findData(int(esEnrollment)));
+}
+
 void TEmployeeEditor::EnableInputs(bool enabled) {
     for (QWidget* page : {PageMain->widget(0), PageMain->widget(1)})
         for (QWidget* input : page->findChildren<QWidget*>())
@@ -227,6 +280,19 @@ bool TEmployeeEditor::Validate() {
     });
     CheckInput(ComboState, [this] {
         if (ComboState->currentIndex() < 0) throw std::runtime_error("雇用状態を入力してください");
+    });
+    CheckInput(EBoxEnterDate, [this] {
+        TDateTime date;
+        if (!DateIn(EBoxEnterDate, date)) throw std::runtime_error("入社日には日付を yyyy/mm/dd の形で入力してください");
+    });
+    CheckInput(EBoxLeaveDate, [this] {
+        TDateTime enter, leave;
+        if (!DateIn(EBoxLeaveDate, leave)) throw std::runtime_error("退職日には日付を yyyy/mm/dd の形で入力してください");
+        DateIn(EBoxEnterDate, enter);
+        if (leave.DayNumber() > 1 && enter.DayNumber() > 1 && leave < enter)
+            throw std::runtime_error("退職日には入社日以降の日付を入力してください");
+        if (ComboState->currentData().toInt() == esRetirement && leave.DayNumber() <= 1)
+            throw std::runtime_error("退職した従業員の退職日を入力してください");
     });
     CheckInput(EBoxCode, [this] {
         const std::string code = EBoxCode->text().trimmed().toStdString();
@@ -270,6 +336,8 @@ void TEmployeeEditor::ApplyData() {
     e.Memo = EBoxMemo->text().toStdString();
     e.Code = EBoxCode->text().trimmed().toStdString();
     e.State = TEmployeeState(ComboState->currentData().toInt());
+    DateIn(EBoxEnterDate, e.EnterDate);
+    DateIn(EBoxLeaveDate, e.LeaveDate);
     e.DepartmentID = ComboDepartment->currentData().toInt();
     e.Deleted = e.State == esRetirement;
     e.FSexuality = RadioFemale->isChecked() ? 1 : 0;
@@ -288,6 +356,7 @@ void TEmployeeEditor::ApplyData() {
     e.RegularMinutes = int(std::nearbyint(NumberIn(EBoxRegularMinutes) * 60));
     ApplySalaryItems(e);
     if (PageMain->isTabVisible(2)) SheetCooperation->ApplyTo(e);
+    SheetLabor->ApplyTo(e);
 }
 
 void TEmployeeEditor::showEvent(QShowEvent* event) {

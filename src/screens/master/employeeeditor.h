@@ -25,6 +25,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class TDriverLinkPage;
+class TEmployeeLaborPage;
 class TExGrid;
 
 class TEmployeeEditor : public TCustomEditor {
@@ -48,6 +49,9 @@ public:
     QRadioButton* RadioFemale = nullptr;
     QComboBox* ComboDepartment = nullptr;
     QComboBox* ComboState = nullptr;
+    // Hire and leave dates ("yyyy/MM/dd", empty for none); the state follows the leave date.
+    QLineEdit* EBoxEnterDate = nullptr;
+    QLineEdit* EBoxLeaveDate = nullptr;
     QLineEdit* EBoxMemo = nullptr;
     QLineEdit* EBoxRegularMinutes = nullptr;
     QGroupBox* GroupPaidHoliday = nullptr;
@@ -74,6 +78,8 @@ public:
     QLabel* LabelDefault = nullptr;
     // The link to a driver of the attendance service.
     TDriverLinkPage* SheetCooperation = nullptr;
+    // The labour-law checks: driver, scheduled days a week, statutory paid leave.
+    TEmployeeLaborPage* SheetLabor = nullptr;
 
     void ComboBaseSalaryTypeChange();
     void ComboYearChange() { UpdateCalcGrid(); }
@@ -111,11 +117,17 @@ private:
     void FillYears();
     void UpdateCalcGrid();
     void EnableInputs(bool enabled);
+    // A leave date on or before today makes the state 退職; clearing it makes a retired employee enrolled again.
+    void LeaveDateChanged();
 
     // The master item of a grid row, whether the row is assigned, and its amount (0 when not a number).
     const TSalaryItem* RowItem(int row) const;
     bool RowAssigned(int row) const;
     long long RowAmount(int row) const;
+    // Keeps a row's tick and amount together as the clerk edits: an amount other than 0 assigns the row, an
+    // unassigned row shows no amount, and a newly assigned row without one shows the item's own amount.
+    void SalaryItemCellChanged(int col, int row);
+    bool FSyncingRow = false;
     void CheckSalaryItems() const;
     // Runs a check of one input; a refusal shows the input's page and puts the focus on it.
     void CheckInput(QWidget* input, const std::function<void()>& check);

@@ -136,7 +136,9 @@ void TEmployeeEditor::CreateSalaryItemGrid(QWidget* parent) {
         }
     };
     connect(g->Model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
-        if (!FRefreshing && (from.column() == 0 || from.column() == 3)) UpdateCalcGrid();
+        if (FRefreshing || FSyncingRow || (from.column() != 0 && from.column() != 3)) return;
+        SalaryItemCellChanged(from.column(), from.row());
+        UpdateCalcGrid();
     });
     g->installEventFilter(this);
 }
@@ -194,7 +196,7 @@ void TEmployeeEditor::FillSalaryItems() {
         g->SetCells(0, row, "0");
         g->SetCells(1, row, Q(item.Name) + (item.IncludePerHour ? "(+)" : ""));
         g->SetCells(2, row, Q(SalaryItemKindText(item.Kind)));
-        g->SetCells(3, row, Q(FormatFloat("0", item.Price)));
+        g->SetCells(3, row, QString()); // unassigned: no amount (ticking the row brings the item's own)
     }
     g->SetCell(1, 1);
 }
@@ -205,8 +207,30 @@ void TEmployeeEditor::ShowSalaryItemsOf(const TEmployee& e) {
         if (!item) continue;
         const TSalaryItem* own = FindByID(e.SalaryItems, item->ID);
         FSalaryItemGrid->SetCells(0, row, own ? "1" : "0");
-        FSalaryItemGrid->SetCells(3, row, DigitsText(own ? own->Price : item->Price));
+        // What the grid shows is what is saved: an unassigned row shows no amount (the item's own amount comes
+        // when the row is ticked).
+        FSalaryItemGrid->SetCells(3, row, own ? DigitsText(own->Price) : QString());
     }
+}
+
+void TEmployeeEditor::SalaryItemCellChanged(int col, int row) {
+    const TSalaryItem* item = RowItem(row);
+    if (!item || item->IsCommission) return;
+    FSyncingRow = true;
+    const QString amount = FSalaryItemGrid->Cells(3, row).trimmed();
+    long long value = 0;
+    const bool number = ReadWholeNumber(amount, value);
+    if (col == 3) {
+        // A typed amount other than 0 assigns the row at once; a text that is no amount assigns it too, so
+        // that the check on saving refuses it instead of dropping it.
+        if (!amount.isEmpty() && (!number || value != 0) && !RowAssigned(row)) FSalaryItemGrid->SetCells(0, row, "1");
+    } else if (RowAssigned(row)) {
+        if (amount.isEmpty() && item->Price != 0) FSalaryItemGrid->SetCells(3, row, DigitsText(item->Price));
+    } else if (!amount.isEmpty()) {
+        // Unticking a row takes its amount away, visibly.
+        FSalaryItemGrid->SetCells(3, row, QString());
+    }
+    FSyncingRow = false;
 }
 
 const TSalaryItem* TEmployeeEditor::RowItem(int row) const {
@@ -232,13 +256,19 @@ void TEmployeeEditor::CheckSalaryItems() const {
     int payments = NumberIn(EBoxOverMinimum) > 0 ? 4 : 3;
     int deductions = 0;
     for (int row = 1; row < FSalaryItemGrid->RowCount(); ++row) {
-        if (!RowAssigned(row)) continue;
+        if (!RowItem(row)) continue;
         const TSalaryItem& item = *RowItem(row);
         const QString amount = FSalaryItemGrid->Cells(3, row).trimmed();
         long long value = 0;
         if (!item.IsCommission && !amount.isEmpty() &&
             (!ReadWholeNumber(amount, value) || value < 0 || value > MaxAmount))
             throw std::runtime_error("「" + item.Name + "」の金額には0から99,999,999までの整数を入力してください");
+        // An amount is never dropped without a word: a row that shows one must be assigned.
+        if (!RowAssigned(row)) {
+            if (!item.IsCommission && value != 0)
+                throw std::runtime_error("「" + item.Name + "」に金額がありますが、選択されていません");
+            continue;
+        }
         if (item.Kind == sikDeduction)
             ++deductions;
         else

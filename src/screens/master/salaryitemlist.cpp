@@ -53,7 +53,7 @@ void TFormSalaryItemList::ShowRow(int row) {
     if (!item) return;
     FGrid->SetCells(1, row, QString::number(item->ID));
     FGrid->SetCells(2, row, Q(item->Name));
-    FGrid->SetCells(3, row, item->Deleted ? "削除済" : "");
+    FGrid->SetCells(3, row, item->Deleted ? "削除済" : "有効");
     FGrid->SetCells(4, row, Q(SalaryItemKindText(item->Kind)));
     FGrid->SetCells(5, row, item->IsCommission ? QString("歩合計算") : DigitsText(item->Price));
     FGrid->SetCells(6, row, item->IncludePerHour ? "含める" : "");

@@ -134,10 +134,13 @@ QWidget* TCalcSettingEditor::CreateBasicSheet() {
         CheckBox(sheet, "CBoxEnabledLegalOverMinutesPerMonth", "法定月時間外残業時間を超えた時の割増を適用する");
     FCBoxAdjustSalaryMonth = CheckBox(sheet, "CBoxAdjustSalaryMonth", "給与計算時の月表示を調整する");
     FCBoxIncludeHolidayToOverMinimum = CheckBox(sheet, "CBoxIncludeHolidayToOverMinimum", "休日労働を固定残業に含める");
+    FCBoxDriverAgreement = CheckBox(sheet, "CBoxDriverAgreement",
+                                    "ドライバーの拘束時間の延長に関する労使協定がある（月310時間・年3,400時間まで）");
     auto* overMinimum = CheckBox(sheet, "CBoxEnabledOverMinimum", "みなし残業を使用する");
     overMinimum->hide(); // kept for the layout of the page; not used
     for (QCheckBox* box :
-         {FCBoxEnabledLegalOverMinutesPerMonth, FCBoxAdjustSalaryMonth, FCBoxIncludeHolidayToOverMinimum})
+         {FCBoxEnabledLegalOverMinutesPerMonth, FCBoxAdjustSalaryMonth, FCBoxIncludeHolidayToOverMinimum,
+          FCBoxDriverAgreement})
         form->addWidget(box, form->rowCount(), 0, 1, 4);
     connect(FCBoxEnabledLegalOverMinutesPerMonth, &QCheckBox::toggled, this, [this] { UpdateMonthPremiumBoxes(); });
 
@@ -222,6 +225,9 @@ QWidget* TCalcSettingEditor::CreateTaxSheet() {
     insuranceRow->addWidget(FComboEmploymentInsuranceYear);
     insurance->setFocusProxy(FEBoxEmploymentInsuranceRate);
     AddRow(form, "標準の雇用保険料率", insurance);
+    FComboEmploymentInsuranceRounding = DropDownList(sheet, "ComboEmploymentInsuranceRounding",
+                                                     {"50銭以下切り捨て、50銭超切り上げ", "切り捨て"});
+    AddRow(form, "雇用保険料の端数", FComboEmploymentInsuranceRounding);
 
     auto* incomeTax = new QLabel("所得税", sheet);
     QFont bold = incomeTax->font();

@@ -77,6 +77,7 @@ private:
     QCheckBox* FCBoxEnabledLegalOverMinutesPerMonth = nullptr;
     QCheckBox* FCBoxAdjustSalaryMonth = nullptr;
     QCheckBox* FCBoxIncludeHolidayToOverMinimum = nullptr;
+    QCheckBox* FCBoxDriverAgreement = nullptr;
     QLineEdit* FEBoxAbsenceRate = nullptr;
     QLineEdit* FEBoxLateComingRate = nullptr;
     QLineEdit* FEBoxLeaveEarlyRate = nullptr;
@@ -94,6 +95,7 @@ private:
     QLineEdit* FEBoxRateMidnight = nullptr;
 
     QComboBox* FComboResidentTaxAdjustMonth = nullptr;
+    QComboBox* FComboEmploymentInsuranceRounding = nullptr;
     QLineEdit* FEBoxEmploymentInsuranceRate = nullptr;
     QComboBox* FComboEmploymentInsuranceYear = nullptr;
     QComboBox* FComboWithholdingEdition = nullptr;

@@ -78,10 +78,12 @@ void TCalcSettingEditor::RefreshData() {
     SelectIndex(FComboBeginningOfPeriod, s.BeginningOfPeriod, 12);
     FComboClosingDay->setCurrentIndex(s.HasClosingDay() ? s.ClosingDay - 1 : 30);
     SelectIndex(FComboResidentTaxAdjustMonth, s.ResidentTaxAdjustMonth, 12);
+    FComboEmploymentInsuranceRounding->setCurrentIndex(int(s.EmploymentInsuranceRounding));
     FillBoxes();
     FCBoxEnabledLegalOverMinutesPerMonth->setChecked(s.EnabledLegalOverMinutesPerMonth);
     FCBoxAdjustSalaryMonth->setChecked(s.AdjustSalaryMonth);
     FCBoxIncludeHolidayToOverMinimum->setChecked(s.IncludeHolidayToOverMinimum);
+    FCBoxDriverAgreement->setChecked(s.DriverAgreement);
     FComboEmploymentInsuranceYear->setCurrentIndex(0);
     UpdateMonthPremiumBoxes();
     RefreshGrids();
@@ -160,7 +162,7 @@ void TCalcSettingEditor::ShowEditionChoice() {
         FComboWithholdingEdition->setCurrentIndex(int(held - editions.data()));
         return;
     }
-    FComboWithholdingEdition->addItem(WithholdingEditionUsedBy(shown) ? "初期設定の表(令和7年分まで)" : "独自の表");
+    FComboWithholdingEdition->addItem("独自の表");
     FComboWithholdingEdition->setCurrentIndex(FComboWithholdingEdition->count() - 1);
 }
 
@@ -309,6 +311,7 @@ void TCalcSettingEditor::ApplyData() {
         s.EnabledLegalOverMinutesPerMonth = FCBoxEnabledLegalOverMinutesPerMonth->isChecked();
         s.AdjustSalaryMonth = FCBoxAdjustSalaryMonth->isChecked();
         s.IncludeHolidayToOverMinimum = FCBoxIncludeHolidayToOverMinimum->isChecked();
+        s.DriverAgreement = FCBoxDriverAgreement->isChecked();
         s.AbsenceRate = RateOf(FEBoxAbsenceRate, s.AbsenceRate);
         s.LateComingRate = RateOf(FEBoxLateComingRate, s.LateComingRate);
         s.LeaveEarlyRate = RateOf(FEBoxLeaveEarlyRate, s.LeaveEarlyRate);
@@ -338,6 +341,8 @@ void TCalcSettingEditor::ApplyData() {
         if (FComboResidentTaxAdjustMonth->currentIndex() >= 0)
             s.ResidentTaxAdjustMonth = FComboResidentTaxAdjustMonth->currentIndex() + 1;
         s.EmploymentInsuranceRate = RateOf(FEBoxEmploymentInsuranceRate, s.EmploymentInsuranceRate);
+        s.EmploymentInsuranceRounding =
+            FComboEmploymentInsuranceRounding->currentIndex() == irTruncate ? irTruncate : irHalfDown;
         s.BaseDeduction = IntOf(FEBoxBaseDeduction, s.BaseDeduction);
         s.SpouseDeduction = IntOf(FEBoxSpouseDeduction, s.SpouseDeduction);
         s.DependentDeduction = IntOf(FEBoxDependentDeduction, s.DependentDeduction);

@@ -33,16 +33,6 @@ bool AmountOf(const QString& text, int& value) {
     return TryStrToInt(text.toStdString(), value);
 }
 
-// Ends the editing of a cell, keeping what was typed.
-void CommitOpenEdit(TExGrid* grid) {
-    for (QWidget* w : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!w->isVisible()) continue;
-        if (w->objectName() != "FInplaceEdit" && !w->findChild<QLineEdit*>("FInplaceEdit")) continue;
-        emit grid->itemDelegate()->commitData(w);
-        emit grid->itemDelegate()->closeEditor(w, QAbstractItemDelegate::NoHint);
-    }
-}
-
 } // namespace
 
 TCalcTableEditor::TCalcTableEditor(QWidget* parent) : TCustomEditor(parent) {
@@ -167,7 +157,7 @@ void TCalcTableEditor::ShowRows(const std::vector<TRowTexts>& rows) {
 }
 
 std::vector<TCalcTableEditor::TRowTexts> TCalcTableEditor::GridRows() {
-    CommitOpenEdit(FGrid);
+    FGrid->CommitEdit();
     std::vector<TRowTexts> rows;
     for (int r = 1; r < FGrid->RowCount(); ++r)
         rows.push_back(

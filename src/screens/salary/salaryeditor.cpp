@@ -9,16 +9,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
 
 #include "app/appglobals.h"
 #include "app/messagedlg.h"
 #include "app/qtext.h"
+#include "app/questions.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"
 #include "domain/numfmt.h"
 #include "domain/taxeditions.h"
+#include "screens/compliance/historyview.h"
 #include "domain/timerange.h"
 #include "printouts/ledgeritems.h"
 #include "workflows/salaryactions.h"
@@ -67,6 +72,10 @@ void TSalaryEditor::SetSalary(TSalary* salary) {
 
 void TSalaryEditor::InitEditor() {
     SetIconPicture("MAIN_SALARY");
+    AddHistoryButton(this, [this] {
+        ShowRecordHistory(this, hkSalary, FDraft.EmployeeID, EncodeDate(FDraft.Year, FDraft.Month, 1),
+                          QString("%1年%2月分の給与").arg(FDraft.Year).arg(FDraft.Month));
+    });
     setMinimumSize(794, 672);
     auto* body = new QHBoxLayout(EditorArea());
     body->setContentsMargins(0, 8, 0, 0);
@@ -252,11 +261,22 @@ void TSalaryEditor::CellEdited(int col, int row) {
         if (col == ColPrice) {
             QString digits = text;
             digits.remove(',');
-            bool whole = false;
-            const qlonglong price = digits.trimmed().toLongLong(&whole);
-            if (whole) {
+            digits = digits.trimmed();
+            bool whole = digits.isEmpty(); // an emptied amount is 0
+            const qlonglong price = whole ? 0 : digits.toLongLong(&whole);
+            if (whole && std::llabs(price) <= 99999999) {
                 line->Price = double(price);
                 FDraft.Calc();
+            } else {
+                // Refused, never dropped without a word: the message comes once the cell is left (or stops the
+                // save that committed it).
+                FRefusal = "「" + Q(line->Name) + "」の金額「" + text + "」は使えません。" +
+                           "-99,999,999から99,999,999までの整数を入力してください";
+                QTimer::singleShot(0, this, [this] {
+                    if (FRefusal.isEmpty()) return;
+                    const QString message = std::exchange(FRefusal, QString());
+                    Inform(this, message, TQuestionKind::Warning);
+                });
             }
         } else if (col == ColMemo && text != DetailLink) {
             line->Memo = text.toStdString();
@@ -363,6 +383,11 @@ void TSalaryEditor::CBoxStatusClick() {
     ButtonOK()->setEnabled(true);
 }
 
+bool TSalaryEditor::Validate() {
+    if (!FRefusal.isEmpty()) throw std::runtime_error(std::exchange(FRefusal, QString()).toStdString());
+    return true;
+}
+
 void TSalaryEditor::ApplyData() {
     if (FDraft.Status != dsLocked) {
         if (!CBoxStatus->isChecked())
@@ -377,7 +402,9 @@ void TSalaryEditor::showEvent(QShowEvent* event) {
     TCustomEditor::showEvent(event);
     QTimer::singleShot(0, this, [this] {
         if (ReadOnly()) {
-            ButtonCancel()->setFocus();
+            // A confirmed salary can only be opened again: the keyboard starts on its box (the items of a locked
+            // one), never on キャンセル, so that 保存 stays the default button however the editor was opened.
+            (CBoxStatus->isEnabled() ? static_cast<QWidget*>(CBoxStatus) : FGrid)->setFocus();
             return;
         }
         FGrid->setFocus();

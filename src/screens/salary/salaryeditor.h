@@ -39,6 +39,7 @@ protected:
     void InitEditor() override;
     void RefreshData() override;
     void ApplyData() override;
+    bool Validate() override;
     void UpdateControls() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +52,7 @@ private:
     TVTImageButton* FApplyButton = nullptr;
     QCheckBox* CBoxStatus = nullptr;
     bool FShowing = false; // the grid is being filled: its changes are not the user's
+    QString FRefusal;      // why the last typed amount was refused, until it is shown
 
     TSalaryItem* RowLine(int row) const;
     void ShowItems();

@@ -10,6 +10,7 @@
 #include "app/navigation.h"
 #include "app/printjob.h"
 #include "app/qtext.h"
+#include "app/questions.h"
 #include "app/resourcemodule.h"
 #include "app/screenregistry.h"
 #include "app/styles.h"
@@ -26,7 +27,10 @@ TAppData& SalaryData() {
 
 TFormSalaryList::TFormSalaryList(QWidget* parent) : TFormGridList(parent) {
     setWindowTitle("賃金台帳");
-    FGrid->OnSaveToCSV = [](TExGrid*, int, int, QString& s) { LedgerCsvField(s); };
+    FGrid->OnSaveToCSV = [this](TExGrid*, int c, int r, QString& s) {
+        s = CsvText(c, r, s);
+        LedgerCsvField(s);
+    };
     FActionSalaryEdit = AddListAction("ActionSalaryEdit", "給与データ編集", "給与明細編集画面を表示します", iiEdit,
                                       [this] { ActionSalaryEditExecute(); });
     FActionSalaryDel = AddListAction("ActionSalaryDel", "削除", "選択した給与データを削除します", iiDelete,
@@ -68,6 +72,10 @@ bool TFormSalaryList::AnyOverMinimum() const {
     for (const auto& s : FSalaries)
         if (!s->Deleted && s->OverMinimum.Price > 0) return true;
     return false;
+}
+
+bool TFormSalaryList::ShowSex() {
+    return LedgerShowSex();
 }
 
 QString TFormSalaryList::SexSuffix(const TEmployee& AEmployee) {
@@ -202,6 +210,14 @@ bool TFormSalaryList::PrintPage(QPainter& canvas, int pageIndex) {
 }
 
 void TFormSalaryList::PrintPayslips(QPrinter& APrinter, const TSalaryPrintParam& AParam) {
-    ::PrintPayslips(APrinter, SalaryData(), AParam.Year, AParam.Month, AParam.Employees, GetTitle(),
-                    TPayslipSettings::Read(), TPayslipColors::FromStyle());
+    TAppData& data = SalaryData();
+    const int printed = ::PrintPayslips(APrinter, data, AParam.Year, AParam.Month, AParam.Employees, GetTitle(),
+                                        TPayslipSettings::Read(), TPayslipColors::FromStyle());
+    // Nothing to print writes nothing: no empty page, no empty file.
+    if (printed == 0)
+        Inform(this, AParam.Year > 0 ? QString("%1年%2月度の給与データがある従業員が選ばれていないため、給与明細は"
+                                               "印刷しませんでした。")
+                                           .arg(AParam.Year)
+                                           .arg(AParam.Month)
+                                     : QString("印刷する月が選ばれていないため、給与明細は印刷しませんでした。"));
 }

@@ -74,6 +74,13 @@ protected:
     bool AnyOverMinimum() const;
     // The sex after a name, " [男]", when the setting ShowSexuality is on.
     static QString SexSuffix(const TEmployee& AEmployee);
+    static bool ShowSex();
+    // What a cell exports as: the shown text unless the ledger gives plain numbers and captions with units.
+    virtual QString CsvText(int ACol, int ARow, const QString& AShown) const {
+        (void)ACol;
+        (void)ARow;
+        return AShown;
+    }
     // The colours of the style (their defaults without one); the print look has no dark fills.
     QColor DarkColor() const;
     QColor LightColor() const;

@@ -82,7 +82,7 @@ void TFormSalaryListByEmployee::LoadRows() {
     BuildItems(false);
     const TEmployeeLedgerRows rows =
         FillEmployeeLedger(*FGrid, FItems, FirstLedgerMonth(data.Setting(), FYear), byMonth,
-                           [this](int col, TSalary* salary) { SetRowRecord(1, salary, col); });
+                           [this](int col, TSalary* salary) { SetRowRecord(1, salary, col); }, &FTotals);
     FSupplyStartRow = rows.SupplyStart;
     FDeductionStartRow = rows.DeductionStart;
     FOverMinimumRow = rows.OverMinimum;
@@ -108,7 +108,12 @@ void TFormSalaryListByEmployee::FillColumn(int ACol) {
 }
 
 void TFormSalaryListByEmployee::FillTotals() {
-    FillEmployeeLedgerTotals(*FGrid, FItems, [this](int col) { return RowRecord<TSalary>(1, col); });
+    FTotals = FillEmployeeLedgerTotals(*FGrid, FItems, [this](int col) { return RowRecord<TSalary>(1, col); });
+}
+
+QString TFormSalaryListByEmployee::CsvText(int ACol, int ARow, const QString& AShown) const {
+    const TSalary* salary = ACol >= FirstMonthCol && ACol < TotalCol ? RowRecord<TSalary>(1, ACol) : nullptr;
+    return EmployeeLedgerCsvText(FItems, FTotals, ACol, ARow, salary, AShown);
 }
 
 void TFormSalaryListByEmployee::ShowSalary(TSalary* ASalary) {

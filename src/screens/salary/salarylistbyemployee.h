@@ -41,6 +41,7 @@ protected:
     void LoadRows() override;
     void ShowSalary(TSalary* ASalary) override;
     TExGrid::TCsvSkip ExportSkip() const override { return EmployeeLedgerCsvSkip(); }
+    QString CsvText(int ACol, int ARow, const QString& AShown) const override;
 
 private:
     int FEmployeeID = 0;
@@ -51,6 +52,8 @@ private:
     int FDeductionStartRow = -1;
     int FOverMinimumRow = -1;
     std::pair<int, int> FShown{-1, -1}; // the employee and year last shown
+    // The total column's numbers by item (none where nothing adds up).
+    TLedgerTotals FTotals;
 
     void FillColumn(int ACol);
     void FillTotals();

@@ -1,20 +1,30 @@
 #include "screens/salary/salarylistbymonth.h"
 
+#include <QAction>
 #include <algorithm>
 
 #include "app/appglobals.h"
 #include "app/qtext.h"
+#include "app/questions.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
 #include "domain/taxeditions.h"
 #include "printouts/ledgergrid.h"
 #include "store/appdata.h"
+#include "workflows/busy.h"
 #include "workflows/salaryactions.h"
 
 TFormSalaryListByMonth::TFormSalaryListByMonth(QWidget* parent) : TFormSalaryList(parent) {
     FMonthDate = Today();
     FGrid->OnGetCellParam = [this](TExGrid*, int c, int r, TCellParam& p) { GetCellParam(c, r, p); };
+    EnableHeaderSort(1);
+    FActionConfirmMonth = AddListAction("ActionConfirmMonth", "この月の給与をすべて確定",
+                                        "この月の編集中の給与をまとめて確定します", iiLocked,
+                                        [this] { ActionConfirmMonthExecute(); });
+    FActionUnconfirmMonth = AddListAction("ActionUnconfirmMonth", "この月の確定をすべて取消",
+                                          "この月の確定済みの給与をまとめて編集中に戻します", iiEditable,
+                                          [this] { ActionUnconfirmMonthExecute(); });
 }
 
 TFormSalaryListByMonth::~TFormSalaryListByMonth() = default;
@@ -27,6 +37,44 @@ void TFormSalaryListByMonth::InitChild() {
 void TFormSalaryListByMonth::SetMonthDate(TDateTime AValue) {
     FMonthDate = AValue.DateOnly();
     SetTitle(Q(FormatDateTime("yyyy年M月", FMonthDate)));
+}
+
+TSalaryPrintParam TFormSalaryListByMonth::GetPrintParam() const {
+    TSalaryPrintParam param = TFormSalaryList::GetPrintParam();
+    param.Year = YearOf(FMonthDate);
+    param.Month = MonthOf(FMonthDate);
+    return param;
+}
+
+void TFormSalaryListByMonth::ActionConfirmMonthExecute() {
+    ChangeMonthStatus(true);
+}
+
+void TFormSalaryListByMonth::ActionUnconfirmMonthExecute() {
+    ChangeMonthStatus(false);
+}
+
+void TFormSalaryListByMonth::ChangeMonthStatus(bool AConfirm) {
+    TAppData& data = SalaryData();
+    TMonthStatusPlan plan;
+    {
+        const TBusyScope busy;
+        plan = PlanMonthStatus(data, YearOf(FMonthDate), MonthOf(FMonthDate), AConfirm);
+    }
+    if (plan.Salaries.empty()) {
+        Inform(this, AConfirm ? "この月に確定できる給与はありません。" : "この月に確定を取り消せる給与はありません。");
+        return;
+    }
+    if (!Ask(this, Q(MonthStatusQuestion(plan)))) return;
+    int changed = 0;
+    {
+        const TBusyScope busy;
+        changed = ApplyMonthStatus(data, plan);
+    }
+    RefreshData();
+    DoDataChange();
+    Inform(this, AConfirm ? QString("%1件の給与を確定しました。").arg(changed)
+                          : QString("%1件の給与の確定を取り消しました。").arg(changed));
 }
 
 QString TFormSalaryListByMonth::GetPrintTitle() const {
@@ -79,13 +127,15 @@ void TFormSalaryListByMonth::LoadRows() {
     const int year = YearOf(FMonthDate), month = MonthOf(FMonthDate);
     const TMonthLedgerCols cols = FillMonthLedger(
         *FGrid, FItems, FEmployees, [&](int employeeID) { return FindSalary(employeeID, year, month); },
-        [&](int row, const TEmployee& employee) { SetRowRecord(row, FindSalary(employee.ID, year, month), NameCol); });
+        [&](int row, const TEmployee& employee) { SetRowRecord(row, FindSalary(employee.ID, year, month), NameCol); },
+        &FTotals);
     FSupplyStartCol = cols.SupplyStart;
     FDeductionStartCol = cols.DeductionStart;
     FOverMinimumCol = cols.OverMinimum;
     const bool anyEditing =
         std::any_of(FSalaries.begin(), FSalaries.end(), [](const auto& s) { return s->Status == dsEditing; });
     SetWarning(anyEditing ? Q(WithholdingTableWarning(SalaryData().Setting(), year)) : QString());
+    SortRows();
     RestoreSelection(TotalRow() - 1);
 }
 
@@ -94,7 +144,7 @@ void TFormSalaryListByMonth::FillRow(int ARow) {
 }
 
 void TFormSalaryListByMonth::FillTotals() {
-    FillMonthLedgerTotals(*FGrid, FItems, [this](int row) { return RowRecord<TSalary>(row, NameCol); });
+    FTotals = FillMonthLedgerTotals(*FGrid, FItems, [this](int row) { return RowRecord<TSalary>(row, NameCol); });
 }
 
 void TFormSalaryListByMonth::ShowSalary(TSalary* ASalary) {
@@ -135,6 +185,10 @@ void TFormSalaryListByMonth::GetCellParam(int ACol, int ARow, TCellParam& p) con
         p.Alignment = totalRow ? Qt::AlignRight : Qt::AlignLeft;
         return;
     }
+    if (ACol == CodeCol || ACol == SexCol) {
+        p.Alignment = Qt::AlignHCenter;
+        return;
+    }
     p.Alignment = ACol == StatusCol ? Qt::AlignHCenter : Qt::AlignRight;
     if (ACol == StatusCol && stored) p.ImageIndex = iiLocked;
     if (p.IsSelected) return;
@@ -147,4 +201,8 @@ void TFormSalaryListByMonth::GetCellParam(int ACol, int ARow, TCellParam& p) con
 
 TGridLineRules TFormSalaryListByMonth::PrintLines() const {
     return MonthLedgerPrintLines(*FGrid, FItems);
+}
+
+QString TFormSalaryListByMonth::CsvText(int ACol, int ARow, const QString& AShown) const {
+    return MonthLedgerCsvText(*FGrid, FItems, FTotals, ACol, ARow, RowRecord<TSalary>(ARow, NameCol), AShown);
 }

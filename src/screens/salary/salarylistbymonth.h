@@ -12,7 +12,11 @@
 class TFormSalaryListByMonth : public TFormSalaryList {
     Q_OBJECT
 public:
-    static constexpr int HeaderRows = 2, NameCol = 1, StatusCol = 2, FirstItemCol = 2;
+    // The identifying columns (code, name and, when the setting shows it, sex) stay in view and are printed on
+    // every page; the items follow, the first being the salary's status.
+    static constexpr int HeaderRows = MonthLedger::HeaderRows, CodeCol = MonthLedger::CodeCol,
+                         NameCol = MonthLedger::NameCol, SexCol = MonthLedger::SexCol,
+                         StatusCol = MonthLedger::StatusCol, FirstItemCol = MonthLedger::FirstItemCol;
 
     explicit TFormSalaryListByMonth(QWidget* parent = nullptr);
     ~TFormSalaryListByMonth() override;
@@ -34,6 +38,15 @@ public:
     TDateTime GetSelectedDate() const override;
     QString GetSelectedEmployeeName() const override;
     QString GetPrintTitle() const override;
+    // The payslips of the month shown, whichever row is selected.
+    TSalaryPrintParam GetPrintParam() const override;
+
+    // Confirms every salary of the month being edited (or opens every confirmed one again) after one question
+    // that says how many salaries and which cards; one transaction.
+    void ActionConfirmMonthExecute();
+    void ActionUnconfirmMonthExecute();
+    QAction* ActionConfirmMonth() const { return FActionConfirmMonth; }
+    QAction* ActionUnconfirmMonth() const { return FActionUnconfirmMonth; }
 
 protected:
     void InitChild() override;
@@ -42,14 +55,19 @@ protected:
     void ShowSalary(TSalary* ASalary) override;
     TExGrid::TCsvSkip ExportSkip() const override { return MonthLedgerCsvSkip(); }
     TGridLineRules PrintLines() const override;
+    QString CsvText(int ACol, int ARow, const QString& AShown) const override;
 
 private:
+    QAction* FActionConfirmMonth = nullptr;
+    QAction* FActionUnconfirmMonth = nullptr;
     TDateTime FMonthDate;
     TEmployeeList FEmployees;
     int FSupplyStartCol = -1;
     int FDeductionStartCol = -1;
     int FOverMinimumCol = -1;
     int FLoadCount = 0;
+    // The totals row's numbers by item (none where the item does not add up).
+    TLedgerTotals FTotals;
     // What the loaded salaries were built from: the month, the rule set and the data file's change stamp.
     struct TLoadKey {
         int Year = 0, Month = 0;
@@ -59,6 +77,7 @@ private:
     } FLoaded;
 
     void LoadSalaries();
+    void ChangeMonthStatus(bool AConfirm);
     void FillRow(int ARow);
     void FillTotals();
     void GetCellParam(int ACol, int ARow, TCellParam& p) const;

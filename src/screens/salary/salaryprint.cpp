@@ -91,8 +91,13 @@ void TSalaryPrintDialog::RefreshData() {
         }
     }
     RadioTypeListByEmployee->setText("画面の一覧表を印刷");
-    RadioTypeSalaryDetail->setText(QString("%1年%2月度の給与明細一覧を印刷").arg(FParam.Year).arg(FParam.Month));
-    (FParam.PrintType == sptSalaryDetail ? RadioTypeSalaryDetail : RadioTypeListByEmployee)->setChecked(true);
+    // Payslips are of one month: without one (no month column chosen) they cannot be chosen.
+    const bool hasMonth = FParam.Year > 0 && FParam.Month >= 1 && FParam.Month <= 12;
+    RadioTypeSalaryDetail->setText(hasMonth ? QString("%1年%2月度の給与明細一覧を印刷").arg(FParam.Year).arg(FParam.Month)
+                                            : QString("給与明細の印刷 (印刷する月の列を選んでください)"));
+    RadioTypeSalaryDetail->setEnabled(hasMonth);
+    (FParam.PrintType == sptSalaryDetail && hasMonth ? RadioTypeSalaryDetail : RadioTypeListByEmployee)
+        ->setChecked(true);
     ShowEmployeePanel();
 }
 

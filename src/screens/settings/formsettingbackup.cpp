@@ -30,13 +30,6 @@ const char* const kRestoreFailed = "データの復元に失敗しました";
 const char* const kRestored =
     "データの復元に成功しました。\r\nアプリケーションを一旦終了しますので、再度実行してください。";
 
-QString FoundQuestion(const TRestorePackage& package) {
-    const QString stamp = package.DataTime().toString("yyyy年M月d日 HH時mm分");
-    return "バックアップファイルが見つかりました\r\n\r\nファイル名 : " + Q(package.DataName()) + "\r\n" +
-           "  作成日時 : " + stamp + "\r\n\r\n" + "復元すると " + stamp + " 時点のデータに戻ります。\r\n\r\n" +
-           "この操作はもとに戻せません。\r\nよろしいですか？";
-}
-
 QString PathText(const fs::path& p) {
     return QString::fromStdString(p.string());
 }
@@ -88,7 +81,7 @@ bool TFormSetting::RestoreFrom(const QString& archive) {
         Inform(this, kNoDataFile, TQuestionKind::Warning);
         return false;
     }
-    if (!Ask(this, FoundQuestion(*package), TQuestionKind::Warning)) return false;
+    if (!Ask(this, RestoreQuestion(*package), TQuestionKind::Warning)) return false;
     TRestoreOutcome outcome;
     try {
         outcome = RestorePackage(data, *package, settingFile, QDateTime::currentDateTime());

@@ -137,6 +137,9 @@ QWidget* TSettingDialog::BuildGeneralPage() {
     CBoxCloseMasterMenu = Check(page, "CBoxCloseMasterMenu", "マスター項目を選択した時にメニューを閉じる");
     for (QCheckBox* box : {CBoxConfirmExit, CBoxCloseEmployeeList, CBoxCloseDateList, CBoxCloseMasterMenu})
         layout->addWidget(box);
+    ComboCsvEncoding = Combo(page, "ComboCsvEncoding", {"Shift_JIS", "UTF-8 (BOM付き)"});
+    ComboCsvEncoding->setToolTip("CSV出力の文字コード\r\nUTF-8 (BOM付き) は最近の表計算ソフトでそのまま開け、文字が失われません");
+    layout->addLayout(Row({Text(page, "CSVファイルの文字コード"), ComboCsvEncoding}));
     auto* home = Group(page, "GroupHome", "ホーム画面");
     auto* homeLayout = new QVBoxLayout(home);
     EBoxHomeTimeCardDays = NumberBox(home, "EBoxHomeTimeCardDays");

@@ -48,6 +48,7 @@ public:
     QTabWidget* PageMain = nullptr;
     // 全般
     QComboBox* ComboHomeType = nullptr;
+    QComboBox* ComboCsvEncoding = nullptr;
     QCheckBox* CBoxConfirmExit = nullptr;
     QCheckBox* CBoxCloseEmployeeList = nullptr;
     QCheckBox* CBoxCloseDateList = nullptr;

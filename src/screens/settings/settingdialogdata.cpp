@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <filesystem>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "app/color.h"
 #include "app/localsetting.h"
 #include "app/qtext.h"
+#include "app/questions.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
 #include "domain/salary.h"
@@ -64,6 +66,7 @@ void TSettingDialog::RefreshData() {
     const TLocalSetting& s = Local();
     namespace K = LocalKeys;
     SetIndex(ComboHomeType, s.Read(K::General::HomeType));
+    SetIndex(ComboCsvEncoding, s.Read(K::Export::CsvEncoding));
     CBoxConfirmExit->setChecked(s.Read(K::General::ConfirmExit));
     CBoxCloseEmployeeList->setChecked(s.Read(K::General::CloseEmployeeList));
     CBoxCloseDateList->setChecked(s.Read(K::General::CloseDateList));
@@ -195,9 +198,19 @@ void TSettingDialog::BreakCellEdited(int col, int row) {
         FDefaultBreaks.push_back(THMTimeRange());
     }
     int hours = 0, minutes = 0;
-    const THMTime time =
-        ParseTimeText(FBreakGrid->Cells(col, row).toStdString(), hours, minutes) ? THMTime(hours, minutes) : THMTime();
+    const QString text = FBreakGrid->Cells(col, row).trimmed();
     THMTimeRange& range = FDefaultBreaks[size_t(row)];
+    THMTime time = col == 1 ? range.StartTime : range.EndTime;
+    if (text.isEmpty())
+        time = THMTime();
+    else if (ParseTimeText(text.toStdString(), hours, minutes))
+        time = THMTime(hours, minutes);
+    else
+        // Refused with a word, never turned into 0:00: the time shown before stays.
+        QTimer::singleShot(0, this, [this, text] {
+            Inform(this, "「" + text + "」は時刻として読めません。9:30 や 930 のように入力してください",
+                   TQuestionKind::Warning);
+        });
     (col == 1 ? range.StartTime : range.EndTime) = time;
     FFillingBreaks = true;
     FBreakGrid->SetCells(col, row, ClockText(time));
@@ -280,6 +293,7 @@ void TSettingDialog::ApplyData() {
         s.Write(K::General::CloseDateList, CBoxCloseDateList->isChecked());
         s.Write(K::General::CloseMasterMenu, CBoxCloseMasterMenu->isChecked());
         s.Write(K::General::HomeType, ComboHomeType->currentIndex());
+        s.Write(K::Export::CsvEncoding, ComboCsvEncoding->currentIndex());
         s.Write(K::TimeCard::DateRange, NumberOf(EBoxDateRange, 5));
         s.Write(K::TimeCard::DefaultStartTime, ClockOf(EBoxStartTime, THMTime(9, 0)));
         s.Write(K::TimeCard::DefaultEndTime, ClockOf(EBoxEndTime, THMTime(18, 0)));

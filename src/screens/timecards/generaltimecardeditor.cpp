@@ -123,7 +123,13 @@ void TGeneralTimeCardEditor::InitEditor() {
     ButtonOK()->setToolTip("保存して翌日の入力に進みます (Ctrl+Enter)");
     ButtonNextEmployee->setToolTip("保存して次の従業員の入力に進みます (Ctrl+Shift+Enter)");
     AddSaveOtherShortcut(this, ButtonNextEmployee);
-    auto moveMonth = [this](int months) { SetDate(IncMonth(FDate, months)); };
+    // Another month is another day: its kind, its card and the title come with it (asking first when the card
+    // shown was changed).
+    auto moveMonth = [this](int months) {
+        if (FShownEmployee != 0 && !LeaveShownCard()) return;
+        SetDate(IncMonth(FDate, months));
+        ShowSelectedCard();
+    };
     connect(ButtonPriorMonth, &QPushButton::clicked, this, [moveMonth] { moveMonth(-1); });
     connect(ButtonNextMonth, &QPushButton::clicked, this, [moveMonth] { moveMonth(1); });
     connect(ButtonNextEmployee, &QPushButton::clicked, this, [this] {
@@ -252,7 +258,8 @@ void TGeneralTimeCardEditor::reject() {
 
 bool TGeneralTimeCardEditor::Validate() {
     FInput->Validate();
-    return true;
+    // A span of work over 24 hours is saved only when the clerk confirms it, as in the card editor.
+    return FInput->ConfirmSave(this);
 }
 
 void TGeneralTimeCardEditor::ApplyData() {
@@ -267,7 +274,7 @@ void TGeneralTimeCardEditor::ApplyData() {
 // entered between stored ones changes the week and month minutes of those after it.
 bool TGeneralTimeCardEditor::SaveCard() {
     try {
-        Validate();
+        if (!Validate()) return false;
         ApplyData();
         TAppData* data = AppData();
         if (!data || data->SaveTimeCardWithRelatives(FDraft) < 0)

@@ -1,5 +1,7 @@
 #include "screens/timecards/timecardeditactions.h"
 
+#include <stdexcept>
+
 #include "app/qtext.h"
 #include "app/questions.h"
 #include "app/screenregistry.h"
@@ -10,10 +12,13 @@
 std::unique_ptr<TTimeCard> MakeTimeCard(TAppData& data, int employeeID, TDateTime date) {
     const TDateTime day = date.DateOnly();
     CheckPeriodOpen(data, employeeID, day);
-    auto card = std::make_unique<TTimeCard>(NewTimeCard(data, employeeID, day));
     TEmployee employee;
-    if (data.LoadEmployee(employeeID, employee) && employee.RegularMinutes > 0)
-        card->RegularMinutes = employee.RegularMinutes;
+    const bool known = data.LoadEmployee(employeeID, employee);
+    // After the leave date there is nobody to record a day for.
+    if (known && employee.LeaveDate.DayNumber() > 1 && day > employee.LeaveDate.DateOnly())
+        throw std::runtime_error("退職日(" + DateToStr(employee.LeaveDate) + ")より後のタイムカードは作成できません");
+    auto card = std::make_unique<TTimeCard>(NewTimeCard(data, employeeID, day));
+    if (known && employee.RegularMinutes > 0) card->RegularMinutes = employee.RegularMinutes;
     card->Calc();
     return card;
 }

@@ -19,6 +19,7 @@
 #include "app/qtext.h"
 #include "app/resourcemodule.h"
 #include "controls/exgrid.h"
+#include "screens/compliance/historyview.h"
 #include "screens/timecards/timecardbreakdown.h"
 #include "store/appdata.h"
 
@@ -132,6 +133,10 @@ void TTimeCardEditor::InitEditor() {
     if (auto* bottom = qobject_cast<QBoxLayout*>(ButtonOK()->parentWidget()->layout()))
         bottom->insertWidget(0, buttonPrint);
     connect(buttonPrint, &QPushButton::clicked, this, [this] { Print(); });
+    AddHistoryButton(this, [this] {
+        ShowRecordHistory(this, hkTimeCard, FDraft.EmployeeID, FDraft.Date,
+                          Q(FormatDateTime("yyyy年M月d日(ddd)の勤怠", FDraft.Date)));
+    });
     ButtonOK()->setToolTip("保存して閉じます (Ctrl+Enter)");
 }
 

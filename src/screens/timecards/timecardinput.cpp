@@ -67,17 +67,17 @@ TTimeCardInput::TTimeCardInput(TTimeCard& draft, QWidget* parent) : QWidget(pare
     ComboStartDate->setObjectName("ComboStartDate");
     ComboEndDate = new QComboBox(this);
     ComboEndDate->setObjectName("ComboEndDate");
-    auto edit = [this](const char* name, const char* hint) {
+    auto edit = [this](const char* name, const char* hint, TTimeBoxKind kind) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
         e->setToolTip(hint);
-        InstallTimeKeyFilter(e);
+        InstallTimeKeyFilter(e, kind);
         return e;
     };
-    EBoxStartTime = edit("EBoxStartTime", ClockHint);
-    EBoxEndTime = edit("EBoxEndTime", ClockHint);
-    EBoxLateComing = edit("EBoxLateComing", DurationHint);
-    EBoxLeaveEarly = edit("EBoxLeaveEarly", DurationHint);
+    EBoxStartTime = edit("EBoxStartTime", ClockHint, TTimeBoxKind::Clock);
+    EBoxEndTime = edit("EBoxEndTime", ClockHint, TTimeBoxKind::Clock);
+    EBoxLateComing = edit("EBoxLateComing", DurationHint, TTimeBoxKind::Duration);
+    EBoxLeaveEarly = edit("EBoxLeaveEarly", DurationHint, TTimeBoxKind::Duration);
     InstallDaySelectorFilter(ComboStartDate);
     InstallDaySelectorFilter(ComboEndDate);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboBusinessKind, ComboStartDate, ComboEndDate, EBoxStartTime,
@@ -279,7 +279,10 @@ void TTimeCardInput::AddBreakRow() {
     row->SetTimeRange(&FDraft.Breaks[FBreakControlList.size() - 1]);
     row->ApplyEnabled(ComboBusinessKind->isEnabled());
     row->OnDeleteClick = [this](TTimeRangeEdit* r) { DeleteBreakRow(r); };
-    row->OnTimeChange = [this](TTimeRangeEdit*) { Changed(); };
+    row->OnTimeChange = [this](TTimeRangeEdit*) {
+        PlaceShiftDays();
+        Changed();
+    };
     row->OnSelectOther = [this](TTimeRangeEdit* r, bool forward) { SelectOther(r, forward); };
     QWidget* previous = FBreakControlList.size() > 1 ? FBreakControlList[FBreakControlList.size() - 2]->EBoxEndTime
                                                      : static_cast<QWidget*>(EBoxLeaveEarly);
@@ -325,29 +328,41 @@ void TTimeCardInput::ApplyDay(int tag) {
 
 void TTimeCardInput::ApplyStartText() {
     int h, m;
-    if (ParseTimeText(EBoxStartTime->text().toStdString(), h, m))
+    if (ReadTimeText(EBoxStartTime->text().toStdString(), h, m)) {
         FDraft.WorkTime.StartTime = WithTypedTime(FDraft.WorkTime.StartTime, h, m);
+        PlaceShiftDays();
+    }
     Changed();
 }
 
-// An end of 24 hours or more lies on a later day: "2530" is 1:30 on the next day.
 void TTimeCardInput::ApplyEndText() {
     int h, m;
-    if (ParseTimeText(EBoxEndTime->text().toStdString(), h, m)) {
-        TDateTime& end = FDraft.WorkTime.EndTime;
-        if (h >= 24) {
-            const TDateTime day = FDraft.Date.DateOnly().AddDays(h / 24);
-            h %= 24;
-            SelectDay(ComboEndDate, day);
-            {
-                QSignalBlocker b(EBoxEndTime);
-                EBoxEndTime->setText(Q(THMTime(h, m).ToString()));
-            }
-            end = WithDay(end, day.DayNumber());
-        }
-        end = WithTypedTime(end, h, m);
+    if (ReadTimeText(EBoxEndTime->text().toStdString(), h, m)) {
+        FDraft.WorkTime.EndTime = WithTypedTime(FDraft.WorkTime.EndTime, h, m);
+        PlaceShiftDays();
     }
     Changed();
+}
+
+// A typed time puts the end of work and the breaks on their days: an end before the start is the next day's (a
+// night shift, 21:00～8:00), and so is a break time before the start on such a shift (2:00). The day selectors
+// follow; a day chosen there stays until a time is typed again.
+void TTimeCardInput::PlaceShiftDays() {
+    TTimeRange& work = FDraft.WorkTime;
+    const int startDay = work.StartTime.DayNumber();
+    const int64_t startOfDay = work.StartTime.TimeOfDayMs();
+    const bool overnight = work.EndTime.TimeOfDayMs() < startOfDay;
+    work.EndTime = WithDay(work.EndTime, startDay + (overnight ? 1 : 0));
+    SelectDay(ComboEndDate, work.EndTime);
+    auto place = [&](TDateTime t) { return WithDay(t, startDay + (overnight && t.TimeOfDayMs() < startOfDay ? 1 : 0)); };
+    for (size_t i = 0; i < FDraft.Breaks.size(); ++i) {
+        TTimeRange& b = FDraft.Breaks[i];
+        b.StartTime = place(b.StartTime);
+        b.EndTime = place(b.EndTime);
+        // A break across midnight (23:30～0:30) ends on the next day.
+        if (b.EndTime < b.StartTime) b.EndTime = b.EndTime.AddDays(1);
+        if (i < FBreakControlList.size()) FBreakControlList[i]->ShowDays();
+    }
 }
 
 // --- OK
@@ -356,6 +371,12 @@ namespace {
 
 QString SpanText(const TTimeRange& range, TDateTime date) {
     return Q(RelativeDayText(range.StartTime, date)) + "～" + Q(RelativeDayText(range.EndTime, date));
+}
+
+// The minutes of a duration box; none while it holds no time (the OK checks refuse that).
+int BoxMinutes(const QLineEdit* box) {
+    int h = 0, m = 0;
+    return ReadTimeText(box->text().toStdString(), h, m) ? h * 60 + m : 0;
 }
 
 void ClearWork(TTimeCard& card) {
@@ -377,6 +398,10 @@ bool TTimeCardInput::WorkChecked() const {
 
 void TTimeCardInput::Validate() const {
     if (!WorkChecked()) return;
+    // What the boxes show is what is saved: a text that is no time is refused, never read as another time.
+    CheckTimeBoxes({EBoxStartTime, EBoxEndTime, EBoxLateComing, EBoxLeaveEarly});
+    for (TTimeRangeEdit* row : FBreakControlList)
+        CheckTimeBoxes({row->EBoxStartTime, row->EBoxEndTime});
     const TTimeRange& work = FDraft.WorkTime;
     if (!(work.EndTime > work.StartTime)) throw std::runtime_error("出勤/退勤時刻の入力を確認してください");
     for (size_t i = 0; i < FDraft.Breaks.size(); ++i) {
@@ -403,8 +428,8 @@ bool TTimeCardInput::ConfirmSave(QWidget* parent) const {
 }
 
 void TTimeCardInput::ApplyTo(TTimeCard& card, const std::function<int()>& regularMinutes) const {
-    card.LateComingMinutes = DurationTextToMinutes(EBoxLateComing->text().toStdString());
-    card.LeaveEarlyMinutes = DurationTextToMinutes(EBoxLeaveEarly->text().toStdString());
+    card.LateComingMinutes = BoxMinutes(EBoxLateComing);
+    card.LeaveEarlyMinutes = BoxMinutes(EBoxLeaveEarly);
     auto fillRegular = [&] {
         if (card.RegularMinutes <= 0) card.RegularMinutes = regularMinutes();
     };
@@ -466,10 +491,7 @@ void TTimeCardInput::MarkUnchanged() {
 // --- keyboard
 
 bool TTimeCardInput::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        for (QLineEdit* box : {EBoxStartTime, EBoxEndTime, EBoxLateComing, EBoxLeaveEarly})
-            if (watched == box && !box->text().isEmpty()) box->setText(Q(NormalizeTimeText(box->text().toStdString())));
-    } else if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             return EnterPressed(static_cast<QWidget*>(watched), key->modifiers() & Qt::ShiftModifier);

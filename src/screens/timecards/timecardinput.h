@@ -103,6 +103,7 @@ private:
     void ApplyDay(int tag);
     void ApplyStartText();
     void ApplyEndText();
+    void PlaceShiftDays();
     void ApplyTo(TTimeCard& card, const std::function<int()>& regularMinutes) const;
     std::string SavedForm() const;
     bool EnterPressed(QWidget* watched, bool shift);

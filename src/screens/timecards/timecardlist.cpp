@@ -15,6 +15,7 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
+#include "domain/numfmt.h"
 #include "screens/timecards/timecardeditactions.h"
 #include "screens/timecards/timetext.h"
 
@@ -207,9 +208,9 @@ int TFormTimeCardList::SelectedRowEmployeeID() const {
     return row < HeaderRows ? 0 : FGrid->Objects(FEmployeeCol, row).toInt();
 }
 
-TEmployeeList TFormTimeCardList::LoadEnrolledRows() {
+TEmployeeList TFormTimeCardList::LoadEmployeeRows(const TEmployeeFilter& AFilter) {
     TEmployeeList enrolled;
-    Data().LoadEmployees(enrolled, TEmployeeFilter::Enrolled);
+    Data().LoadEmployees(enrolled, AFilter);
     FGrid->SetRowCount(HeaderRows + std::max<int>(int(enrolled.size()), 1));
     FGrid->Model()->ClearRows(HeaderRows);
     return enrolled;
@@ -388,6 +389,13 @@ void TFormTimeCardList::ShowTimeCardRow(int ARow) {
         g->SetCells(14 + i, ARow, DurationText(card->GetWorkDetail(kinds[i])));
 }
 
+QString TFormTimeCardList::DayCountsText(std::initializer_list<std::pair<double, const char*>> ACounts) {
+    QStringList parts;
+    for (const auto& [days, letter] : ACounts)
+        if (days > 0) parts << QString::fromUtf8(letter) + Q(FormatFloat("0.#", days));
+    return parts.join(" ");
+}
+
 void TFormTimeCardList::ShowTotalColumns(int ARow, const TPeriodTotals& ATotals) {
     std::vector<int> minutes{ATotals.LateComingMinutes, ATotals.LeaveEarlyMinutes};
     minutes.insert(minutes.end(), ATotals.BreakMinutes.begin(), ATotals.BreakMinutes.end());
@@ -395,6 +403,22 @@ void TFormTimeCardList::ShowTotalColumns(int ARow, const TPeriodTotals& ATotals)
     minutes.insert(minutes.end(), ATotals.WorkMinutes.begin(), ATotals.WorkMinutes.end());
     for (size_t i = 0; i < minutes.size(); ++i)
         FGrid->SetCells(6 + int(i), ARow, Q(MinutesToDurationText(minutes[i], false)));
+}
+
+void TFormTimeCardList::AddTotals(TPeriodTotals& ASum, const TPeriodTotals& ATotals) {
+    ASum.WorkDays += ATotals.WorkDays;
+    ASum.PaidHolidays += ATotals.PaidHolidays;
+    ASum.SpecialHolidays += ATotals.SpecialHolidays;
+    ASum.SubstituteHolidays += ATotals.SubstituteHolidays;
+    ASum.AbsenceDays += ATotals.AbsenceDays;
+    ASum.LateComingMinutes += ATotals.LateComingMinutes;
+    ASum.LeaveEarlyMinutes += ATotals.LeaveEarlyMinutes;
+    ASum.ActiveMinutes += ATotals.ActiveMinutes;
+    ASum.RegularMinutes += ATotals.RegularMinutes;
+    for (size_t k = 0; k < ASum.BreakMinutes.size(); ++k)
+        ASum.BreakMinutes[k] += ATotals.BreakMinutes[k];
+    for (size_t k = 0; k < ASum.WorkMinutes.size(); ++k)
+        ASum.WorkMinutes[k] += ATotals.WorkMinutes[k];
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -90,8 +90,8 @@ protected:
     // status, hidden ID and name columns.
     int SelectedRowEmployeeID() const;
     void BuildNameColumns();
-    // The enrolled employees in list order, with the grid sized to one row each (one empty row at least).
-    TEmployeeList LoadEnrolledRows();
+    // The employees the filter lists, in list order, with the grid sized to one row each (one empty row at least).
+    TEmployeeList LoadEmployeeRows(const TEmployeeFilter& AFilter);
     // The employee's ID as the row's object, the status icon and the name.
     void StartEmployeeRow(int ARow, const TEmployee& AEmployee, const QString& AIcon);
     // Row helpers of the views.
@@ -104,6 +104,10 @@ protected:
     static QColor KindBackColor(TBusinessKind AKind);
     // Writes the pay-period totals into columns 6-20 of a grid row.
     void ShowTotalColumns(int ARow, const TPeriodTotals& ATotals);
+    // Day counts with their letters, joined by spaces; a count of 0 is left out as in the day rows ("欠1 有0.5").
+    static QString DayCountsText(std::initializer_list<std::pair<double, const char*>> ACounts);
+    // Adds one employee's totals to the totals of a list's rows.
+    static void AddTotals(TPeriodTotals& ASum, const TPeriodTotals& ATotals);
 
     TTimeCardList FTimeCards;
     TTimeCard* FStoredTimeCard = nullptr;

@@ -3,10 +3,13 @@
 #include "app/appglobals.h"
 #include "app/qtext.h"
 #include "controls/exgrid.h"
+#include "screens/compliance/compliancelook.h"
+#include "domain/numfmt.h"
 #include "screens/link/linkimport.h"
 
 TFormTimeCardListByDate::TFormTimeCardListByDate(QWidget* parent) : TFormTimeCardList(parent) {
     FNameColumn = true;
+    EnableHeaderSort(1);
 }
 
 void TFormTimeCardListByDate::InitChild() {
@@ -51,18 +54,23 @@ void TFormTimeCardListByDate::LoadRows() {
     data->LoadCalendarItem(FDate, item);
     // The day's kind may have changed in the calendar since the date was set.
     ShowTitle(item.BusinessKind);
-    const TEmployeeList employees = LoadEnrolledRows();
+    // Everyone employed on the day, and whoever has a card of it.
+    const TEmployeeList employees = LoadEmployeeRows(TEmployeeFilter::RecordedIn({FDate, FDate}, 0, 0));
     data->LoadTimeCards(FDate, FTimeCards);
     std::map<int, TTimeCard*> cards;
     for (const auto& card : FTimeCards)
         cards[card->EmployeeID] = card.get();
 
+    // One row per employee and the totals row last.
+    FGrid->SetRowCount(HeaderRows + int(employees.size()) + 1);
     int row = HeaderRows;
+    FDayMarks.clear();
     for (const auto& employee : employees) {
         auto found = cards.find(employee->ID);
         TTimeCard* card = found != cards.end() ? found->second : nullptr;
         SetRowTimeCard(row, card);
         StartEmployeeRow(row, *employee, card && card->Status != dsEditing ? "29" : "2");
+        if (employee->IsDriver && card) MarkDriverDay(row, employee->ID);
         const TBusinessKind kind = card ? card->BusinessKind : item.BusinessKind;
         SetKindCell(row, kind);
         if (kind == bkNormal) {
@@ -74,7 +82,43 @@ void TFormTimeCardListByDate::LoadRows() {
         ShowTimeCardRow(row);
         ++row;
     }
+    FGrid->SetCells(2, row, "合計");
+    ShowTotals();
+    SortRows();
     RestoreSelection(row - 1);
+}
+
+void TFormTimeCardListByDate::MarkDriverDay(int ARow, int AEmployeeID) {
+    QStringList texts;
+    TRuleLevel level = rlOK;
+    for (const TDriverDay& day : AppData()->CheckDriverDaysOf(AEmployeeID, FDate, FDate))
+        for (const TDriverFinding& f : day.Findings) {
+            level = std::max(level, f.Level);
+            texts << Q(DriverRuleText(f.Rule) + ": " + f.Text);
+        }
+    if (level == rlOK) return;
+    FDayMarks[AEmployeeID] = level;
+    FGrid->SetCells(2, ARow, LevelSign(level) + " " + FGrid->Cells(2, ARow));
+    FGrid->Model()->SetHint(2, ARow, texts.join("\n"));
+}
+
+void TFormTimeCardListByDate::GetCellParam(int ACol, int ARow, TCellParam& AParam) {
+    TFormTimeCardList::GetCellParam(ACol, ARow, AParam);
+    if (ACol != 2 || ARow < HeaderRows || SelectionPainted(AParam)) return;
+    auto mark = FDayMarks.find(FGrid->Objects(FEmployeeCol, ARow).toInt());
+    if (mark != FDayMarks.end()) ApplyLevelColors(AParam, mark->second);
+}
+
+void TFormTimeCardListByDate::ShowTotals() {
+    TAppData* data = AppData();
+    if (!data) return;
+    const std::map<int, TPeriodTotals> totals = data->LoadPeriodTotalsByEmployee(FDate, FDate);
+    const int totalRow = FGrid->RowCount() - 1;
+    TPeriodTotals sum;
+    for (int r = HeaderRows; r < totalRow; ++r)
+        if (auto t = totals.find(FGrid->Objects(FEmployeeCol, r).toInt()); t != totals.end()) AddTotals(sum, t->second);
+    FGrid->SetCells(3, totalRow, Q(FormatFloat("出0.#", sum.WorkDays)));
+    ShowTotalColumns(totalRow, sum);
 }
 
 bool TFormTimeCardListByDate::ImportTimeCards() {

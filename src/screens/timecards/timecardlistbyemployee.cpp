@@ -12,6 +12,7 @@
 #include "controls/imagebutton.h"
 #include "controls/toolbar.h"
 #include "domain/numfmt.h"
+#include "screens/compliance/compliancelook.h"
 #include "screens/link/linkimport.h"
 #include "screens/timecards/timecardeditor.h"
 
@@ -92,6 +93,34 @@ void TFormTimeCardListByEmployee::GetCellParam(int ACol, int ARow, TCellParam& p
         if (weekday == 1) p.TextColor = Qt::red;
         if (weekday == 7) p.TextColor = Qt::blue;
     }
+    // A driver's day that breaks a daily rule.
+    if (ACol == 1) {
+        auto mark = FDayMarks.find(FGrid->Objects(FDateCol, ARow).toInt());
+        if (mark != FDayMarks.end() && !SelectionPainted(p)) ApplyLevelColors(p, mark->second.Level);
+    }
+}
+
+void TFormTimeCardListByEmployee::LoadDayMarks(const TEmployee& AEmployee) {
+    FDayMarks.clear();
+    TAppData* data = AppData();
+    if (!data || !AEmployee.IsDriver) return;
+    for (const TDriverDay& day : data->CheckDriverDaysOf(AEmployee.ID, FPeriod.Start, FPeriod.End)) {
+        TDayMark& mark = FDayMarks[day.Date.DayNumber()];
+        for (const TDriverFinding& f : day.Findings) {
+            mark.Level = std::max(mark.Level, f.Level);
+            mark.Text += (mark.Text.isEmpty() ? "" : "\n") + Q(DriverRuleText(f.Rule) + ": " + f.Text);
+        }
+        if (mark.Level == rlOK) FDayMarks.erase(day.Date.DayNumber());
+    }
+}
+
+void TFormTimeCardListByEmployee::SelectDay(TDateTime ADay) {
+    for (int row = HeaderRows; row < FGrid->RowCount() - 1; ++row)
+        if (FGrid->Objects(FDateCol, row).toInt() == ADay.DayNumber()) {
+            FGrid->SetRow(row);
+            FGrid->setFocus();
+            return;
+        }
 }
 
 void TFormTimeCardListByEmployee::LoadRows() {
@@ -103,6 +132,9 @@ void TFormTimeCardListByEmployee::LoadRows() {
     SetTitleWithImage(EmployeeCaption(employee), "SUB_EMPLOYEE");
 
     FPeriod = s.PeriodOfMonth(FYear, FMonth);
+    LoadDayMarks(employee);
+    // A driver's list has room for the sign before the day.
+    FGrid->SetColWidths(1, employee.IsDriver ? 56 : 40);
     data->LoadCalendarItems(FPeriod.Start, FPeriod.End, FCalendar);
     data->LoadTimeCards(FEmployeeID, FPeriod.Start, FPeriod.End, FTimeCards);
     std::map<int, TTimeCard*> cards;
@@ -117,7 +149,10 @@ void TFormTimeCardListByEmployee::LoadRows() {
     for (int day = first; day <= last; ++day, ++row) {
         const TDateTime date = TDateTime::FromDays(day);
         const bool monthStart = day == first || DayOf(date) == 1;
-        FGrid->SetCells(1, row, Q(FormatDateTime(monthStart ? "M/d" : "d", date)));
+        const auto mark = FDayMarks.find(day);
+        const QString sign = mark != FDayMarks.end() ? LevelSign(mark->second.Level) + " " : QString();
+        FGrid->SetCells(1, row, sign + Q(FormatDateTime(monthStart ? "M/d" : "d", date)));
+        FGrid->Model()->SetHint(1, row, mark != FDayMarks.end() ? mark->second.Text : QString());
         FGrid->SetObjects(FDateCol, row, day);
         auto found = cards.find(day);
         TTimeCard* card = found != cards.end() ? found->second : nullptr;
@@ -151,10 +186,9 @@ void TFormTimeCardListByEmployee::ShowTotals() {
     if (!data) return;
     const int row = FGrid->RowCount() - 1;
     const TPeriodTotals totals = data->LoadPeriodTotals(FEmployeeID, FPeriod.Start, FPeriod.End);
-    auto days = [](double value) { return Q(FormatFloat("0.#", value)); };
     FGrid->SetCells(3, row, Q(FormatFloat("出0.#", totals.WorkDays)));
-    FGrid->SetCells(4, row, QString("欠%1 有%2").arg(days(totals.AbsenceDays), days(totals.PaidHolidays)));
-    FGrid->SetCells(5, row, QString("特%1 代%2").arg(days(totals.SpecialHolidays), days(totals.SubstituteHolidays)));
+    FGrid->SetCells(4, row, DayCountsText({{totals.AbsenceDays, "欠"}, {totals.PaidHolidays, "有"}}));
+    FGrid->SetCells(5, row, DayCountsText({{totals.SpecialHolidays, "特"}, {totals.SubstituteHolidays, "代"}}));
     ShowTotalColumns(row, totals);
 }
 

@@ -3,9 +3,11 @@
 // selector in the tool bar. Callers set EmployeeID and the month (SetYearMonth), then show the screen, which
 // loads it.
 
+#include <map>
 #include <memory>
 
 #include "app/periodselector.h"
+#include "domain/driverhours.h"
 #include "screens/timecards/timecardlist.h"
 
 class TFormTimeCardListByEmployee : public TFormTimeCardList {
@@ -29,6 +31,15 @@ public:
     QMenu* PopupTerm() const { return FMonthSelector->Menu(); }
     // The shown pay period.
     TPeriod Period() const { return FPeriod; }
+    // Selects the day's row (when the day is shown).
+    void SelectDay(TDateTime ADay);
+    // A driver's day that breaks or comes near a daily rule: its level and the rules' texts (the date cell's
+    // sign and tooltip).
+    struct TDayMark {
+        TRuleLevel Level = rlOK;
+        QString Text;
+    };
+    const std::map<int, TDayMark>& DayMarks() const { return FDayMarks; }
 
     int GetSelectedEmployeeID() const override;
     TDateTime GetSelectedDate() const override;
@@ -48,9 +59,12 @@ protected:
 
 private:
     int FEmployeeID = 0;
+    std::map<int, TDayMark> FDayMarks; // by day number
     int FYear;
     int FMonth;
     TPeriodSelector* FMonthSelector = nullptr;
     TCalendarItemMap FCalendar;
     TPeriod FPeriod;
+
+    void LoadDayMarks(const TEmployee& AEmployee);
 };

@@ -12,6 +12,7 @@
 TFormTimeCardListByMonth::TFormTimeCardListByMonth(QWidget* parent) : TFormTimeCardList(parent) {
     FNameColumn = true;
     FKindColoured = false;
+    EnableHeaderSort(1);
 }
 
 void TFormTimeCardListByMonth::InitChild() {
@@ -58,30 +59,42 @@ void TFormTimeCardListByMonth::GetCellParam(int ACol, int ARow, TCellParam& p) {
 void TFormTimeCardListByMonth::LoadRows() {
     TAppData* data = AppData();
     if (!data) return;
-    const TEmployeeList employees = LoadEnrolledRows();
     FPeriod = data->Setting().PeriodOfMonth(YearOf(FMonthDate), MonthOf(FMonthDate));
+    // Everyone employed during the period, and whoever has its cards or the month's salary.
+    int salaryYear = 0, salaryMonth = 0;
+    GetSalaryMonth(FPeriod.End, salaryYear, salaryMonth, &data->Setting());
+    const TEmployeeList employees =
+        LoadEmployeeRows(TEmployeeFilter::RecordedIn(FPeriod, salaryYear, salaryMonth));
     FTimeCards.clear();
     const std::map<int, TPeriodTotals> totals = data->LoadPeriodTotalsByEmployee(FPeriod.Start, FPeriod.End);
 
+    // One row per employee and the totals row last.
+    FGrid->SetRowCount(HeaderRows + int(employees.size()) + 1);
+    TPeriodTotals sum;
     int row = HeaderRows;
     for (const auto& employee : employees) {
         StartEmployeeRow(row, *employee, "2");
         auto found = totals.find(employee->ID);
         if (found != totals.end()) {
-            const TPeriodTotals& t = found->second;
-            QString attendance = Q(FormatFloat("出0.#", t.WorkDays));
-            if (t.AbsenceDays > 0) attendance += " " + Q(FormatFloat("欠0.#", t.AbsenceDays));
-            FGrid->SetCells(4, row, attendance);
-            QStringList leave;
-            for (auto [days, pattern] : {std::pair{t.PaidHolidays, "有0.#"}, std::pair{t.SpecialHolidays, "特0.#"},
-                                         std::pair{t.SubstituteHolidays, "代0.#"}})
-                if (days > 0) leave << Q(FormatFloat(pattern, days));
-            FGrid->SetCells(5, row, leave.join(" "));
-            ShowTotalColumns(row, t);
+            ShowDayColumns(row, found->second);
+            ShowTotalColumns(row, found->second);
+            AddTotals(sum, found->second);
         }
         ++row;
     }
+    FGrid->SetCells(2, row, "合計");
+    ShowDayColumns(row, sum);
+    ShowTotalColumns(row, sum);
+    SortRows();
     RestoreSelection(row - 1);
+}
+
+void TFormTimeCardListByMonth::ShowDayColumns(int ARow, const TPeriodTotals& t) {
+    QString attendance = Q(FormatFloat("出0.#", t.WorkDays));
+    if (t.AbsenceDays > 0) attendance += " " + DayCountsText({{t.AbsenceDays, "欠"}});
+    FGrid->SetCells(4, ARow, attendance);
+    FGrid->SetCells(5, ARow,
+                    DayCountsText({{t.PaidHolidays, "有"}, {t.SpecialHolidays, "特"}, {t.SubstituteHolidays, "代"}}));
 }
 
 bool TFormTimeCardListByMonth::ImportTimeCards() {

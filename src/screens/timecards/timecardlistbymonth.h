@@ -1,7 +1,8 @@
 #pragma once
-// TFormTimeCardListByMonth: the monthly summary, one row of pay-period totals per enrolled employee, from one
-// grouped query. "勤怠一覧" opens the selected employee's by-employee list. Callers set MonthDate (any day of
-// the month), then show the screen.
+// TFormTimeCardListByMonth: the monthly summary, one row of pay-period totals per employee employed in the
+// period or with its cards or salary, from one grouped query, and the totals row last. A click on a column's
+// header sorts the rows. "勤怠一覧" opens the selected employee's by-employee list. Callers set MonthDate (any
+// day of the month), then show the screen.
 
 #include "screens/timecards/timecardlist.h"
 
@@ -31,5 +32,7 @@ protected:
 
 private:
     TDateTime FMonthDate;
+    // The days at work, absent and on leave ("出20 欠1", "有1 特1").
+    void ShowDayColumns(int ARow, const TPeriodTotals& ATotals);
     TPeriod FPeriod;
 };

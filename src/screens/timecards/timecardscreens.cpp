@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "app/navigation.h"
+#include "app/periodselector.h"
 #include "app/screenregistry.h"
 #include "screens/timecards/generaltimecardeditor.h"
 #include "screens/timecards/timecardlistbydate.h"
@@ -26,6 +27,15 @@ void ConnectTimeCardScreens(TNavigation& navigation, QWidget* workArea) {
         auto* list = Screens().Get<TFormTimeCardListByMonth>();
         list->SetMonthDate(monthDate);
         list->ShowTo(area);
+    };
+    navigation.OnShowTimeCardsOfDay = [area](int employeeID, TDateTime day) {
+        auto* list = Screens().Get<TFormTimeCardListByEmployee>();
+        int year = 0, month = 0;
+        SalaryMonthOf(day, year, month);
+        list->SetEmployeeID(employeeID);
+        list->SetYearMonth(year, month);
+        list->ShowTo(area);
+        list->SelectDay(day);
     };
     navigation.OnDataEntry = [] { Screens().Get<TGeneralTimeCardEditor>()->Execute(); };
 }

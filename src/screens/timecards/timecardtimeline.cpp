@@ -96,31 +96,25 @@ std::vector<TTimelineSegment> TimelineSegments(const TTimeCard& card) {
         for (int m = from; m < std::min(span, from + part.Minutes()); ++m)
             kinds[size_t(m)] = tlBreak;
     }
+    // Holiday work is every minute on a statutory holiday's calendar day; the other minutes fill the day's
+    // categories in the order of the day.
     const TDateTime day = card.Date.DateOnly();
-    const int holiday = card.GetWorkDetail(wtkLegalHoliday);
-    std::vector<std::pair<TTimelineKind, int>> order;
-    if (card.BusinessKind == bkLegalHoliday) {
-        order = {{tlLegalHoliday, holiday}};
-    } else {
-        // The minutes before the card's day on a statutory holiday come first; the rest of the holiday work is
-        // the part on the next day, at the end.
-        int before = 0;
-        auto kind = card.MonthBusinessKinds.find(start.DayNumber());
-        if (start < day && kind != card.MonthBusinessKinds.end() && kind->second == bkLegalHoliday)
-            for (int m = 0; m < span && start.AddMinutes(m) < day; ++m)
-                before += kinds[size_t(m)] == tlBreak ? 0 : 1;
-        const int first = std::min(holiday, before);
-        order = {{tlLegalHoliday, first},
-                 {tlNormal, card.GetWorkDetail(wtkNormal)},
-                 {tlInLegal, card.GetWorkDetail(wtkOverInLegal)},
-                 {tlOverWeek, card.GetWorkDetail(wtkOverWeek)},
-                 {tlOverDay, card.GetWorkDetail(wtkOverDay)},
-                 {tlLegalHoliday, holiday - first}};
-    }
+    const auto onHoliday = [&](TDateTime t) {
+        const TDateTime d = t.DateOnly();
+        if (d.DayNumber() == day.DayNumber()) return card.BusinessKind == bkLegalHoliday;
+        const auto kind = card.MonthBusinessKinds.find(d.DayNumber());
+        return kind != card.MonthBusinessKinds.end() && kind->second == bkLegalHoliday;
+    };
+    for (int m = 0; m < span; ++m)
+        if (kinds[size_t(m)] != tlBreak && onHoliday(start.AddMinutes(m))) kinds[size_t(m)] = tlLegalHoliday;
+    const std::vector<std::pair<TTimelineKind, int>> order = {{tlNormal, card.GetWorkDetail(wtkNormal)},
+                                                              {tlInLegal, card.GetWorkDetail(wtkOverInLegal)},
+                                                              {tlOverWeek, card.GetWorkDetail(wtkOverWeek)},
+                                                              {tlOverDay, card.GetWorkDetail(wtkOverDay)}};
     size_t next = 0;
     int left = 0;
     for (int& k : kinds) {
-        if (k == tlBreak) continue;
+        if (k == tlBreak || k == tlLegalHoliday) continue;
         while (left <= 0 && next < order.size())
             left = order[next++].second;
         k = left > 0 ? order[next - 1].first : tlOther;

@@ -1,5 +1,6 @@
 #include "screens/timecards/timerangeedit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,31 +8,63 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <stdexcept>
 
 #include "app/appglobals.h"
+#include "app/questions.h"
 #include "app/resourcemodule.h"
 #include "controls/imagebutton.h"
 
 namespace {
 
+const char* const TimeBoxKindProperty = "orvaneTimeBoxKind";
+
+// Set while a refused box takes the focus back, so that the box it is taken from is not checked on that leave.
+bool gTakingFocusBack = false;
+
 // Discards typed characters that are not part of a time; control keys pass. A box that gets the focus (by Tab,
-// Enter or a click) selects its whole text, so that typing "930" replaces "9:00".
+// Enter or a click) selects its whole text, and so does a click into the box that has the focus: typing "930"
+// replaces "9:00" and is never inserted into it. Leaving the box rewrites its time or refuses its text.
 class TTimeKeyFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit) return false;
+        switch (event->type()) {
+        case QEvent::FocusIn: {
             // After the click that gave the focus has placed the cursor.
-            QPointer<QLineEdit> edit = qobject_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, edit, [edit] {
-                if (edit && edit->hasFocus()) edit->selectAll();
+            QPointer<QLineEdit> box = edit;
+            QTimer::singleShot(0, box, [box] {
+                if (box && box->hasFocus()) box->selectAll();
             });
             return false;
         }
-        if (event->type() != QEvent::KeyPress) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
+        case QEvent::FocusOut:
+            Left(edit, static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !edit->isEnabled()) return false;
+            edit->setFocus(Qt::MouseFocusReason);
+            edit->selectAll();
+            return true;
+        case QEvent::MouseMove:
+            // No drag selection from a press the box did not see.
+            return (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton) != 0;
+        case QEvent::MouseButtonRelease:
+            return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        case QEvent::KeyPress:
+            return Discarded(static_cast<QKeyEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool Discarded(const QKeyEvent* key) {
         const QString text = key->text();
         if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
         for (QChar c : text) {
@@ -40,7 +73,60 @@ protected:
         }
         return false;
     }
+
+    // A time the box takes is shown in its one form; any other text is refused once the leave is over, unless
+    // the focus only went to another window or a popup (a message, a list) or the box is no longer in use.
+    static void Left(QLineEdit* edit, Qt::FocusReason reason) {
+        if (gTakingFocusBack || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+        if (TimeBoxFault(edit).isEmpty()) {
+            const QString shown = QString::fromStdString(TimeBoxText(edit->text().toStdString()));
+            if (shown != edit->text()) edit->setText(shown);
+            return;
+        }
+        QPointer<QLineEdit> box = edit;
+        QTimer::singleShot(0, box, [box] {
+            if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly() || box->hasFocus()) return;
+            // Another question (the editor's own refusal, a save question) speaks for itself.
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != box->window()) return;
+            const QString fault = TimeBoxFault(box);
+            if (fault.isEmpty()) return;
+            Inform(box->window(), fault, TQuestionKind::Warning);
+            if (!box) return;
+            gTakingFocusBack = true;
+            box->setFocus(Qt::OtherFocusReason);
+            gTakingFocusBack = false;
+            box->selectAll();
+        });
+    }
 };
+
+} // namespace
+
+QString TimeBoxFault(const QLineEdit* edit) {
+    const bool clock = edit->property(TimeBoxKindProperty).toInt() == int(TTimeBoxKind::Clock);
+    const QString text = edit->text();
+    int h = 0, m = 0;
+    if (text.isEmpty()) return clock ? "時刻を入力してください" : QString();
+    if (ReadTimeText(text.toStdString(), h, m)) return {};
+    return clock ? QString("「%1」は時刻として読めません。\r\n0:00～23:59の時刻を「930」または「9:30」のように入力してください")
+                       .arg(text)
+                 : QString("「%1」は時間として読めません。\r\n0:00～23:59の時間を「130」または「1:30」のように入力してください")
+                       .arg(text);
+}
+
+void CheckTimeBoxes(std::initializer_list<QLineEdit*> boxes) {
+    for (QLineEdit* box : boxes) {
+        if (!box->isVisible()) continue;
+        const QString fault = TimeBoxFault(box);
+        if (fault.isEmpty()) continue;
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        throw std::runtime_error(fault.toStdString());
+    }
+}
+
+namespace {
 
 // A day selector changes its day only by choosing from its list or by the arrow keys: typed characters and the
 // mouse wheel over the closed list leave the day alone.
@@ -66,8 +152,11 @@ void InstallDaySelectorFilter(QComboBox* combo) {
     combo->installEventFilter(new TDaySelectorFilter(combo));
 }
 
-void InstallTimeKeyFilter(QLineEdit* edit) {
+void InstallTimeKeyFilter(QLineEdit* edit, TTimeBoxKind kind) {
+    edit->setProperty(TimeBoxKindProperty, int(kind));
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // "23:59"; a longer text would be refused anyway.
+    edit->setMaxLength(5);
     edit->setAlignment(Qt::AlignCenter);
     edit->installEventFilter(new TTimeKeyFilter(edit));
 }
@@ -174,6 +263,12 @@ void TTimeRangeEdit::ShowRange() {
     EBoxEndTime->setText(ClockText(FTimeRange->EndTime));
 }
 
+void TTimeRangeEdit::ShowDays() {
+    if (!FTimeRange) return;
+    SelectDay(ComboStartDate, FTimeRange->StartTime);
+    SelectDay(ComboEndDate, FTimeRange->EndTime);
+}
+
 void TTimeRangeEdit::ApplyEnabled(bool enabled) {
     setEnabled(enabled);
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -184,7 +279,7 @@ void TTimeRangeEdit::TimeTextChanged(int tag) {
     if (!FTimeRange) return;
     int h, m;
     QLineEdit* box = tag == 0 ? EBoxStartTime : EBoxEndTime;
-    if (!ParseTimeText(box->text().toStdString(), h, m)) return;
+    if (!ReadTimeText(box->text().toStdString(), h, m)) return;
     TDateTime& t = tag == 0 ? FTimeRange->StartTime : FTimeRange->EndTime;
     t = WithTypedTime(t, h, m);
     if (OnTimeChange) OnTimeChange(this);
@@ -198,10 +293,7 @@ void TTimeRangeEdit::DayChanged(int tag) {
 }
 
 bool TTimeRangeEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && (watched == EBoxStartTime || watched == EBoxEndTime)) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        if (!box->text().isEmpty()) box->setText(QString::fromStdString(NormalizeTimeText(box->text().toStdString())));
-    } else if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             const bool shift = key->modifiers() & Qt::ShiftModifier;

@@ -14,8 +14,16 @@ class QLabel;
 class QLineEdit;
 class TVTImageButton;
 
-// Keeps only the characters a clock-time or duration box accepts, and switches the input method off.
-void InstallTimeKeyFilter(QLineEdit* edit);
+enum class TTimeBoxKind { Clock, Duration };
+// Makes a line edit a clock-time or duration box: it keeps only the characters of a time (input method off), a
+// click or the focus selects the whole text so that typing replaces it (the arrow keys still move the cursor),
+// and leaving it rewrites a time it takes (ReadTimeText) as "9:30". Any other text is refused with a message and
+// the box takes the focus back; a clock box must not be left empty (a duration box may: no time).
+void InstallTimeKeyFilter(QLineEdit* edit, TTimeBoxKind kind = TTimeBoxKind::Clock);
+// Why the box's text cannot be taken, or an empty text when it can.
+QString TimeBoxFault(const QLineEdit* edit);
+// Throws the fault of the first box that has one, after giving it the focus (the checks of an editor's OK).
+void CheckTimeBoxes(std::initializer_list<QLineEdit*> boxes);
 // Lets a day selector's day change only by choosing from its list or by the arrow keys (typed digits and the
 // mouse wheel do not move it).
 void InstallDaySelectorFilter(QComboBox* combo);
@@ -43,6 +51,8 @@ public:
     const std::vector<TDateListEntry>& DateList() const { return FDateList; }
     void SetDateList(const std::vector<TDateListEntry>& list);
     void ApplyEnabled(bool enabled);
+    // Selects the days of the range in the day selectors again (after the range's days were moved).
+    void ShowDays();
 
     std::function<void(TTimeRangeEdit*)> OnDeleteClick;
     std::function<void(TTimeRangeEdit*)> OnTimeChange;

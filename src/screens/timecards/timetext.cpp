@@ -25,6 +25,33 @@ std::string NormalizeTimeText(std::string_view text) {
     return fmt::format("{}:{:02d}", h, m);
 }
 
+bool ReadTimeText(std::string_view text, int& hours, int& minutes) {
+    auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    int h = 0, m = 0;
+    if (const size_t colon = text.find(':'); colon != std::string_view::npos) {
+        const std::string_view hourPart = text.substr(0, colon), minutePart = text.substr(colon + 1);
+        if (!digits(hourPart) || hourPart.size() > 2 || !digits(minutePart) || minutePart.size() != 2) return false;
+        h = std::stoi(std::string(hourPart));
+        m = std::stoi(std::string(minutePart));
+    } else {
+        if (!digits(text) || text.size() > 4) return false;
+        const int value = std::stoi(std::string(text));
+        h = value / 100;
+        m = value % 100;
+    }
+    if (h > 23 || m > 59) return false;
+    hours = h;
+    minutes = m;
+    return true;
+}
+
+std::string TimeBoxText(std::string_view text) {
+    int h = 0, m = 0;
+    return ReadTimeText(text, h, m) ? fmt::format("{}:{:02d}", h, m) : std::string(text);
+}
+
 int DurationTextToMinutes(std::string_view text) {
     int h = 0, m = 0;
     return ParseTimeText(text, h, m) ? h * 60 + m : 0;

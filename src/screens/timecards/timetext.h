@@ -18,6 +18,13 @@ bool ParseTimeText(std::string_view text, int& hours, int& minutes);
 // ("975" becomes "9:75"); a text that does not parse becomes "0:00"; an empty text stays empty.
 std::string NormalizeTimeText(std::string_view text);
 
+// What a clock-time or duration box takes: 1 to 4 digits ("9", "930", "0930": hours from the digits before the last
+// two) or hours and two-digit minutes around one ':' ("9:30"), from 0:00 to 23:59. Anything else (25:00, 9:60,
+// 99999, 9.5, an empty text) is refused: the box never turns it into another time.
+bool ReadTimeText(std::string_view text, int& hours, int& minutes);
+// The text of a box once left: "9:30" for every form ReadTimeText takes, the text itself otherwise.
+std::string TimeBoxText(std::string_view text);
+
 // Minutes of a typed duration, 0 when the text does not parse.
 int DurationTextToMinutes(std::string_view text);
 

@@ -1,0 +1,39 @@
+#include "screens/compliance/compliancesummary.h"
+
+#include "app/periodselector.h"
+#include "app/qtext.h"
+#include "store/appdata.h"
+
+TComplianceSummary SummarizeCompliance(TAppData& AData, TDateTime ADay) {
+    TComplianceSummary summary;
+    int year = 0, month = 0;
+    SalaryMonthOf(ADay, year, month);
+    TEmployeeList employees;
+    AData.LoadEmployees(employees, TEmployeeFilter::Enrolled);
+    for (const auto& e : employees) {
+        if (e->IsDriver) {
+            const TRuleLevel level = AData.CheckDriver(e->ID, year, month).Worst();
+            if (level == rlBroken) summary.BrokenDrivers << Q(e->Name);
+            if (level == rlNear) summary.NearDrivers << Q(e->Name);
+        }
+        if (AData.CheckFiveDayRule(*e, ADay).Level != rlOK) summary.LeaveToTake << Q(e->Name);
+    }
+    return summary;
+}
+
+namespace {
+
+QString Names(const QStringList& names) {
+    return names.size() <= 2 ? names.join("、") : QString("%1 ほか%2人").arg(names.mid(0, 2).join("、")).arg(names.size() - 2);
+}
+
+} // namespace
+
+QString ComplianceLine(const TComplianceSummary& s) {
+    QStringList parts;
+    if (!s.BrokenDrivers.isEmpty()) parts << "労働時間の基準を超えたドライバー: " + Names(s.BrokenDrivers);
+    if (!s.NearDrivers.isEmpty()) parts << "基準に近いドライバー: " + Names(s.NearDrivers);
+    if (!s.LeaveToTake.isEmpty()) parts << "有給休暇の取得が必要な従業員: " + Names(s.LeaveToTake);
+    if (parts.isEmpty()) return {};
+    return "今月、" + parts.join("。") + "。（勤怠管理の「労働時間のチェック」で確認できます）";
+}

@@ -1,0 +1,97 @@
+// The figures of the labour-law checks: the drivers' shifts and the statutory paid leave, read from the cards.
+
+#include <algorithm>
+
+#include "store/appdata.h"
+
+std::vector<TDriverShift> TAppData::LoadDriverShifts(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
+    std::vector<TDriverShift> shifts;
+    TQuery q = Select("SELECT date,startTime,endTime,work_overDay,work_overWeek,work_legalHoliday FROM timecards\r\n"
+                      "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0 AND workMinutes>0 "
+                      "ORDER BY date",
+                      {CompanyID(), AEmployeeID, SqlDate(AFrom), SqlDate(ATo)});
+    for (; !q.Eof(); q.Next()) {
+        TDriverShift s;
+        s.Date = q.AsDateTime("date").DateOnly();
+        s.Start = q.AsDateTime("startTime");
+        s.End = q.AsDateTime("endTime");
+        s.OverMinutes = q.AsInteger("work_overDay") + q.AsInteger("work_overWeek");
+        s.HolidayWork = q.AsInteger("work_legalHoliday") > 0;
+        shifts.push_back(s);
+    }
+    return shifts;
+}
+
+std::vector<TDriverDay> TAppData::CheckDriverDaysOf(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
+    const TCalcSetting& s = Setting();
+    // The days before reach back for the rest, the week's long days and the two weeks of holiday work.
+    const auto shifts = LoadDriverShifts(AEmployeeID, AFrom.AddDays(-s.DriverLimits.HolidayWorkDays), ATo.AddDays(1));
+    std::vector<TDriverDay> days;
+    for (TDriverDay& d : CheckDriverDays(shifts, s.DriverLimits, s.StartOfWeek))
+        if (d.Date >= AFrom.DateOnly() && d.Date <= ATo.DateOnly()) days.push_back(std::move(d));
+    return days;
+}
+
+TDriverCheck TAppData::CheckDriver(int AEmployeeID, int AYear, int AMonth) {
+    const TCalcSetting& s = Setting();
+    const TPeriod month = s.PeriodOfMonth(AYear, AMonth);
+    TDateTime yearStart, lastMonth;
+    GetBusinessYear(month.End, yearStart, lastMonth, &s);
+    // The months of the business year up to this one, and before them as many as can make months in a row.
+    std::vector<TPeriod> months;
+    int before = 0;
+    for (int y = AYear, m = AMonth; months.size() < 24; m = m == 1 ? 12 : m - 1, y = m == 12 ? y - 1 : y) {
+        const TPeriod p = s.PeriodOfMonth(y, m);
+        if (p.End < yearStart && before++ == s.DriverLimits.MonthsInRow) break;
+        months.insert(months.begin(), p);
+    }
+    const int yearIndex = std::min(before, s.DriverLimits.MonthsInRow);
+    const auto shifts = LoadDriverShifts(AEmployeeID, months.front().Start.AddDays(-1), month.End.AddDays(1));
+    return CheckDriverHours(shifts, months, yearIndex, s.DriverLimits, s.DriverAgreement, s.StartOfWeek);
+}
+
+std::vector<TLeaveTaken> TAppData::LoadPaidLeaveDays(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
+    std::vector<TLeaveTaken> days;
+    TQuery q = Select("SELECT date,dayRate FROM timecards WHERE companyId=? AND employeeId=? AND businessKind=? "
+                      "AND date BETWEEN ? AND ? AND deleted=0 ORDER BY date",
+                      {CompanyID(), AEmployeeID, int(bkPaidHoliday), SqlDate(AFrom), SqlDate(ATo)});
+    for (; !q.Eof(); q.Next()) {
+        TLeaveTaken t;
+        t.Date = q.AsDateTime("date").DateOnly();
+        t.Days = q.AsFloat("dayRate");
+        days.push_back(t);
+    }
+    return days;
+}
+
+int TAppData::CountWorkingDays(TDateTime AFrom, TDateTime ATo) {
+    if (ATo < AFrom) return 0;
+    int work = 0, legal = 0, scheduled = 0, minutes = 0;
+    GetBusinessDays(AFrom, ATo, work, legal, scheduled, minutes);
+    return work;
+}
+
+TLeaveAttendance TAppData::LoadLeaveAttendance(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
+    TLeaveAttendance a;
+    a.WorkingDays = CountWorkingDays(AFrom, ATo);
+    // Absence is what the cards record as absence; leave of every kind counts as attended.
+    a.AbsenceDays = GetFloatValue("SELECT TOTAL(dayRate) FROM timecards WHERE companyId=? AND employeeId=? AND "
+                                  "businessKind=? AND date BETWEEN ? AND ? AND deleted=0",
+                                  {CompanyID(), AEmployeeID, int(bkAbsence), SqlDate(AFrom), SqlDate(ATo)});
+    a.AbsenceDays = std::min(a.AbsenceDays, a.WorkingDays);
+    return a;
+}
+
+TPaidLeaveLedger TAppData::LoadPaidLeaveLedger(const TEmployee& AEmployee, TDateTime AUpTo) {
+    if (AEmployee.EnterDate == TDateTime()) return {};
+    const int id = AEmployee.ID;
+    return BuildPaidLeaveLedger(
+        AEmployee.EnterDate, AEmployee.WeeklyWorkDays, AUpTo,
+        [this, id](TDateTime from, TDateTime to) { return LoadLeaveAttendance(id, from, to); },
+        LoadPaidLeaveDays(id, AEmployee.EnterDate, AUpTo));
+}
+
+TFiveDayCheck TAppData::CheckFiveDayRule(const TEmployee& AEmployee, TDateTime ADay) {
+    return CheckFiveDays(LoadPaidLeaveLedger(AEmployee, ADay), ADay,
+                         [this](TDateTime from, TDateTime to) { return CountWorkingDays(from, to); });
+}
