@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "app/formcreate.h"
+#include "app/modalsteps.h"
 #include "controls/ansicodepage.h"
 #include "screens/calendar/calendaractions.h"
 #include "screens/rules/ruleactions.h"
@@ -22,6 +23,19 @@ protected:
         TCalendarItem item(date);
         item.BusinessKind = kind;
         return item;
+    }
+    // With ORVANE_SHOT_DIR set, shows the question as the program's own message box and saves its picture there
+    // for a person to look at.
+    static void ShotQuestion(const QString& text, const QString& name) {
+        const QString dir = qEnvironmentVariable("ORVANE_SHOT_DIR");
+        if (dir.isEmpty()) return;
+        const TQuestionHandler answering = SetQuestionHandler(nullptr);
+        TModalSteps steps({[&](QWidget* box) {
+            box->grab().save(dir + "/" + name + ".png");
+            static_cast<QDialog*>(box)->reject();
+        }});
+        Ask(nullptr, text);
+        SetQuestionHandler(answering);
     }
     int StoredInt(const std::string& sql, const TSqlParams& params = {}) { return Sql(Data).GetIntValue(sql, params); }
     int CardKind(int employee, TDateTime day) {
@@ -51,6 +65,7 @@ TEST_F(MonthEndTest, AChangedClosingDayKeepsTheConfirmedPeriodsAndAsksWithTheirD
     EXPECT_TRUE(question.contains("2026年12月度 (2026/11/21～2026/12/31、41日間)")) << question.toStdString();
     EXPECT_TRUE(question.contains("2027年1月度 (2027/01/01～2027/01/31、31日間)")) << question.toStdString();
     EXPECT_EQ(Data.Setting().ClosingDay, 20);
+    ShotQuestion(question, "closing-day-question");
 
     Answer = true;
     ASSERT_TRUE(SaveActiveCalcSetting(nullptr, edited));
@@ -196,6 +211,7 @@ TEST_F(MonthEndTest, AMonthIsConfirmedAndOpenedAgainInOneTransaction) {
     EXPECT_EQ(Questions[0], "2025年5月度の給与2件をすべて確定します。\r\n\r\n確定すると、これらの従業員の 2025/04/21～"
                             "2025/05/20 のタイムカード6件が変更できなくなります。\r\n確定済みの給与1件はそのままです。\r\n"
                             "給与データのない従業員1人の分は確定されません。\r\n\r\nすべて確定してよろしいですか？");
+    ShotQuestion(Questions[0], "confirm-month-question");
     for (int id : ids) {
         EXPECT_EQ(Data.LoadSalary(id, 2025, 5)->Status, dsStored);
         EXPECT_EQ(CardStatuses(id, period), std::vector<int>(3, dsStored));
