@@ -338,6 +338,8 @@ void TEmployeeEditor::ApplyData() {
     e.State = TEmployeeState(ComboState->currentData().toInt());
     DateIn(EBoxEnterDate, e.EnterDate);
     DateIn(EBoxLeaveDate, e.LeaveDate);
+    // The state follows a leave date that has passed.
+    if (e.LeaveDate.DayNumber() > 1 && e.LeaveDate <= Today() && e.State == esEnrollment) e.State = esRetirement;
     e.DepartmentID = ComboDepartment->currentData().toInt();
     e.Deleted = e.State == esRetirement;
     e.FSexuality = RadioFemale->isChecked() ? 1 : 0;

@@ -405,6 +405,7 @@ void TSalaryEditor::showEvent(QShowEvent* event) {
             // A confirmed salary can only be opened again: the keyboard starts on its box (the items of a locked
             // one), never on キャンセル, so that 保存 stays the default button however the editor was opened.
             (CBoxStatus->isEnabled() ? static_cast<QWidget*>(CBoxStatus) : FGrid)->setFocus();
+            ButtonOK()->setDefault(true);
             return;
         }
         FGrid->setFocus();
