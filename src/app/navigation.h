@@ -22,6 +22,7 @@ struct TNavigation {
     std::function<void()> OnShowDepartments;
     std::function<void()> OnShowEmployees;
     std::function<void()> OnShowSalaryItems;
+    std::function<void()> OnShowInsuranceGrades;
 };
 
 // The program's navigation: the main window's while one is registered, else a process-wide one (tests that

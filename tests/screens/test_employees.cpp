@@ -442,7 +442,7 @@ TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
                    }
                    pay << QApplication::focusWidget()->objectName();
                    // Ctrl+Tab from the combo box goes on to the next shown page (the link page is hidden while
-                   // the program is not linked) and its first input.
+                   // the program is not linked: the social insurance page) and its first input.
                    QTest::keyClick(Child<QComboBox>(dlg, "ComboBaseSalaryType"), Qt::Key_Tab, Qt::ControlModifier);
                    QApplication::processEvents();
                    pay << QString::number(Child<QTabWidget>(dlg, "PageMain")->currentIndex())
@@ -454,6 +454,6 @@ TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
     EXPECT_EQ(back.join(" ").toStdString(), "EBoxRegularMinutes ComboState");
     EXPECT_EQ(pay.join(" ").toStdString(), "ComboBaseSalaryType EBoxPrice EBoxOverMinimum EBoxResidentTax "
                                            "EBoxResidentTaxForAdjust EBoxDependents CBoxHasSpouse "
-                                           "CBoxEnabledEmploymentInsurance FSalaryItemGrid 0 EBoxCode");
+                                           "CBoxEnabledEmploymentInsurance FSalaryItemGrid 3 EBoxBirthDate");
     EXPECT_EQ(Data.GetEmployeeCount(), 0);
 }

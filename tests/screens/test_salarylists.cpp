@@ -238,7 +238,7 @@ TEST_F(SalaryListTest, ExportWritesTheLedgerWithoutTheGroupRowInTheAnsiCodePage)
             .split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1 + 1 + 1) << "the captions, the employee and the totals";
     EXPECT_TRUE(lines[0].startsWith("従業員名,入力,出勤日数,")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].contains("差引支給額,賃金計算期間,時間外労働時間,休日労働時間,深夜労働時間"));
+    EXPECT_TRUE(lines[0].contains("差引支給額,法定福利費,賃金計算期間,時間外労働時間,休日労働時間,深夜労働時間"));
     EXPECT_TRUE(lines[1].startsWith("\"山田 太郎 [男]\",,5日,")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("合計,"));
 }

@@ -21,7 +21,9 @@
 #include "app/screenregistry.h"
 #include "controls/exgrid.h"
 #include "domain/numfmt.h"
+#include "domain/salaryinsurance.h"
 #include "screens/link/driverlinkpage.h"
+#include "screens/master/employeeinsurancepage.h"
 #include "screens/master/masterinputs.h"
 #include "screens/timecards/paidholidayeditor.h"
 
@@ -30,6 +32,21 @@ namespace {
 bool LinkConfigured() {
     const TLocalSetting* local = LocalSetting();
     return local && !local->Read(LocalKeys::Taldor::Account).empty();
+}
+
+// The fixed monthly pay a first grade is proposed from: the scheduled days of the pay period of joining (this
+// month's without a date of joining) and the employee's scheduled day.
+int64_t ProposedPay(const TEmployee& e) {
+    if (!e.Insurance.Grades.empty()) return 0;
+    TAppData* data = AppData();
+    const TCalcSetting& setting = ActiveCalcSetting();
+    int days = 0, dayMinutes = e.RegularMinutes > 0 ? e.RegularMinutes : setting.RegularMinutes;
+    if (data && e.BaseSalaryType != bstBase) {
+        const TPeriod period = setting.PeriodOf(e.EnterDate.DayNumber() > 0 ? e.EnterDate : Today());
+        int legal = 0, scheduled = 0, minutes = 0;
+        data->GetBusinessDays(period.Start, period.End, days, legal, scheduled, minutes);
+    }
+    return ProposedRemuneration(e, days, dayMinutes);
 }
 
 } // namespace
@@ -51,6 +68,8 @@ void TEmployeeEditor::InitEditor() {
     PageMain->addTab(CreateSalaryPage(), "給与関連の情報");
     SheetCooperation = new TDriverLinkPage(PageMain);
     PageMain->addTab(SheetCooperation, "データ連携情報");
+    SheetInsurance = new TEmployeeInsurancePage(PageMain);
+    PageMain->addTab(SheetInsurance, "社会保険");
     layout->addWidget(PageMain);
     FocusFollowsPages(PageMain);
     setMinimumSize(980, 640);
@@ -188,6 +207,7 @@ void TEmployeeEditor::RefreshData() {
     UpdateCalcGrid();
     PageMain->setTabVisible(2, LinkConfigured());
     SheetCooperation->SetEmployee(FEmployee ? *FEmployee : TEmployee());
+    SheetInsurance->SetEmployee(FEmployee ? *FEmployee : TEmployee(), FEmployee ? ProposedPay(*FEmployee) : 0);
     PageMain->setCurrentIndex(0);
     TCustomEditor::RefreshData();
 }
@@ -245,6 +265,7 @@ bool TEmployeeEditor::Validate() {
     CheckInput(EBoxResidentTaxForAdjust, [this] { CheckedAmount(EBoxResidentTaxForAdjust, "住民税調整月"); });
     CheckInput(EBoxDependents, [this] { CheckedAmount(EBoxDependents, "扶養家族数", 99); });
     CheckInput(FSalaryItemGrid, [this] { CheckSalaryItems(); });
+    CheckInput(SheetInsurance->EBoxBirthDate, [this] { SheetInsurance->Validate(); });
     CheckInput(SheetCooperation->ButtonTaldorCode, [this] {
         if (PageMain->isTabVisible(2)) SheetCooperation->Validate();
     });
@@ -288,6 +309,7 @@ void TEmployeeEditor::ApplyData() {
     e.RegularMinutes = int(std::nearbyint(NumberIn(EBoxRegularMinutes) * 60));
     ApplySalaryItems(e);
     if (PageMain->isTabVisible(2)) SheetCooperation->ApplyTo(e);
+    SheetInsurance->ApplyTo(e);
 }
 
 void TEmployeeEditor::showEvent(QShowEvent* event) {

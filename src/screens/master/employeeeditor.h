@@ -25,6 +25,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class TDriverLinkPage;
+class TEmployeeInsurancePage;
 class TExGrid;
 
 class TEmployeeEditor : public TCustomEditor {
@@ -74,6 +75,8 @@ public:
     QLabel* LabelDefault = nullptr;
     // The link to a driver of the attendance service.
     TDriverLinkPage* SheetCooperation = nullptr;
+    // Social insurance: birth date, insured or not, standard monthly remuneration.
+    TEmployeeInsurancePage* SheetInsurance = nullptr;
 
     void ComboBaseSalaryTypeChange();
     void ComboYearChange() { UpdateCalcGrid(); }

@@ -18,6 +18,7 @@
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"
 #include "domain/numfmt.h"
+#include "domain/salaryinsurance.h"
 #include "domain/taxeditions.h"
 #include "domain/timerange.h"
 #include "screens/salary/ledgeritems.h"
@@ -255,6 +256,9 @@ void TSalaryEditor::CellEdited(int col, int row) {
             bool whole = false;
             const qlonglong price = digits.trimmed().toLongLong(&whole);
             if (whole) {
+                // A premium line typed over keeps the clerk's amount when the salary is calculated again.
+                const int premium = PremiumLineOf(*line);
+                if (premium >= 0 && double(price) != line->Price) FDraft.InsuranceTyped |= 1 << premium;
                 line->Price = double(price);
                 FDraft.Calc();
             }
