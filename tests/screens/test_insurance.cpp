@@ -83,7 +83,7 @@ TEST_F(MasterTest, InsurancePageKeepsBirthDateAndGrades) {
                    // A second row typed by the clerk: 定時決定 from September.
                    Type(dlg, "EBoxGradeFrom", "2026/09");
                    Type(dlg, "EBoxRemuneration", "305000");
-                   QTest::keyClick(Child<QLineEdit>(dlg, "EBoxRemuneration"), Qt::Key_Return);
+                   Child<QPushButton>(dlg, "ButtonGrade")->click();
                    note = Child<QLabel>(dlg, "LabelNote")->text();
                    Choose(dlg, "ComboReason", "定時決定");
                    Child<QPushButton>(dlg, "ButtonSetGrade")->click();
