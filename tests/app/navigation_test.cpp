@@ -88,7 +88,8 @@ TEST_F(NavigationTest, EveryActionHasItsCaptionHintAndPicture) {
                                      "ActionExit",
                                      "ActionExport",
                                      "ActionMonthSalaryList",
-                                     "ActionImport"};
+                                     "ActionImport",
+                                     "ActionInsuranceGrades"};
     ASSERT_EQ(form.ActionListMain().size(), names.size());
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(form.ActionListMain()[i]->objectName(), names[i]);
