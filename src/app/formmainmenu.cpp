@@ -64,6 +64,7 @@ constexpr TActionDef kActions[] = {
     {"ActionExport", acSystem, "エクスポート", "MAIN_EXPORT", "データのエクスポートを行います", 0},
     {"ActionMonthSalaryList", acMain, "月別賃金台帳", "MAIN_SALARY", "指定した月の賃金台帳を表示します", 0},
     {"ActionImport", acSystem, "インポート", "MAIN_DOWNLOAD", "連携アプリケーションからデータをインポートします", 0},
+    {"ActionInsuranceGrades", acMain, "標準報酬月額の算定", "MAIN_INSURANCE", "社会保険の標準報酬月額を算定します", 0},
 };
 
 // The bottom group of the main menu from top to bottom.
@@ -260,6 +261,10 @@ void TFormMain::CreateActions() {
         FAppSubMenu->hide();
         RunShow(OnShowWorkHoursCheck);
     });
+    on("ActionInsuranceGrades", [this] {
+        FAppSubMenu->hide();
+        RunShow(OnShowInsuranceGrades);
+    });
     on("ActionData", [this] { ShowMasterMenu(); });
     on("ActionExit", [this] { close(); });
     const auto master = [this](const char* name, const std::function<void()>* show) {
@@ -307,6 +312,7 @@ void TFormMain::UpdateActions() {
     enable("ActionWorkCheck", bool(OnShowWorkHoursCheck));
     enable("ActionSalaryList", bool(OnShowSalaryListByEmployee));
     enable("ActionMonthSalaryList", bool(OnShowSalaryListByMonth));
+    enable("ActionInsuranceGrades", bool(OnShowInsuranceGrades));
     enable("ActionMasterCompany", bool(OnShowCompany));
     enable("ActionMasterDepartment", bool(OnShowDepartments));
     enable("ActionMasterEmployee", bool(OnShowEmployees));

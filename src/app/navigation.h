@@ -29,6 +29,7 @@ struct TNavigation {
     std::function<void()> OnShowWorkHoursCheck;
     std::function<void(int employeeID)> OnShowPaidLeaveRegister;
     std::function<void()> OnShowEditHistory;
+    std::function<void()> OnShowInsuranceGrades;
 };
 
 // The program's navigation: the main window's while one is registered, else a process-wide one (tests that

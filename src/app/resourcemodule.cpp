@@ -49,7 +49,7 @@ const std::map<QString, TPicture>& Pictures() {
         {"SUB_MONTH", {"month", false}},       {"SUB_SETTING", {"gear", false}},
         {"LOGO", {"logo", false}},             {"DIALOG_INFORMATION", {"dialog_information", false}},
         {"DIALOG_CONFIRM", {"dialog_confirm", false}}, {"DIALOG_WARNING", {"dialog_warning", false}},
-        {"DIALOG_ERROR", {"dialog_error", false}},
+        {"DIALOG_ERROR", {"dialog_error", false}},     {"MAIN_INSURANCE", {"percent", true}},
     };
     return pictures;
 }

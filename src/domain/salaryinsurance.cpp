@@ -56,3 +56,7 @@ int64_t ProposedRemuneration(const TEmployee& e, int scheduledDays, int schedule
         if (item->Kind == sikSupply && !item->IsCommission) pay += int64_t(item->Price);
     return pay + e.OverMinimum;
 }
+
+bool IsShortTimeWorker(const TEmployee& e, const TCalcSetting& setting) {
+    return e.BaseSalaryType == bstPart && e.RegularMinutes > 0 && e.RegularMinutes * 4 < setting.RegularMinutes * 3;
+}

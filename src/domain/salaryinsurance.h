@@ -21,3 +21,7 @@ int PremiumLineOf(const TSalaryItem& item);
 // fixed overtime allowance and the employee's fixed supply items (commute allowance included, commission left
 // out).
 int64_t ProposedRemuneration(const TEmployee& employee, int scheduledDays, int scheduledMinutesPerDay);
+
+// A short-time worker for the payment base days (11 instead of 17): paid by the hour with a scheduled day under
+// three quarters of the rule set's.
+bool IsShortTimeWorker(const TEmployee& employee, const TCalcSetting& setting);

@@ -152,6 +152,11 @@ TLedgerItems BuildLedgerItems(const TCalcSetting& setting, const TSalaryItemList
     items.push_back(Amount(
         "差引支給額", lgNone, [](const TSalary& s) { return s.TotalPayment.Price; }, LedgerTotalPayment));
     items.back().TotalLine = true;
+    // What the company pays on top: the employer's share of the social insurance premiums. The company's bill is
+    // the whole premiums of all employees with the fraction dropped, so the sum drops the fraction once.
+    items.push_back(Amount(
+        "法定福利費", lgNone, [](const TSalary& s) { return s.EmployerInsurance; }, LedgerEmployerInsurance));
+    items.back().Fraction = true;
     AddHours(items);
     return items;
 }
@@ -163,7 +168,7 @@ QString LedgerNumberText(const TLedgerItem& item, double value) {
     case lvDuration:
         return Q(MinutesToDurationText(int(value), true));
     case lvAmount:
-        return Q(FormatFloat(",0", value));
+        return Q(FormatFloat(",0", item.Fraction ? std::floor(value + 1e-7) : value));
     default:
         return {};
     }
@@ -173,6 +178,7 @@ QString LedgerText(const TLedgerItem& item, const TSalary& salary) {
     if (item.Kind == lvStatus) return Q(DataStatusText(salary.Status));
     if (item.Kind == lvPeriod) return SalaryPeriodText(salary.Score);
     const std::optional<double> value = item.Value ? item.Value(salary) : std::nullopt;
+    if (value && item.Fraction) return Q(FormatFloat(",0.##", *value));
     return value ? LedgerNumberText(item, *value) : QString();
 }
 

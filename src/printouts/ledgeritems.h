@@ -16,7 +16,7 @@ enum TLedgerValue { lvStatus, lvDays, lvDuration, lvAmount, lvPeriod };
 
 // Markers of the item lines besides the premium kinds (1-7) and the company's item IDs.
 constexpr int LedgerTotalSupply = 1022, LedgerTotalDeduction = 1023, LedgerTotalPayment = 1024, LedgerIncomeTax = 1051,
-              LedgerResidentTax = 1052, LedgerInsurance = 1053;
+              LedgerResidentTax = 1052, LedgerInsurance = 1053, LedgerEmployerInsurance = 1060;
 
 struct TLedgerItem {
     QString Caption;
@@ -26,6 +26,7 @@ struct TLedgerItem {
     bool TotalLine = false;   // 総支給額, 控除計, 差引支給額
     bool OverMinimum = false; // shown only when a salary has a fixed overtime allowance
     bool LastValue = false;   // a year's figure is the last month's, not a sum (有給残数)
+    bool Fraction = false;    // an amount with fractions of a yen: rows show them, a sum drops them
     // The number shown (days, minutes or yen); none: an empty cell.
     std::function<std::optional<double>(const TSalary&)> Value;
 };

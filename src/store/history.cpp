@@ -2,12 +2,21 @@
 // transaction as the change and never altered afterwards.
 
 #include <cstdlib>
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 #include "store/appdata.h"
 
 std::string CurrentUserName() {
     for (const char* name : {"USERNAME", "USER", "LOGNAME"})
         if (const char* value = std::getenv(name); value && *value) return value;
+#ifndef _WIN32
+    // A process started without a login environment still has its account.
+    if (const passwd* account = getpwuid(getuid()); account && account->pw_name && *account->pw_name)
+        return account->pw_name;
+#endif
     return "不明";
 }
 

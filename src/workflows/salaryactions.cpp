@@ -54,6 +54,8 @@ void CopySalary(const TSalary& source, TSalary& dest) {
     dest.HasSpouse = source.HasSpouse;
     dest.Dependents = source.Dependents;
     dest.RegularMinutes = source.RegularMinutes;
+    dest.EmployerInsurance = source.EmployerInsurance;
+    dest.InsuranceTyped = source.InsuranceTyped;
 }
 
 double SalaryPenalty(const TSalary& salary) {
@@ -76,6 +78,7 @@ void ScoreSalary(TAppData& data, TSalary& salary) {
     if (!salary.Setting) salary.Setting = &data.Setting();
     salary.IncludeHolidayToOverMinimum = data.Setting().IncludeHolidayToOverMinimum;
     data.BuildSalaryScore(salary);
+    data.ApplySalaryInsurance(salary);
     salary.ApplyScore();
 }
 

@@ -74,6 +74,7 @@ TEST_F(NavigationTest, EveryActionHasItsCaptionHintAndPicture) {
                                      "ActionEmployeeList",
                                      "ActionDay",
                                      "ActionMonth",
+                                     "ActionWorkCheck",
                                      "ActionSalaryCaption",
                                      "ActionSalaryList",
                                      "ActionData",
@@ -87,7 +88,8 @@ TEST_F(NavigationTest, EveryActionHasItsCaptionHintAndPicture) {
                                      "ActionExit",
                                      "ActionExport",
                                      "ActionMonthSalaryList",
-                                     "ActionImport"};
+                                     "ActionImport",
+                                     "ActionInsuranceGrades"};
     ASSERT_EQ(form.ActionListMain().size(), names.size());
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(form.ActionListMain()[i]->objectName(), names[i]);
@@ -95,6 +97,7 @@ TEST_F(NavigationTest, EveryActionHasItsCaptionHintAndPicture) {
     EXPECT_EQ(form.Action("ActionDay")->toolTip(), "日付の一覧から入力します");
     EXPECT_EQ(form.Action("ActionImport")->toolTip(), "連携アプリケーションからデータをインポートします");
     EXPECT_EQ(form.Action("ActionTimecardCaption")->property("ShortCaption").toString(), "勤怠");
+    EXPECT_EQ(form.Action("ActionWorkCheck")->text(), "労働時間のチェック");
     // Every button of the main menu but the two headings shows its picture.
     for (QAction* action : form.ActionListMain()) {
         auto* button = form.findChild<TVTImageButton*>(action->objectName() + "Button");

@@ -178,6 +178,7 @@ TEST_F(CompanyTest, SavingTheRulesRestartsOnlyForBaseRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Messages.clear();
+        Questions.clear();
         Link.Restarts = 0;
         EditRules(c.Step);
         EXPECT_EQ(Stored().ClosingDay, c.ClosingDay);
@@ -186,7 +187,8 @@ TEST_F(CompanyTest, SavingTheRulesRestartsOnlyForBaseRules) {
         EXPECT_EQ(GridValues()[3], QString("%1日").arg(c.ClosingDay));
         EXPECT_EQ(Link.Restarts, c.Restarts);
         EXPECT_EQ(Messages, c.Restarts ? std::vector<QString>{kRestart} : std::vector<QString>{});
-        EXPECT_TRUE(Questions.empty());
+        // A new closing day says what it does to the periods and asks first.
+        EXPECT_EQ(Questions.size(), std::string(c.Name) == "closing day" ? 1u : 0u);
     }
     EXPECT_EQ(closingDayAtRestart, 25);
     EXPECT_EQ(ActiveCalcSetting().AbsenceRate, 0.9);

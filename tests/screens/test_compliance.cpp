@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "app/navigation.h"
+#include "app/qtext.h"
 #include "masterfixture.h"
 #include "screens/compliance/compliancelook.h"
 #include "screens/compliance/compliancesummary.h"
@@ -100,7 +101,7 @@ TEST_F(ComplianceScreenTest, CheckScreenColoursTheBrokenFiguresAndOpensTheDay) {
     screen->ExportToFile(QString::fromStdString(Folder.File("check.csv")));
     QStringList csv;
     ASSERT_TRUE(g->SaveToCSV(&csv, true, {{}, {C::colIcon}}));
-    EXPECT_TRUE(csv[2].startsWith("運転 一郎,33:30,33:30,15:30,8:30,1日")) << csv[2].toStdString();
+    EXPECT_TRUE(csv[2].startsWith("\"運転 一郎\",33:30,33:30,15:30,8:30,1日,,")) << csv[2].toStdString();
 }
 
 TEST_F(ComplianceScreenTest, TheAgreementWidensTheMonthAndHomeTellsWhoBrokeARule) {
@@ -125,14 +126,14 @@ TEST_F(ComplianceScreenTest, TheDriversTimeCardListMarksTheDaysThatBreakADailyRu
         const int monday = RowOfDay(g, D(2026, 6, 1)), tuesday = RowOfDay(g, D(2026, 6, 2));
         const int wednesday = RowOfDay(g, D(2026, 6, 3));
         if (id == Driver) {
-            EXPECT_EQ(g->Cells(1, monday), "▲ 1");
+            EXPECT_EQ(g->Cells(1, monday), "▲ 6/1");
             EXPECT_EQ(g->Cells(1, tuesday), "▲ 2");
             EXPECT_EQ(g->Cells(1, wednesday), "3");
             EXPECT_EQ(g->Model()->data(g->Model()->index(tuesday, 1), Qt::ToolTipRole).toString(),
                       "休息期間: 休息期間が9時間未満です（8:30）");
             EXPECT_EQ(g->PrintCellParam(1, monday).BackColor, LevelBackColor(rlBroken));
         } else {
-            EXPECT_EQ(g->Cells(1, monday), "1");
+            EXPECT_EQ(g->Cells(1, monday), "6/1");
             EXPECT_FALSE(g->Model()->data(g->Model()->index(tuesday, 1), Qt::ToolTipRole).isValid());
         }
     }

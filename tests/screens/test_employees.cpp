@@ -383,17 +383,24 @@ TEST_F(MasterTest, EmployeeListColumnsAndRetirement) {
     const int row = list->RowOfRecord(linked.ID);
     EXPECT_EQ(g->Cells(7, row), "[  12] SATO");
 
-    // Retirement marks the employee deleted: still listed, in silver.
+    // Retirement marks the employee deleted: still listed, in silver. It wants a leave date, and a leave date
+    // that has passed makes the state 退職 by itself.
     g->SetRow(list->RowOfRecord(1));
     bool linkPage = false;
     WithEditor([&] { list->ActionEditEmployeeExecute(); },
                [&](QWidget* dlg) {
                    linkPage = Child<QTabWidget>(dlg, "PageMain")->isTabVisible(2);
                    Choose(dlg, "ComboState", "退職");
+                   ClickOK(dlg); // refused: no leave date
+                   Choose(dlg, "ComboState", "在籍中");
+                   Type(dlg, "EBoxLeaveDate", "2025/03/31");
                    ClickOK(dlg);
                });
     EXPECT_TRUE(linkPage);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back(), "退職した従業員の退職日を入力してください");
     EXPECT_TRUE(Data.LoadEmployee(1)->Deleted);
+    EXPECT_EQ(Data.LoadEmployee(1)->LeaveDate, EncodeDate(2025, 3, 31));
     const int retired = list->RowOfRecord(1);
     EXPECT_EQ(g->Cells(4, retired), "退職");
     g->SetRow(list->RowOfRecord(linked.ID));
@@ -504,13 +511,13 @@ TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
                    dlg->activateWindow();
                    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
                    Child<QLineEdit>(dlg, "EBoxCode")->setFocus();
-                   for (int i = 0; i < 7; ++i) {
+                   for (int i = 0; i < 9; ++i) {
                        order << QApplication::focusWidget()->objectName();
                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                    }
                    order << QApplication::focusWidget()->objectName(); // a button: Enter would press it
                    Child<QLineEdit>(dlg, "EBoxMemo")->setFocus();
-                   for (int i = 0; i < 2; ++i) {
+                   for (int i = 0; i < 3; ++i) {
                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
                        back << QApplication::focusWidget()->objectName();
                    }
@@ -523,7 +530,7 @@ TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
                    }
                    pay << QApplication::focusWidget()->objectName();
                    // Ctrl+Tab from the combo box goes on to the next shown page (the link page is hidden while
-                   // the program is not linked) and its first input.
+                   // the program is not linked, so the labour page) and its first input.
                    QTest::keyClick(Child<QComboBox>(dlg, "ComboBaseSalaryType"), Qt::Key_Tab, Qt::ControlModifier);
                    QApplication::processEvents();
                    pay << QString::number(Child<QTabWidget>(dlg, "PageMain")->currentIndex())
@@ -531,11 +538,12 @@ TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
                    ClickCancel(dlg);
                });
     EXPECT_EQ(order.join(" ").toStdString(), "EBoxCode EBoxName RadioMale ComboDepartment ComboState "
-                                             "EBoxRegularMinutes EBoxMemo ButtonPaidHoliday");
-    EXPECT_EQ(back.join(" ").toStdString(), "EBoxRegularMinutes ComboState");
+                                             "EBoxEnterDate EBoxLeaveDate EBoxRegularMinutes EBoxMemo "
+                                             "ButtonPaidHoliday");
+    EXPECT_EQ(back.join(" ").toStdString(), "EBoxRegularMinutes EBoxLeaveDate EBoxEnterDate");
     EXPECT_EQ(pay.join(" ").toStdString(), "ComboBaseSalaryType EBoxPrice EBoxOverMinimum EBoxResidentTax "
                                            "EBoxResidentTaxForAdjust EBoxDependents CBoxHasSpouse "
-                                           "CBoxEnabledEmploymentInsurance FSalaryItemGrid 0 EBoxCode");
+                                           "CBoxEnabledEmploymentInsurance FSalaryItemGrid 3 CBoxIsDriver");
     EXPECT_EQ(Data.GetEmployeeCount(), 0);
 }
 

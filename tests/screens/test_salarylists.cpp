@@ -260,7 +260,7 @@ TEST_F(SalaryListTest, LedgerCsvIsPlainNumbersWithCodesAndUnits) {
     ASSERT_EQ(lines.size(), 1 + 2 + 1) << "the captions, the two employees and the totals";
     const QStringList captions = lines[0].split(',');
     EXPECT_TRUE(lines[0].startsWith("コード,従業員名,性別,入力,出勤日数(日),")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].contains("差引支給額(円),賃金計算期間,時間外労働時間(分),休日労働時間(分),深夜労働時間(分)"));
+    EXPECT_TRUE(lines[0].contains("差引支給額(円),法定福利費(円),賃金計算期間,時間外労働時間(分),休日労働時間(分),深夜労働時間(分)"));
     EXPECT_TRUE(lines[1].startsWith("S01,\"清水 誠\",男,,5,")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("S02,\"清水 誠\",男,,5,")) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(",合計,,")) << lines[3].toStdString();

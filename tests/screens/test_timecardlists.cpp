@@ -141,6 +141,7 @@ TEST_F(ListTest, TotalsRowCountsHalfDayAbsenceAsWork) {
     EXPECT_EQ(g->Cells(6, total), "") << "zero shows empty";
 }
 
+// Retired and suspended employees are listed on the days of their cards only.
 TEST_F(ListTest, ByDateSkipsRetiredEmployeesAndShowsTheStatutoryHoliday) {
     const int a = AddEmployee("在籍一郎", esEnrollment, 420);
     const int b = AddEmployee("在籍二郎");
@@ -156,15 +157,18 @@ TEST_F(ListTest, ByDateSkipsRetiredEmployeesAndShowsTheStatutoryHoliday) {
         const char* title;
         const char* kindOfB;
         const char* scheduledOfB;
-    } cases[] = {{D(2025, 4, 14), "4月14日(月)", "営業", "8:00"}, {D(2025, 4, 13), "4月13日(日) 法定休日", "法定", ""}};
+        bool othersListed;
+    } cases[] = {{D(2025, 4, 14), "4月14日(月)", "営業", "8:00", true},
+                 {D(2025, 4, 13), "4月13日(日) 法定休日", "法定", "", false}};
     for (const auto& c : cases) {
         list->SetDate(c.day);
         list->RefreshData();
         const TExGrid* g = list->Grid();
         EXPECT_EQ(list->GetTitle(), Utf8(c.title));
-        ASSERT_EQ(g->RowCount(), 3 + 2) << "only the two enrolled employees";
-        EXPECT_EQ(RowOfEmployee(g, retired), -1);
-        EXPECT_EQ(RowOfEmployee(g, suspended), -1);
+        ASSERT_EQ(g->RowCount(), 3 + (c.othersListed ? 4 : 2) + 1) << "the enrolled, those with a card, the totals";
+        EXPECT_EQ(RowOfEmployee(g, retired) >= 3, c.othersListed);
+        EXPECT_EQ(RowOfEmployee(g, suspended) >= 3, c.othersListed);
+        EXPECT_EQ(g->Cells(2, g->RowCount() - 1), Utf8("合計"));
         const int rowB = RowOfEmployee(g, b);
         EXPECT_EQ(g->Cells(2, rowB), Utf8("在籍二郎"));
         EXPECT_EQ(g->Cells(3, rowB), Utf8(c.kindOfB));
@@ -200,8 +204,8 @@ TEST_F(ListTest, ByMonthTotalsPerEnrolledEmployee) {
     const TExGrid* g = list->Grid();
     EXPECT_EQ(list->GetTitle(), Utf8("2025年4月"));
     EXPECT_EQ(list->GetPrintTitle(), Utf8("2025年4月度 勤怠集計表"));
-    ASSERT_EQ(g->RowCount(), 3 + 3);
-    EXPECT_EQ(RowOfEmployee(g, retired), -1);
+    ASSERT_EQ(g->RowCount(), 3 + 4 + 1) << "the enrolled, the retired one with a card of the period, the totals";
+    EXPECT_GE(RowOfEmployee(g, retired), 3);
     struct {
         int id;
         const char *name, *attendance, *leave;
@@ -613,8 +617,8 @@ TEST_F(ListTest, WithoutEnrolledEmployeesTheViewsShowOneEmptyRow) {
     byMonth->SetMonthDate(D(2025, 4, 14));
     for (TFormTimeCardList* list : std::initializer_list<TFormTimeCardList*>{byDate.get(), byMonth.get()}) {
         list->RefreshData();
-        ASSERT_EQ(list->Grid()->RowCount(), 4);
-        EXPECT_EQ(RowTexts(list->Grid(), 3).join(""), "");
+        ASSERT_EQ(list->Grid()->RowCount(), 4) << "the totals row alone";
+        EXPECT_EQ(list->Grid()->Cells(2, 3), Utf8("合計"));
         EXPECT_EQ(list->GetSelectedEmployeeID(), 0);
     }
 }

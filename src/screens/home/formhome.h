@@ -70,6 +70,7 @@ private:
     void WatchForFocus(QWidget* widget);
     // Filling (homegrids.cpp).
     void FillTimeCardGrid();
+    void ShowRevisionCandidates();
     void FillSalaryGrid();
     void FitGridHeights();
     void TimeCardCellParam(int col, int row, TCellParam& p) const;

@@ -12,6 +12,7 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
+#include "domain/numfmt.h"
 #include "screens/home/formhome.h"
 #include "screens/compliance/compliancesummary.h"
 #include "store/appdata.h"
@@ -122,6 +123,19 @@ void TFormHome::RefreshData() {
     FitGridHeights();
     SetWarning(ComplianceLine(SummarizeCompliance(*data, today)));
     SCBoxMain->verticalScrollBar()->setValue(0);
+    ShowRevisionCandidates();
+}
+
+// 随時改定: the employees whose fixed pay changed and whose three months since differ by two grades or more.
+void TFormHome::ShowRevisionCandidates() {
+    const int now = YearMonthOf(TodayShown());
+    QStringList names;
+    for (const auto& [name, c] : AppData()->LoadRevisionCandidates(AddMonths(now, -14), now))
+        names << Q(name) + QString("(%1分から %2円)")
+                               .arg(Q(YearMonthText(c.Proposed.FromMonth)))
+                               .arg(Q(FormatFloat(",0", c.Proposed.Health)));
+    SetWarning(names.isEmpty() ? QString()
+                               : "随時改定の候補: " + names.join("、") + " ― 標準報酬月額の算定で確認してください");
 }
 
 void TFormHome::FillTimeCardGrid() {

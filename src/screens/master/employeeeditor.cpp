@@ -21,8 +21,10 @@
 #include "app/screenregistry.h"
 #include "controls/exgrid.h"
 #include "domain/numfmt.h"
+#include "domain/salaryinsurance.h"
 #include "screens/link/driverlinkpage.h"
 #include "screens/master/employeelaborpage.h"
+#include "screens/master/employeeinsurancepage.h"
 #include "screens/master/masterinputs.h"
 #include "screens/timecards/paidholidayeditor.h"
 
@@ -56,6 +58,21 @@ bool LinkConfigured() {
     return local && !local->Read(LocalKeys::Taldor::Account).empty();
 }
 
+// The fixed monthly pay a first grade is proposed from: the scheduled days of the pay period of joining (this
+// month's without a date of joining) and the employee's scheduled day.
+int64_t ProposedPay(const TEmployee& e) {
+    if (!e.Insurance.Grades.empty()) return 0;
+    TAppData* data = AppData();
+    const TCalcSetting& setting = ActiveCalcSetting();
+    int days = 0, dayMinutes = e.RegularMinutes > 0 ? e.RegularMinutes : setting.RegularMinutes;
+    if (data && e.BaseSalaryType != bstBase) {
+        const TPeriod period = setting.PeriodOf(e.EnterDate.DayNumber() > 0 ? e.EnterDate : Today());
+        int legal = 0, scheduled = 0, minutes = 0;
+        data->GetBusinessDays(period.Start, period.End, days, legal, scheduled, minutes);
+    }
+    return ProposedRemuneration(e, days, dayMinutes);
+}
+
 } // namespace
 
 TEmployeeEditor::TEmployeeEditor(QWidget* parent) : TCustomEditor(parent) {
@@ -84,6 +101,8 @@ void TEmployeeEditor::InitEditor() {
         FPaidHolidayAtDay = date.DayNumber();
         ShowPaidHolidayInfo();
     };
+    SheetInsurance = new TEmployeeInsurancePage(PageMain);
+    PageMain->addTab(SheetInsurance, "社会保険");
     layout->addWidget(PageMain);
     FocusFollowsPages(PageMain);
     setMinimumSize(980, 640);
@@ -229,6 +248,7 @@ void TEmployeeEditor::RefreshData() {
     SheetCooperation->SetEmployee(FEmployee ? *FEmployee : TEmployee());
     SheetLabor->SetEmployee(FEmployee ? *FEmployee : TEmployee());
     SheetLabor->setEnabled(FEmployee != nullptr);
+    SheetInsurance->SetEmployee(FEmployee ? *FEmployee : TEmployee(), FEmployee ? ProposedPay(*FEmployee) : 0);
     PageMain->setCurrentIndex(0);
     TCustomEditor::RefreshData();
 }
@@ -311,6 +331,7 @@ bool TEmployeeEditor::Validate() {
     CheckInput(EBoxResidentTaxForAdjust, [this] { CheckedAmount(EBoxResidentTaxForAdjust, "住民税調整月"); });
     CheckInput(EBoxDependents, [this] { CheckedAmount(EBoxDependents, "扶養家族数", 99); });
     CheckInput(FSalaryItemGrid, [this] { CheckSalaryItems(); });
+    CheckInput(SheetInsurance->EBoxBirthDate, [this] { SheetInsurance->Validate(); });
     CheckInput(SheetCooperation->ButtonTaldorCode, [this] {
         if (PageMain->isTabVisible(2)) SheetCooperation->Validate();
     });
@@ -338,6 +359,8 @@ void TEmployeeEditor::ApplyData() {
     e.State = TEmployeeState(ComboState->currentData().toInt());
     DateIn(EBoxEnterDate, e.EnterDate);
     DateIn(EBoxLeaveDate, e.LeaveDate);
+    // The state follows a leave date that has passed.
+    if (e.LeaveDate.DayNumber() > 1 && e.LeaveDate <= Today() && e.State == esEnrollment) e.State = esRetirement;
     e.DepartmentID = ComboDepartment->currentData().toInt();
     e.Deleted = e.State == esRetirement;
     e.FSexuality = RadioFemale->isChecked() ? 1 : 0;
@@ -357,6 +380,7 @@ void TEmployeeEditor::ApplyData() {
     ApplySalaryItems(e);
     if (PageMain->isTabVisible(2)) SheetCooperation->ApplyTo(e);
     SheetLabor->ApplyTo(e);
+    SheetInsurance->ApplyTo(e);
 }
 
 void TEmployeeEditor::showEvent(QShowEvent* event) {

@@ -26,6 +26,7 @@ class QRadioButton;
 class QTabWidget;
 class TDriverLinkPage;
 class TEmployeeLaborPage;
+class TEmployeeInsurancePage;
 class TExGrid;
 
 class TEmployeeEditor : public TCustomEditor {
@@ -80,6 +81,8 @@ public:
     TDriverLinkPage* SheetCooperation = nullptr;
     // The labour-law checks: driver, scheduled days a week, statutory paid leave.
     TEmployeeLaborPage* SheetLabor = nullptr;
+    // Social insurance: birth date, insured or not, standard monthly remuneration.
+    TEmployeeInsurancePage* SheetInsurance = nullptr;
 
     void ComboBaseSalaryTypeChange();
     void ComboYearChange() { UpdateCalcGrid(); }

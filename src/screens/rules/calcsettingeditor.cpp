@@ -20,6 +20,7 @@
 #include "domain/datetime.h"
 #include "domain/taxeditions.h"
 #include "screens/rules/calctableeditor.h"
+#include "screens/rules/insurancesheet.h"
 #include "screens/rules/ruleinputs.h"
 
 namespace {
@@ -106,6 +107,7 @@ void TCalcSettingEditor::InitEditor() {
     FSheetBasic = CreateBasicSheet();
     FSheetLegal = CreateLegalSheet();
     FSheetTax = CreateTaxSheet();
+    FSheetInsurance = new TInsuranceSheet;
     layout->addWidget(FPageMain, 1);
     CreateChecks();
     SetMode(FMode);
@@ -288,12 +290,15 @@ void TCalcSettingEditor::SetMode(TCalcSettingMode mode) {
     FMode = mode;
     if (!FPageMain) return; // applied at creation
     const char* const titles[] = {"計算規則の設定", "基本計算規則の設定", "法律で定められた規則の設定",
-                                  "税などの計算設定"};
+                                  "税などの計算設定", "社会保険の設定"};
     // The page control holds the pages of the mode only, so that a page alone sizes the dialog by itself; the
     // others stay the editor's, hidden.
     FPageMain->clear();
     const std::pair<QWidget*, const char*> sheets[] = {
-        {FSheetBasic, "基本設定"}, {FSheetLegal, "法律で定められた設定"}, {FSheetTax, "税などの計算設定"}};
+        {FSheetBasic, "基本設定"},
+        {FSheetLegal, "法律で定められた設定"},
+        {FSheetTax, "税などの計算設定"},
+        {FSheetInsurance, "社会保険"}};
     for (const auto& [sheet, caption] : sheets) {
         sheet->setParent(FPageMain);
         if (Takes(sheet))
@@ -308,6 +313,7 @@ void TCalcSettingEditor::SetMode(TCalcSettingMode mode) {
 }
 
 QWidget* TCalcSettingEditor::ModeSheet() const {
+    if (FMode == csmInsurance) return FSheetInsurance;
     return FMode == csmLegal ? FSheetLegal : FMode == csmTax ? FSheetTax : FSheetBasic;
 }
 
@@ -316,7 +322,7 @@ bool TCalcSettingEditor::Takes(const QWidget* sheet) const {
 }
 
 QWidget* TCalcSettingEditor::SheetOf(const QWidget* box) const {
-    for (QWidget* sheet : {FSheetBasic, FSheetLegal, FSheetTax})
+    for (QWidget* sheet : {FSheetBasic, FSheetLegal, FSheetTax, static_cast<QWidget*>(FSheetInsurance)})
         if (sheet->isAncestorOf(box)) return sheet;
     return nullptr;
 }

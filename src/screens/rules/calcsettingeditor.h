@@ -17,9 +17,10 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class TExGrid;
+class TInsuranceSheet;
 class TVTImageButton;
 
-enum TCalcSettingMode { csmFull = 0, csmCompany = 1, csmLegal = 2, csmTax = 3 };
+enum TCalcSettingMode { csmFull = 0, csmCompany = 1, csmLegal = 2, csmTax = 3, csmInsurance = 4 };
 
 class TCalcSettingEditor : public TCustomEditor {
     Q_OBJECT
@@ -65,6 +66,7 @@ private:
     QWidget* FSheetBasic = nullptr;
     QWidget* FSheetLegal = nullptr;
     QWidget* FSheetTax = nullptr;
+    TInsuranceSheet* FSheetInsurance = nullptr;
     QTabWidget* FPageIncomeTax = nullptr;
     QWidget* FSheetIncomeTaxDeduction2 = nullptr;
     QWidget* FPanelIncomeTaxTool = nullptr;

@@ -14,6 +14,7 @@
 #include "domain/numfmt.h"
 #include "domain/taxeditions.h"
 #include "screens/rules/calcsettingeditor.h"
+#include "screens/rules/insurancesheet.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ void TCalcSettingEditor::RefreshData() {
     UpdateMonthPremiumBoxes();
     RefreshGrids();
     ShowEditionChoice();
+    FSheetInsurance->Load(s.SocialInsurance);
     FPageIncomeTax->setCurrentIndex(0);
     // The whole page of the mode stays readable on a small screen, where a dialog is otherwise fitted into it.
     setMinimumSize(0, 0);
@@ -97,9 +99,10 @@ void TCalcSettingEditor::RefreshData() {
     }
     layout()->activate();
     setMinimumSize(sizeHint());
-    QWidget* first = FMode == csmLegal ? static_cast<QWidget*>(FEBoxLegalMinutesPerDay)
-                     : FMode == csmTax ? static_cast<QWidget*>(FComboResidentTaxAdjustMonth)
-                                       : static_cast<QWidget*>(FComboStartOfWeek);
+    QWidget* first = FMode == csmLegal       ? static_cast<QWidget*>(FEBoxLegalMinutesPerDay)
+                     : FMode == csmTax       ? static_cast<QWidget*>(FComboResidentTaxAdjustMonth)
+                     : FMode == csmInsurance ? FSheetInsurance->FirstInput()
+                                             : static_cast<QWidget*>(FComboStartOfWeek);
     first->setFocus();
 }
 
@@ -258,6 +261,14 @@ bool TCalcSettingEditor::Validate() {
     // A box disabled with the month premium keeps its stored value and is not checked.
     for (const TNumberCheck& check : FChecks)
         if (Takes(SheetOf(check.Box)) && check.Box->isEnabled()) CheckNumber(check);
+    if (Takes(FSheetInsurance)) {
+        try {
+            FSetting.SocialInsurance = FSheetInsurance->Read();
+        } catch (const std::exception&) {
+            if (FMode == csmFull) FPageMain->setCurrentWidget(FSheetInsurance); // the fault where it is
+            throw;
+        }
+    }
     ApplyData();
     return ConfirmLegalChange();
 }

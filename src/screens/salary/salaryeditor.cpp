@@ -22,6 +22,7 @@
 #include "controls/exgrid.h"
 #include "controls/imagebutton.h"
 #include "domain/numfmt.h"
+#include "domain/salaryinsurance.h"
 #include "domain/taxeditions.h"
 #include "screens/compliance/historyview.h"
 #include "domain/timerange.h"
@@ -265,6 +266,9 @@ void TSalaryEditor::CellEdited(int col, int row) {
             bool whole = digits.isEmpty(); // an emptied amount is 0
             const qlonglong price = whole ? 0 : digits.toLongLong(&whole);
             if (whole && std::llabs(price) <= 99999999) {
+                // A premium line typed over keeps the clerk's amount when the salary is calculated again.
+                const int premium = PremiumLineOf(*line);
+                if (premium >= 0 && double(price) != line->Price) FDraft.InsuranceTyped |= 1 << premium;
                 line->Price = double(price);
                 FDraft.Calc();
             } else {
@@ -405,6 +409,7 @@ void TSalaryEditor::showEvent(QShowEvent* event) {
             // A confirmed salary can only be opened again: the keyboard starts on its box (the items of a locked
             // one), never on キャンセル, so that 保存 stays the default button however the editor was opened.
             (CBoxStatus->isEnabled() ? static_cast<QWidget*>(CBoxStatus) : FGrid)->setFocus();
+            ButtonOK()->setDefault(true);
             return;
         }
         FGrid->setFocus();

@@ -4,6 +4,7 @@
 
 #include "app/navigation.h"
 #include "app/screenregistry.h"
+#include "screens/salary/insurancegrades.h"
 #include "screens/salary/salarylistbyemployee.h"
 #include "screens/salary/salarylistbymonth.h"
 
@@ -19,4 +20,5 @@ void ConnectSalaryScreens(TNavigation& navigation, QWidget* workArea) {
         list->SetMonthDate(monthDate);
         list->ShowTo(area);
     };
+    navigation.OnShowInsuranceGrades = [area] { Screens().Get<TFormInsuranceGrades>()->ShowTo(area); };
 }

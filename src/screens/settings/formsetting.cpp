@@ -160,6 +160,8 @@ void TFormSetting::InitChild() {
         AddButton(legal, "FLegalSettingButton", "編集", iiEdit, [this] { EditRulesExecute(csmLegal); });
     FTaxSettingButton =
         AddButton(legal, "FTaxSettingButton", "税計算設定の変更", iiMoney, [this] { EditRulesExecute(csmTax); });
+    FInsuranceSettingButton = AddButton(legal, "FInsuranceSettingButton", "社会保険の設定", iiMoney,
+                                        [this] { EditRulesExecute(csmInsurance); });
     FSections->addStretch(1);
 }
 

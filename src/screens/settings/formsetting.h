@@ -47,6 +47,7 @@ public:
     TVTImageButton* FCalcSettingButton = nullptr;
     TVTImageButton* FLegalSettingButton = nullptr;
     TVTImageButton* FTaxSettingButton = nullptr;
+    TVTImageButton* FInsuranceSettingButton = nullptr;
     QScrollArea* SCBoxMain = nullptr;
 
 protected:
