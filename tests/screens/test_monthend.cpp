@@ -7,7 +7,7 @@
 #include "app/formcreate.h"
 #include "app/modalsteps.h"
 #include "controls/ansicodepage.h"
-#include "screens/calendar/calendaractions.h"
+#include "screens/calendar/calendareditactions.h"
 #include "screens/rules/ruleactions.h"
 #include "screens/salary/salarylistbymonth.h"
 #include "screens/salaryfixture.h"
