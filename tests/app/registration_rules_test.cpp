@@ -16,7 +16,9 @@ TEST_F(FormMainFixture, ARegisteredCompanyStartsOnTodaysRulesAndAnExistingOneKee
     EXPECT_EQ(active.BaseDeduction, 48334);
     EXPECT_EQ(active.GetIncomeTaxDeduction1(158333), 54167);
     EXPECT_EQ(active.GetIncomeTax(300000, false, 2), 4680);
-    if (Today() >= EncodeDate(2026, 4, 1)) EXPECT_DOUBLE_EQ(active.EmploymentInsuranceRate, 0.005);
+    if (Today() >= EncodeDate(2026, 4, 1)) {
+        EXPECT_DOUBLE_EQ(active.EmploymentInsuranceRate, 0.005);
+    }
     EXPECT_TRUE(active.EnabledLegalOverMinutesPerMonth);
     Form.reset();
 
