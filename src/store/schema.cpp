@@ -200,6 +200,7 @@ const TUpkeepRow Upkeep[] = {
     {"employees", "weeklyWorkDays", ftInteger, "0", nullptr},
     {"setting_driver_limits", nullptr, ftString, "", SettingDriverLimitsCreate},
     {"edit_history", nullptr, ftString, "", EditHistoryCreate},
+    {"setting_closing_days", nullptr, ftString, "", SettingClosingDaysCreate},
 };
 
 // Statements run once, right after the upkeep added their column: the values an older file's rows start with.
@@ -211,7 +212,6 @@ struct TUpkeepFill {
 const TUpkeepFill UpkeepFills[] = {
     // Employees tied to a driver of the linked service are drivers.
     {"employees", "isDriver", "UPDATE employees SET isDriver=1 WHERE driverId>0"},
-    {"setting_closing_days", nullptr, ftString, "", SettingClosingDaysCreate},
 };
 
 } // namespace
