@@ -257,6 +257,7 @@ void TGeneralTimeCardEditor::reject() {
 }
 
 bool TGeneralTimeCardEditor::Validate() {
+    FInput->CheckBoxes();
     FInput->Validate();
     return true;
 }

@@ -215,6 +215,7 @@ void TTimeCardEditor::UpdateSummary() {
 }
 
 bool TTimeCardEditor::Validate() {
+    FInput->CheckBoxes();
     FInput->Validate();
     return FInput->ConfirmSave(this);
 }
