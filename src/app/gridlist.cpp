@@ -218,10 +218,10 @@ void TFormGridList::PreparePage(QPicture& picture) {
     FGridPrinter->Heading.Period = GetPrintPeriod();
     if (TAppData* data = AppData()) FGridPrinter->Heading.Company = Q(data->Company().Name);
     FGridPrinter->Heading.PrintDate = "印刷日 " + Q(FormatDateTime("yyyy年M月d日", Today()));
-    // Text on paper is never smaller than 7 points: a wider table is printed in bands of columns.
-    constexpr double MinPrintPoints = 7.0;
+    // Text on paper is never smaller than the list's minimum: a wider table is printed in bands of columns.
     const double points = PrintFont(font()).pointSizeF();
-    if (points > 0 && FPaperFactor > 0) FGridPrinter->MinScale = MinPrintPoints / (points * FPaperFactor);
+    if (MinPrintPoints() > 0 && points > 0 && FPaperFactor > 0)
+        FGridPrinter->MinScale = MinPrintPoints() / (points * FPaperFactor);
     FGridPrinter->Paginate(picture.boundingRect().size(), font(), &picture);
 }
 
