@@ -218,8 +218,8 @@ void TFormGridList::PreparePage(QPicture& picture) {
     FGridPrinter->Heading.Period = GetPrintPeriod();
     if (TAppData* data = AppData()) FGridPrinter->Heading.Company = Q(data->Company().Name);
     FGridPrinter->Heading.PrintDate = "印刷日 " + Q(FormatDateTime("yyyy年M月d日", Today()));
-    // Text on paper is never smaller than 7 points: a wider table is printed in bands of columns.
-    FGridPrinter->KeepTextReadable(font(), FPaperFactor);
+    // Text on paper is never smaller than the list's minimum: a wider table is printed in bands of columns.
+    if (MinPrintPoints() > 0) FGridPrinter->KeepTextReadable(font(), FPaperFactor, MinPrintPoints());
     FGridPrinter->Paginate(picture.boundingRect().size(), font(), &picture);
 }
 

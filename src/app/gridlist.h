@@ -76,6 +76,8 @@ protected:
     virtual void LoadRows() = 0;
     // What an export leaves out besides the hidden rows and columns, and whether it writes the header rows.
     virtual TExGrid::TCsvSkip ExportSkip() const { return {}; }
+    // The smallest text size on paper in points (0: the table is drawn as small as the page's width needs).
+    virtual double MinPrintPoints() const { return 0; }
     // Where the printed grid lines run (joined header captions); all lines by default.
     virtual TGridLineRules PrintLines() const { return {}; }
     // Landscape by default: lists are wide.

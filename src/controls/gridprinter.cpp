@@ -150,10 +150,9 @@ void TGridPrinter::SplitColumns(int room) {
     }
 }
 
-void TGridPrinter::KeepTextReadable(const QFont& font, double paperFactor) {
-    constexpr double MinPrintPoints = 7.0;
+void TGridPrinter::KeepTextReadable(const QFont& font, double paperFactor, double minPoints) {
     const double points = PrintFont(font).pointSizeF();
-    if (points > 0 && paperFactor > 0) MinScale = MinPrintPoints / (points * paperFactor);
+    if (minPoints > 0 && points > 0 && paperFactor > 0) MinScale = minPoints / (points * paperFactor);
 }
 
 int TGridPrinter::Paginate(const QSize& page, const QFont& font, QPaintDevice* device) {

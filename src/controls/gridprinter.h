@@ -67,9 +67,9 @@ public:
     // that would have to be drawn smaller to fit the page's width is split into bands of columns instead, each
     // printed with the grid's fixed (identifying) columns in front.
     double MinScale = 0;
-    // Sets MinScale so that the text of the font is printed at 7 points or more, a point of the page's text
+    // Sets MinScale so that the text of the font is printed at minPoints or more, a point of the page's text
     // being paperFactor points on paper.
-    void KeepTextReadable(const QFont& font, double paperFactor);
+    void KeepTextReadable(const QFont& font, double paperFactor, double minPoints = 7.0);
 
     // Lays the rows out on pages of the given size (canvas units) with the font; returns the number of pages.
     int Paginate(const QSize& page, const QFont& font, QPaintDevice* device);

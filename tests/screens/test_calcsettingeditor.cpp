@@ -72,7 +72,7 @@ TEST_F(CalcSettingEditorTest, ShowsTheRuleSetAndSavingUnchangedAsksNothing) {
         EXPECT_EQ(shown, want);
         EXPECT_EQ(monthBoxEnabled, monthPremium);
         EXPECT_EQ(closingDay, "月末");
-        EXPECT_EQ(edition, "初期設定の表(令和7年分まで)");
+        EXPECT_EQ(edition, "令和2年分〜令和7年分"); // the built-in tables are that edition's
         EXPECT_EQ(title, "計算規則の設定");
         EXPECT_TRUE(Questions.empty());
         EXPECT_TRUE(Editor->Setting().IsSame(Original));

@@ -33,20 +33,28 @@ int ItemRow(const TExGrid* g, const QString& name) {
 // Types into a grid cell as a clerk does: a click on the cell (a double click opens its editor first), the
 // keys, then the key that ends the typing (none: the cell is still being edited).
 enum class TCellEnd { Enter, Tab, None };
+// The widget the keys go to: the cell's open editor, or the grid.
+QWidget* KeyTarget(TExGrid* g) {
+    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>("FInplaceEdit"))
+        if (e->isVisible()) return e;
+    return g;
+}
+
 void TypeInCell(TExGrid* g, int col, int row, const QString& text, bool doubleClick, TCellEnd end) {
+    g->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g->window()));
     const QPoint at = g->visualRect(g->model()->index(row, col)).center();
     g->setFocus();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
     if (doubleClick) {
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, g) << "a double click opens the cell's editor";
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_NE(KeyTarget(g), g) << "a double click opens the cell's editor";
+        QTest::keyClick(KeyTarget(g), Qt::Key_A, Qt::ControlModifier);
     }
     for (QChar ch : text)
-        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-    if (end == TCellEnd::Enter) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    if (end == TCellEnd::Tab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(KeyTarget(g), ch.toLatin1());
+    if (end == TCellEnd::Enter) QTest::keyClick(KeyTarget(g), Qt::Key_Return);
+    if (end == TCellEnd::Tab) QTest::keyClick(KeyTarget(g), Qt::Key_Tab);
 }
 
 void ClickCell(TExGrid* g, int col, int row) {
@@ -179,6 +187,7 @@ TEST_F(MasterTest, EmployeeEditorRefusesBadInputAndKeepsIt) {
                        pages.push_back(Child<QTabWidget>(dlg, "PageMain")->currentIndex());
                    }
                    reset();
+                   Child<QTabWidget>(dlg, "PageMain")->setCurrentIndex(1);
                    TypeInCell(Child<TExGrid>(dlg, "FSalaryItemGrid"), 3, 1, "-5", true, TCellEnd::Enter);
                    ClickOK(dlg);
                    EXPECT_TRUE(dlg->isVisible());
@@ -243,7 +252,7 @@ TEST_F(MasterTest, AmountsTypedIntoTheItemGridAreKept) {
                    ClickCell(g, 0, ItemRow(g, "通勤手当"));
                    shown << gridTexts(g);
                    TypeInCell(g, 3, ItemRow(g, "厚生年金保険料"), "26000", true, TCellEnd::None);
-                   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+                   QTest::keyClick(KeyTarget(g), Qt::Key_Return, Qt::ControlModifier);
                    if (dlg->isVisible()) ClickCancel(dlg);
                });
     ASSERT_TRUE(Messages.empty()) << Messages[0].toStdString();

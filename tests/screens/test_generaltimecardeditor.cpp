@@ -303,7 +303,8 @@ TEST_F(GeneralTimeCardEditorTest, PriorMonthShowsThatDaysCardAndSavesThatDay) {
     stored.Setting = &Setting;
     stored.RegularMinutes = 480;
     stored.WorkTime = TTimeRange(trkWork, EncodeDateTime(2025, 4, 14, 7, 0), EncodeDateTime(2025, 4, 14, 16, 0));
-    ASSERT_EQ(Data.SaveTimeCardWithRelatives(stored), 1);
+    stored.Calc();
+    ASSERT_EQ(Data.SaveTimeCard(stored), 1) << Data.LastError();
     Editor->SetDate(EncodeDate(2025, 5, 14));
     std::vector<QString> questions;
     SetQuestionHandler([&](const TQuestion& q) {
@@ -335,6 +336,7 @@ TEST_F(GeneralTimeCardEditorTest, PriorMonthShowsThatDaysCardAndSavesThatDay) {
     ASSERT_NE(april, nullptr);
     EXPECT_EQ(april->WorkTime.StartTime, EncodeDateTime(2025, 4, 14, 7, 0));
     EXPECT_EQ(april->WorkTime.EndTime, EncodeDateTime(2025, 4, 14, 17, 0));
-    EXPECT_EQ(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 5, 14)), nullptr);
-    EXPECT_EQ(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 5, 15)), nullptr);
+    TTimeCard none;
+    EXPECT_FALSE(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 5, 14), none)) << "the change on 14 May was dropped";
+    EXPECT_FALSE(Data.LoadTimeCard(EmployeeID, EncodeDate(2025, 5, 15), none));
 }

@@ -44,7 +44,7 @@ TEST_F(MasterTest, DepartmentsAreAddedEditedDeletedByFlagAndReordered) {
                });
     EXPECT_EQ(title, "新規部署追加");
     WithEditor([&] { list->ActionAddExecute(); }, TypeName("総務部"));
-    EXPECT_EQ(Row(g, 1, 1, 4), (QStringList{"1", "配送部", "", "大型車両"})) << "the first department gets ID 1";
+    EXPECT_EQ(Row(g, 1, 1, 4), (QStringList{"1", "配送部", "有効", "大型車両"})) << "the first department gets ID 1";
     EXPECT_EQ(Names(g), (QStringList{"配送部", "総務部"}));
 
     // Moving the last row down changes nothing; moving it up writes the order of the whole list.
@@ -103,7 +103,7 @@ TEST_F(MasterTest, DepartmentsAreAddedEditedDeletedByFlagAndReordered) {
                    ClickOK(dlg);
                });
     EXPECT_FALSE(Data.LoadDepartment(2)->Deleted);
-    EXPECT_EQ(g->Cells(3, 2), "");
+    EXPECT_EQ(g->Cells(3, 2), "有効");
 }
 
 TEST_F(MasterTest, AnEmptyNameIsRefusedAndTheTypedMemoKept) {
@@ -135,7 +135,7 @@ TEST_F(MasterTest, AFailedSaveIsReportedAndTheListShowsTheFile) {
     list->Grid()->SetRow(1);
     list->ActionDel()->trigger();
     EXPECT_EQ(Messages.size(), 2u);
-    EXPECT_EQ(list->Grid()->Cells(3, 1), "") << "a failed delete leaves the row as the file has it";
+    EXPECT_EQ(list->Grid()->Cells(3, 1), "有効") << "a failed delete leaves the row as the file has it";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -156,10 +156,10 @@ TEST_F(MasterTest, SalaryItemListShowsKindsAmountsAndCommissionLines) {
         int row;
         QStringList cells;
     } cases[] = {
-        {1, {"1", "管理職手当", "", "支給", "", "含める", "課税", ""}},
-        {3, {"3", "通勤手当", "", "支給", "", "", "", ""}},
-        {5, {"5", "健康保険料", "", "控除", "", "", "社会保険", ""}},
-        {8, {"8", "歩合給", "", "支給", "歩合計算", "", "課税", "残業項目名:歩合残業 売上の10%"}},
+        {1, {"1", "管理職手当", "有効", "支給", "", "含める", "課税", ""}},
+        {3, {"3", "通勤手当", "有効", "支給", "", "", "", ""}},
+        {5, {"5", "健康保険料", "有効", "控除", "", "", "社会保険", ""}},
+        {8, {"8", "歩合給", "有効", "支給", "歩合計算", "", "課税", "残業項目名:歩合残業 売上の10%"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Row(g, c.row, 1, 8), c.cells) << "row " << c.row;

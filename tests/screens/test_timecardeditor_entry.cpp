@@ -167,8 +167,9 @@ TEST_F(EditorEntryTest, TheSummaryIsWhatWillBeSaved) {
              Type(row->EBoxStartTime, "1900");
          },
          "9:00", "", "9:00", "休憩時間が範囲外です\n1番目の休憩 19:00～20:00 が勤務 9:00～18:00 の外にあります"},
-        {"a reversed span", bkNormal, [](QWidget* dlg) { Type(Child<QLineEdit>(dlg, "EBoxEndTime"), "800"); }, "エラー",
-         "", "", "出勤/退勤時刻の入力を確認してください"},
+        // An end typed before the start is the next day's: a night shift, not a reversed span.
+        {"an end before the start", bkNormal, [](QWidget* dlg) { Type(Child<QLineEdit>(dlg, "EBoxEndTime"), "800"); },
+         "23:00", "", "23:00", ""},
     };
     for (const auto& c : cases) {
         TTimeCard card = Shift(EmployeeID, 9 * 60, 18 * 60, c.kind);

@@ -136,7 +136,7 @@ TEST_F(ListTest, TotalsRowCountsHalfDayAbsenceAsWork) {
     EXPECT_EQ(g->Cells(1, total), Utf8("合計"));
     EXPECT_EQ(g->Cells(3, total), Utf8("出3")); // two days and two halves
     EXPECT_EQ(g->Cells(4, total), Utf8("欠0.5 有1"));
-    EXPECT_EQ(g->Cells(5, total), Utf8("特0.5 代0"));
+    EXPECT_EQ(g->Cells(5, total), Utf8("特0.5")) << "a count of 0 is left blank, as in the day rows";
     EXPECT_EQ(g->Cells(12, total), "23:30");
     EXPECT_EQ(g->Cells(6, total), "") << "zero shows empty";
 }

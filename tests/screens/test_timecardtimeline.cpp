@@ -107,7 +107,8 @@ TEST(Timeline, EachMinuteStandsInItsCategoryWhereItLies) {
          {},
          0,
          {{-1, bkLegalHoliday}},
-         {{tlLegalHoliday, 2 * H}, {tlNormal, 6 * H}, {tlOverDay, H}},
+         // The holiday's hours are no part of the working day's statutory day: seven hours of scheduled work.
+         {{tlLegalHoliday, 2 * H}, {tlNormal, 7 * H}},
          7 * H},
         {"into a statutory holiday after, week 2200",
          bkNormal,

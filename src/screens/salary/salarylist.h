@@ -61,6 +61,8 @@ public:
 protected:
     void InitChild() override;
     bool SetupPrinter() override;
+    // A printed ledger stays readable: 7 points at least, its items over further pages.
+    double MinPrintPoints() const override { return 7.0; }
     void PreparePage(QPicture& picture) override;
     bool PrintPage(QPainter& canvas, int pageIndex) override;
 

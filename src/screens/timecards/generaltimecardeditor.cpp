@@ -257,6 +257,7 @@ void TGeneralTimeCardEditor::reject() {
 }
 
 bool TGeneralTimeCardEditor::Validate() {
+    FInput->CheckBoxes();
     FInput->Validate();
     // A span of work over 24 hours is saved only when the clerk confirms it, as in the card editor.
     return FInput->ConfirmSave(this);

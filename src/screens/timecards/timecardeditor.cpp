@@ -220,6 +220,7 @@ void TTimeCardEditor::UpdateSummary() {
 }
 
 bool TTimeCardEditor::Validate() {
+    FInput->CheckBoxes();
     FInput->Validate();
     return FInput->ConfirmSave(this);
 }

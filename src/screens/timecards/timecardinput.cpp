@@ -396,12 +396,17 @@ bool TTimeCardInput::WorkChecked() const {
            (HalfDayShown() && CBoxHalfDay->isChecked());
 }
 
-void TTimeCardInput::Validate() const {
+// What the boxes show is what is saved: a text that is no time is refused (the box takes the focus), never read
+// as another time.
+void TTimeCardInput::CheckBoxes() const {
     if (!WorkChecked()) return;
-    // What the boxes show is what is saved: a text that is no time is refused, never read as another time.
     CheckTimeBoxes({EBoxStartTime, EBoxEndTime, EBoxLateComing, EBoxLeaveEarly});
     for (TTimeRangeEdit* row : FBreakControlList)
         CheckTimeBoxes({row->EBoxStartTime, row->EBoxEndTime});
+}
+
+void TTimeCardInput::Validate() const {
+    if (!WorkChecked()) return;
     const TTimeRange& work = FDraft.WorkTime;
     if (!(work.EndTime > work.StartTime)) throw std::runtime_error("出勤/退勤時刻の入力を確認してください");
     for (size_t i = 0; i < FDraft.Breaks.size(); ++i) {

@@ -45,6 +45,9 @@ public:
     void SetInputsEnabled(bool enabled);
     // The checks of the OK button; throws with the message of the first that fails.
     void Validate() const;
+    // The checks of the boxes' texts on saving: throws with the message of the first box that holds no time,
+    // which takes the focus.
+    void CheckBoxes() const;
     // Asks before a span of work of more than 24 hours is saved; false when the user keeps editing.
     bool ConfirmSave(QWidget* parent) const;
     // Durations and the rules of the kind into the draft; regularMinutes gives the scheduled minutes of a worked
