@@ -81,7 +81,7 @@ bool TRegistDialog::Execute() {
 }
 
 QString TRegistDialog::CompanyName() const {
-    return FEBoxName->text().trimmed();
+    return FEBoxName->text();
 }
 
 void TRegistDialog::ButtonOKClick() {

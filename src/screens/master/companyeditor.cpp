@@ -87,7 +87,7 @@ bool TCompanyEditor::Validate() {
 
 void TCompanyEditor::ApplyData() {
     if (!FCompany) return;
-    FDraft.Name = FEBoxName->text().trimmed().toStdString();
+    FDraft.Name = FEBoxName->text().toStdString();
     FDraft.PostNo = FEBoxPostNo->text().toStdString();
     FDraft.Address1 = FEBoxAddress1->text().toStdString();
     FDraft.Address2 = FEBoxAddress2->text().toStdString();
