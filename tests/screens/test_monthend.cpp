@@ -217,7 +217,7 @@ TEST_F(MonthEndTest, AMonthIsConfirmedAndOpenedAgainInOneTransaction) {
         EXPECT_EQ(CardStatuses(id, period), std::vector<int>(3, dsStored));
     }
     EXPECT_EQ(Messages, std::vector<QString>{"2件の給与を確定しました。"});
-    EXPECT_EQ(list->Grid()->Cells(2, list->RowOfEmployee(ids[1])), "確定済");
+    EXPECT_EQ(list->Grid()->Cells(MonthLedger::StatusCol, list->RowOfEmployee(ids[1])), "確定済");
 
     // And opened again, a locked one left alone.
     auto third = Data.LoadSalary(ids[2], 2025, 5);

@@ -1,5 +1,6 @@
 // The salary editor: overtyped amounts recalculate the salary at once, Cancel leaves the caller's salary as it
 // was, the confirm box settles the status (a locked salary stays locked), the totals panel shows the period.
+#include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,6 +65,8 @@ TEST_F(SalaryEditorTest, OvertypedAmountRecalculatesAtOnceAndOKHandsItBack) {
         TypeIntoCell(Grid(), 2, row, "12.5");
         priceAfterFraction = Editor->Draft().FindItem(1)->Price;
         afterFraction = Grid()->Cells(2, row);
+        // The refusal is said once the cell is left.
+        QApplication::processEvents();
         TypeIntoCell(Grid(), 3, row, "memo");
         Shot(dlg, "salaryeditor");
         dlg->findChild<QPushButton*>("ButtonOK")->click();
@@ -74,6 +77,8 @@ TEST_F(SalaryEditorTest, OvertypedAmountRecalculatesAtOnceAndOKHandsItBack) {
     EXPECT_EQ(item->Memo, "memo");
     EXPECT_EQ(priceAfterFraction, 12000) << "12.5 is no whole number";
     EXPECT_EQ(afterFraction, "12,000");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].contains("12.5")) << Messages[0].toStdString();
     for (auto [got, want] :
          {std::pair{&Salary->TotalSupply, &expected.TotalSupply}, std::pair{&Salary->IncomeTax, &expected.IncomeTax},
           std::pair{&Salary->TotalDeduction, &expected.TotalDeduction},
