@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
+#include <cctype>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -126,12 +127,41 @@ std::string YearMonthSlashText(int yearMonth) {
 }
 
 int YearMonthOfText(const std::string& text) {
-    static const std::regex parts(R"(^\s*(\d{4})\s*(?:/|-|\.|年)\s*(\d{1,2})\s*(?:月)?\s*$)");
-    static const std::regex joined(R"(^\s*(\d{4})(\d{2})\s*$)");
-    std::smatch m;
-    if (!std::regex_match(text, m, parts) && !std::regex_match(text, m, joined)) return 0;
-    const int year = std::stoi(m[1].str()), month = std::stoi(m[2].str());
-    return year >= 1900 && month >= 1 && month <= 12 ? YearMonth(year, month) : 0;
+    // "2026/9", "2026-09", "2026.9", "2026年9月" or "202609", spaces around the parts allowed.
+    size_t i = 0;
+    auto spaces = [&] {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+    };
+    auto digits = [&](size_t most) {
+        std::string d;
+        while (i < text.size() && d.size() < most && std::isdigit(static_cast<unsigned char>(text[i])))
+            d += text[i++];
+        return d;
+    };
+    auto word = [&](std::string_view w) {
+        if (text.compare(i, w.size(), w) != 0) return false;
+        i += w.size();
+        return true;
+    };
+    spaces();
+    const std::string year = digits(4);
+    if (year.size() != 4) return 0;
+    std::string month = digits(2);
+    if (month.size() != 2) {
+        if (!month.empty()) return 0;
+        spaces();
+        if (!word("/") && !word("-") && !word(".") && !word("年")) return 0;
+        spaces();
+        month = digits(2);
+        if (month.empty()) return 0;
+        spaces();
+        word("月");
+    }
+    spaces();
+    if (i != text.size()) return 0;
+    const int y = std::stoi(year), m = std::stoi(month);
+    return y >= 1900 && m >= 1 && m <= 12 ? YearMonth(y, m) : 0;
 }
 
 const std::vector<TRemunerationGrade>& HealthGrades() {

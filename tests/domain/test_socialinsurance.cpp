@@ -302,3 +302,14 @@ TEST(SocialInsurance, Determination) {
     shortMonth[1].BaseDays = 16;
     EXPECT_FALSE(IsOccasionalRevision(300000, shortMonth, false));
 }
+
+TEST(SocialInsurance, YearMonthTexts) {
+    const std::pair<const char*, int> cases[] = {
+        {"2026/9", 202609},  {"2026-09", 202609}, {" 2026 . 9 ", 202609}, {"2026年9月", 202609},
+        {"2026年 10 月", 202610}, {"202612", 202612}, {"2026/13", 0},     {"2026/0", 0},
+        {"20269", 0},        {"2026 09", 0},      {"2026/123", 0},       {"1899/1", 0},
+        {"", 0},             {"2026/9日", 0},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(YearMonthOfText(text), expected) << text;
+}
