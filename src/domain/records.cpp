@@ -171,6 +171,8 @@ void TEmployee::Assign(const TBaseObject& source) {
     DriverName = src->DriverName;
     IsDriver = src->IsDriver;
     WeeklyWorkDays = src->WeeklyWorkDays;
+    ScheduledStart = src->ScheduledStart;
+    ScheduledEnd = src->ScheduledEnd;
     FSexuality = src->FSexuality;
     TBaseObject::Assign(source);
 }

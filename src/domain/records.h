@@ -142,6 +142,10 @@ public:
     bool IsDriver = false;
     // Scheduled working days a week for the statutory paid leave: 0 full-time, 1 to 4 the proportional days.
     int WeeklyWorkDays = 0;
+    // The scheduled start and end of a working day in minutes from midnight (an end at or before the start lies
+    // on the next day); -1 when not set. The time card inputs propose late coming and leaving early from them.
+    int ScheduledStart = -1;
+    int ScheduledEnd = -1;
     uint8_t FSexuality = 0; // 0 male, 1 female
     TEmployeeInsurance Insurance; // birth date, insured or not, standard monthly remuneration history
 

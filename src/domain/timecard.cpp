@@ -147,6 +147,27 @@ void TTimeCard::BuildBreakReferences() {
     }
 }
 
+TLateAndEarly ProposeLateAndEarly(const TTimeCard& card, int scheduledStart, int scheduledEnd) {
+    TLateAndEarly r;
+    if (scheduledStart < 0 || scheduledEnd < 0 || card.BusinessKind != bkNormal || card.DayRate < 1 ||
+        card.WorkTime.Minutes() <= 0)
+        return r;
+    const TDateTime day = card.Date.DateOnly();
+    const TDateTime start = day.AddMinutes(scheduledStart);
+    const TDateTime end = day.AddMinutes(scheduledEnd + (scheduledEnd <= scheduledStart ? 24 * 60 : 0));
+    auto missed = [&card](TDateTime from, TDateTime to) {
+        if (!(from < to)) return 0;
+        const TTimeRange gap(trkWork, from, to);
+        int breaks = 0;
+        for (const auto& b : card.Breaks)
+            breaks += b.OverlapMinutes(gap);
+        return std::max(0, gap.Minutes() - breaks);
+    };
+    r.Late = missed(start, std::min(card.WorkTime.StartTime, end));
+    r.Early = missed(std::max(card.WorkTime.EndTime, start), end);
+    return r;
+}
+
 int TTimeCard::BreaksInside(const TTimeRange& range) const {
     int total = 0;
     for (const auto& b : Breaks)

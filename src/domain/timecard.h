@@ -25,6 +25,17 @@ int StatutoryDayCount(TDateTime start, TDateTime end);
 // by hand since. An import replaces a card it made itself; a card with hand-entered times only when told to.
 enum TCardOrigin { coEntered = 0, coImported = 1, coChangedAfterImport = 2 };
 
+class TTimeCard;
+
+// Late coming and leaving early against the employee's scheduled hours (minutes from midnight; an end at or
+// before the start lies on the next day): the scheduled minutes before the card's start and after its end, less
+// the card's breaks inside them. Both 0 unless the card is a whole working day with work.
+struct TLateAndEarly {
+    int Late = 0;
+    int Early = 0;
+};
+TLateAndEarly ProposeLateAndEarly(const TTimeCard& card, int scheduledStart, int scheduledEnd);
+
 class TTimeCard : public TBaseObject {
 public:
     int EmployeeID = 0;

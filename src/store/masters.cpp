@@ -105,6 +105,8 @@ void TAppData::ApplyEmployeeData(const TQuery& q, TEmployee& e) {
     e.RegularMinutes = q.AsInteger("regularMinutes");
     e.IsDriver = q.AsBool("isDriver");
     e.WeeklyWorkDays = q.AsInteger("weeklyWorkDays");
+    e.ScheduledStart = q.IsNull("scheduledStart") ? -1 : q.AsInteger("scheduledStart");
+    e.ScheduledEnd = q.IsNull("scheduledEnd") ? -1 : q.AsInteger("scheduledEnd");
 }
 
 bool TAppData::LoadEmployeeRecord(int id, TEmployee& employee) {
@@ -200,8 +202,9 @@ int TAppData::SaveEmployee(TEmployee& e) {
         ExecSQL("REPLACE INTO employees(companyId,id,code,name,sexuality,state,enterDate,leaveDate,departmentId,"
                 "baseSalary,perHour,overMinimum,maxPaidHoliday,maxPaidHolidayAt,residentTax,residentTaxForAdjust,"
                 "hasSpouse,dependents,sortIndex,memo,deleted,created_at,updated_at,update_key,driverId,driverName,"
-                "baseSalaryType,dailySalary,enabledEmploymentInsurance,regularMinutes,isDriver,weeklyWorkDays)\r\n"
-                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                "baseSalaryType,dailySalary,enabledEmploymentInsurance,regularMinutes,isDriver,weeklyWorkDays,"
+                "scheduledStart,scheduledEnd)\r\n"
+                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 {CompanyID(),
                  e.ID,
                  e.Code,
@@ -233,7 +236,9 @@ int TAppData::SaveEmployee(TEmployee& e) {
                  e.EnabledEmploymentInsurance,
                  e.RegularMinutes,
                  e.IsDriver,
-                 e.WeeklyWorkDays});
+                 e.WeeklyWorkDays,
+                 e.ScheduledStart >= 0 ? TSqlValue(e.ScheduledStart) : TSqlValue(),
+                 e.ScheduledEnd >= 0 ? TSqlValue(e.ScheduledEnd) : TSqlValue()});
         for (size_t i = 0; i < e.SalaryItems.size(); ++i)
             ExecSQL("REPLACE INTO employee_salary_items(companyId,employeeId,salaryItemId,price,sortIndex,memo,"
                     "deleted,created_at,updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?)",

@@ -69,7 +69,7 @@ const char* const CurrentTables[] = {
     "maxPaidHoliday REAL,maxPaidHolidayAt TEXT,residentTax INTEGER,residentTaxForAdjust INTEGER,hasSpouse INTEGER,"
     "dependents INTEGER,employmentInsuranceRate REAL,driverId INTEGER,driverName TEXT,baseSalaryType INTEGER,"
     "dailySalary INTEGER,enabledEmploymentInsurance INTEGER,regularMinutes INTEGER,isDriver INTEGER,"
-    "weeklyWorkDays INTEGER,sortIndex INTEGER," BOOK
+    "weeklyWorkDays INTEGER,scheduledStart INTEGER,scheduledEnd INTEGER,sortIndex INTEGER," BOOK
     ",PRIMARY KEY(companyId,id))",
     "CREATE TABLE employee_salary_items(companyId INTEGER,employeeId INTEGER,salaryItemId INTEGER,price REAL,"
     "sortIndex INTEGER," BOOK ",PRIMARY KEY(companyId,employeeId,salaryItemId))",
@@ -201,6 +201,8 @@ const TUpkeepRow Upkeep[] = {
     {"setting_driver_limits", nullptr, ftString, "", SettingDriverLimitsCreate},
     {"edit_history", nullptr, ftString, "", EditHistoryCreate},
     {"setting_closing_days", nullptr, ftString, "", SettingClosingDaysCreate},
+    {"employees", "scheduledStart", ftInteger, "", nullptr},
+    {"employees", "scheduledEnd", ftInteger, "", nullptr},
 };
 
 // Statements run once, right after the upkeep added their column: the values an older file's rows start with.

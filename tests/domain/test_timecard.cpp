@@ -480,3 +480,29 @@ TEST(TimeCardCalc, PropertiesOverGeneratedCards) {
     }
     EXPECT_GT(checked, 2000);
 }
+
+// Late coming and leaving early proposed against a scheduled 9:00～18:00 (a night schedule 22:00～7:00): the
+// scheduled minutes missed at each end, less the card's breaks inside them.
+TEST(TimeCardCalc, LateAndEarlyAgainstTheSchedule) {
+    struct Case {
+        const char* name;
+        CardSpec card;
+        int start, end; // the schedule, minutes from midnight
+        int late, early;
+    } cases[] = {
+        {"on time", {9, 18, {{12, 13}}}, 540, 1080, 0, 0},
+        {"late 30, early 45", {9.5, 17.25, {{12, 13}}}, 540, 1080, 30, 45},
+        {"arrived after the lunch break", {13.5, 18, {{12, 13}}}, 540, 1080, 210, 0},
+        {"came early and stayed late", {8, 20, {}}, 540, 1080, 0, 0},
+        {"night schedule, late 60, left at 6:00", {23, 30, {{26, 27}}}, 1320, 420, 60, 60},
+        {"night schedule, left before the break ended", {22, 26.5, {{26, 27}}}, 1320, 420, 0, 240},
+        {"scheduled holiday worked", {9.5, 18, {}, bkScheduledHoliday}, 540, 1080, 0, 0},
+        {"no schedule", {9.5, 17, {}}, -1, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TLateAndEarly r = ProposeLateAndEarly(MakeCard(c.card), c.start, c.end);
+        EXPECT_EQ(r.Late, c.late);
+        EXPECT_EQ(r.Early, c.early);
+    }
+}

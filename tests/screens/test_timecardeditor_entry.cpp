@@ -428,3 +428,40 @@ TEST_F(EditorEntryTest, ANightShiftTakesNoDayClicks) {
     EXPECT_EQ(card.WorkTime.EndTime, Day.AddHours(8));
     EXPECT_EQ(card.Breaks[0].StartTime, Day.AddHours(7));
 }
+
+// With a scheduled 9:00～18:00 the typed times propose late coming and leaving early; a duration the clerk typed
+// stays when the times change again, and the card saves what the boxes show.
+TEST_F(EditorEntryTest, TheScheduleProposesLateComingAndLeavingEarly) {
+    TEmployee e;
+    ASSERT_TRUE(Data.LoadEmployee(EmployeeID, e));
+    e.ScheduledStart = 9 * 60;
+    e.ScheduledEnd = 18 * 60;
+    ASSERT_TRUE(Data.SaveEmployee(e) > 0);
+    TTimeCard card = Shift(EmployeeID, 9 * 60, 18 * 60);
+    card.Breaks.emplace_back(trkBreak, Day.AddHours(12), Day.AddHours(13));
+    Editor->SetTimeCard(&card);
+    QString late, early, lateAfterTyping, earlyAfterTyping;
+    TModalSteps steps({[&](QWidget* dlg) {
+        Activate(dlg);
+        Type(Child<QLineEdit>(dlg, "EBoxStartTime"), "940");
+        Type(Child<QLineEdit>(dlg, "EBoxEndTime"), "1630");
+        QTest::keyClick(Child<QLineEdit>(dlg, "EBoxEndTime"), Qt::Key_Tab);
+        late = Child<QLineEdit>(dlg, "EBoxLateComing")->text();
+        early = Child<QLineEdit>(dlg, "EBoxLeaveEarly")->text();
+        // The clerk forgives the late coming; a later change of the times proposes only the leaving early.
+        Type(Child<QLineEdit>(dlg, "EBoxLateComing"), "0");
+        Type(Child<QLineEdit>(dlg, "EBoxStartTime"), "1000");
+        Type(Child<QLineEdit>(dlg, "EBoxEndTime"), "1700");
+        QTest::keyClick(Child<QLineEdit>(dlg, "EBoxEndTime"), Qt::Key_Tab);
+        lateAfterTyping = Child<QLineEdit>(dlg, "EBoxLateComing")->text();
+        earlyAfterTyping = Child<QLineEdit>(dlg, "EBoxLeaveEarly")->text();
+        Child<QPushButton>(dlg, "ButtonOK")->click();
+    }});
+    ASSERT_TRUE(Editor->Execute());
+    EXPECT_EQ(late, "0:40");
+    EXPECT_EQ(early, "1:30");
+    EXPECT_EQ(lateAfterTyping, "0:00");
+    EXPECT_EQ(earlyAfterTyping, "1:00");
+    EXPECT_EQ(card.LateComingMinutes, 0);
+    EXPECT_EQ(card.LeaveEarlyMinutes, 60);
+}

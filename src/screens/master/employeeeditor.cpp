@@ -27,6 +27,7 @@
 #include "screens/master/employeeinsurancepage.h"
 #include "screens/master/masterinputs.h"
 #include "screens/timecards/paidholidayeditor.h"
+#include "screens/timecards/timerangeedit.h"
 
 namespace {
 
@@ -140,6 +141,15 @@ QWidget* TEmployeeEditor::CreatePersonalPage() {
     EBoxRegularMinutes = NewNumberBox(page, "EBoxRegularMinutes", 80);
     QWidget* regularRow =
         NewRow(page, {EBoxRegularMinutes, NewLabel(page, "時間　( 空白の場合は会社の所定労働時間 )", "Label4")});
+    EBoxScheduledStart = NewTextBox(page, "EBoxScheduledStart");
+    EBoxScheduledEnd = NewTextBox(page, "EBoxScheduledEnd");
+    for (QLineEdit* box : {EBoxScheduledStart, EBoxScheduledEnd}) {
+        box->setFixedWidth(80);
+        InstallTimeKeyFilter(box, TTimeBoxKind::OptionalClock);
+    }
+    QWidget* scheduleRow =
+        NewRow(page, {EBoxScheduledStart, NewLabel(page, "～", "LabelScheduledTo"), EBoxScheduledEnd,
+                      NewLabel(page, "( 入力すると打刻から遅刻・早退を提案します )", "LabelScheduled")});
     // Created in reading order, which is the order Tab and Enter follow.
     EBoxMemo = NewTextBox(page, "EBoxMemo");
     EBoxMemo->setMinimumWidth(360);
@@ -173,10 +183,11 @@ QWidget* TEmployeeEditor::CreatePersonalPage() {
     AddFormRow(form, 5, "雇用状態", ComboState);
     AddFormRow(form, 6, "入社日", datesRow);
     AddFormRow(form, 7, "所定労働時間", regularRow);
-    AddFormRow(form, 8, "備考", EBoxMemo);
-    form->addWidget(GroupPaidHoliday, 9, 0, 1, 3);
+    AddFormRow(form, 8, "始業・終業時刻", scheduleRow);
+    AddFormRow(form, 9, "備考", EBoxMemo);
+    form->addWidget(GroupPaidHoliday, 10, 0, 1, 3);
     form->setColumnStretch(2, 1);
-    form->setRowStretch(10, 1);
+    form->setRowStretch(11, 1);
     connect(EBoxLeaveDate, &QLineEdit::editingFinished, this, [this] { LeaveDateChanged(); });
     connect(ButtonPaidHoliday, &QPushButton::clicked, this, [this] { ButtonPaidHolidayClick(); });
     connect(EBoxRegularMinutes, &QLineEdit::textChanged, this, [this] { UpdateCalcGrid(); });
@@ -274,6 +285,8 @@ void TEmployeeEditor::ShowEmployee(const TEmployee& e) {
     CBoxHasSpouse->setChecked(e.HasSpouse);
     CBoxEnabledEmploymentInsurance->setChecked(e.EnabledEmploymentInsurance);
     EBoxRegularMinutes->setText(e.RegularMinutes > 0 ? Q(FormatFloat("0.##", e.RegularMinutes / 60.0)) : QString());
+    EBoxScheduledStart->setText(e.ScheduledStart >= 0 ? Q(THMTime(0, e.ScheduledStart).ToString()) : QString());
+    EBoxScheduledEnd->setText(e.ScheduledEnd >= 0 ? Q(THMTime(0, e.ScheduledEnd).ToString()) : QString());
     ComboDepartment->setCurrentIndex(std::max(0, ComboDepartment->findData(e.DepartmentID)));
     ShowSalaryItemsOf(e);
 }
@@ -324,6 +337,15 @@ bool TEmployeeEditor::Validate() {
         const double hours = NumberIn(EBoxRegularMinutes, -1);
         if (!EBoxRegularMinutes->text().trimmed().isEmpty() && (hours < 0 || hours > 24))
             throw std::runtime_error("所定労働時間には0から24までの時間数を入力してください");
+    });
+    for (QLineEdit* box : {EBoxScheduledStart, EBoxScheduledEnd})
+        CheckInput(box, [box] {
+            const QString fault = TimeBoxFault(box);
+            if (!fault.isEmpty()) throw std::runtime_error(fault.toStdString());
+        });
+    CheckInput(EBoxScheduledEnd, [this] {
+        if (EBoxScheduledStart->text().isEmpty() != EBoxScheduledEnd->text().isEmpty())
+            throw std::runtime_error("始業時刻と終業時刻は両方入力するか、両方空白にしてください");
     });
     CheckInput(EBoxPrice, [this] { CheckedAmount(EBoxPrice, ComboBaseSalaryType->currentText()); });
     CheckInput(EBoxOverMinimum, [this] { CheckedAmount(EBoxOverMinimum, LabelOverMinimum->text()); });
@@ -377,6 +399,13 @@ void TEmployeeEditor::ApplyData() {
     e.EnabledEmploymentInsurance = CBoxEnabledEmploymentInsurance->isChecked();
     e.Dependents = CheckedAmount(EBoxDependents, {}, 99);
     e.RegularMinutes = int(std::nearbyint(NumberIn(EBoxRegularMinutes) * 60));
+    auto clock = [](const QLineEdit* box) {
+        int h = 0, m = 0;
+        return ReadTimeText(box->text().toStdString(), h, m) ? h * 60 + m : -1;
+    };
+    e.ScheduledStart = clock(EBoxScheduledStart);
+    e.ScheduledEnd = clock(EBoxScheduledEnd);
+    if (e.ScheduledStart < 0 || e.ScheduledEnd < 0) e.ScheduledStart = e.ScheduledEnd = -1;
     ApplySalaryItems(e);
     if (PageMain->isTabVisible(2)) SheetCooperation->ApplyTo(e);
     SheetLabor->ApplyTo(e);

@@ -55,6 +55,10 @@ public:
     QLineEdit* EBoxLeaveDate = nullptr;
     QLineEdit* EBoxMemo = nullptr;
     QLineEdit* EBoxRegularMinutes = nullptr;
+    // The scheduled start and end of a working day (empty: none); the time card inputs propose late coming and
+    // leaving early from them.
+    QLineEdit* EBoxScheduledStart = nullptr;
+    QLineEdit* EBoxScheduledEnd = nullptr;
     QGroupBox* GroupPaidHoliday = nullptr;
     QLineEdit* EBoxMaxPaidHoliday = nullptr;
     QPushButton* ButtonPaidHoliday = nullptr;

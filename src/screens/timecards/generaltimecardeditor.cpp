@@ -222,6 +222,13 @@ void TGeneralTimeCardEditor::ShowSelectedCard() {
         QSignalBlocker block(FInput->CBoxWorkDay);
         FInput->CBoxWorkDay->setChecked(false);
     }
+    int start = -1, end = -1;
+    for (const auto& e : FEmployees)
+        if (e->ID == employeeID) {
+            start = e->ScheduledStart;
+            end = e->ScheduledEnd;
+        }
+    FInput->SetSchedule(start, end);
     FInput->ShowDraft(saved && FInput->WorkedShown());
     SetReadOnly(FDraft.Status != dsEditing);
     FShownDay = day.DayNumber();

@@ -150,6 +150,7 @@ void TTimeCardEditor::RefreshData() {
     FCalendarItem = TCalendarItem(day);
     if (!data || !data->LoadCalendarItem(day, FCalendarItem)) FCalendarItem.Deleted = true;
     FInput->SetDateList(BuildDateList(day, DateRangeSetting()));
+    FInput->SetSchedule(FEmployee.ScheduledStart, FEmployee.ScheduledEnd);
     FInput->ShowDraft(true);
     UpdateSummary();
     SetReadOnly(FDraft.Status == dsStored || FDraft.Status == dsLocked);

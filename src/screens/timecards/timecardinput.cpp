@@ -148,6 +148,9 @@ TTimeCardInput::TTimeCardInput(TTimeCard& draft, QWidget* parent) : QWidget(pare
     });
     connect(ComboStartDate, &QComboBox::currentIndexChanged, this, [this] { ApplyDay(0); });
     connect(ComboEndDate, &QComboBox::currentIndexChanged, this, [this] { ApplyDay(1); });
+    // A duration typed by the clerk is theirs: the schedule no longer changes it.
+    connect(EBoxLateComing, &QLineEdit::textEdited, this, [this] { FLateFollows = false; });
+    connect(EBoxLeaveEarly, &QLineEdit::textEdited, this, [this] { FEarlyFollows = false; });
     connect(EBoxStartTime, &QLineEdit::textChanged, this, [this] { ApplyStartText(); });
     connect(EBoxEndTime, &QLineEdit::textChanged, this, [this] { ApplyEndText(); });
     // The ticks decide whether the work is kept: what will be saved changes with them.
@@ -164,7 +167,29 @@ TTimeCardInput::TTimeCardInput(TTimeCard& draft, QWidget* parent) : QWidget(pare
 }
 
 void TTimeCardInput::Changed() {
-    if (!FShowing && OnDraftChange) OnDraftChange();
+    if (FShowing) return;
+    FollowSchedule();
+    if (OnDraftChange) OnDraftChange();
+}
+
+void TTimeCardInput::SetSchedule(int start, int end) {
+    FScheduledStart = start >= 0 && end >= 0 ? start : -1;
+    FScheduledEnd = FScheduledStart >= 0 ? end : -1;
+}
+
+// Late coming and leaving early follow the typed times while the boxes hold what the schedule gave.
+void TTimeCardInput::FollowSchedule() {
+    if (FScheduledStart < 0) return;
+    const TLateAndEarly proposal = ProposeLateAndEarly(FDraft, FScheduledStart, FScheduledEnd);
+    auto follow = [](QLineEdit* box, bool follows, int minutes) {
+        const QString text = Q(MinutesToDurationText(minutes, false));
+        if (follows && box->text() != text) {
+            QSignalBlocker block(box);
+            box->setText(text);
+        }
+    };
+    follow(EBoxLateComing, FLateFollows, proposal.Late);
+    follow(EBoxLeaveEarly, FEarlyFollows, proposal.Early);
 }
 
 // --- showing
@@ -197,6 +222,10 @@ void TTimeCardInput::ShowDraft(bool setWorkedTick) {
     EBoxLeaveEarly->setText(Q(MinutesToDurationText(FDraft.LeaveEarlyMinutes, false)));
     for (QLineEdit* box : {EBoxStartTime, EBoxEndTime, EBoxLateComing, EBoxLeaveEarly})
         box->blockSignals(false);
+    // A card shown with no duration, or with the one its times give, follows the schedule when its times change.
+    const TLateAndEarly proposal = ProposeLateAndEarly(FDraft, FScheduledStart, FScheduledEnd);
+    FLateFollows = FDraft.LateComingMinutes == 0 || FDraft.LateComingMinutes == proposal.Late;
+    FEarlyFollows = FDraft.LeaveEarlyMinutes == 0 || FDraft.LeaveEarlyMinutes == proposal.Early;
     ClearBreakRows();
     for (size_t i = 0; i < FDraft.Breaks.size(); ++i)
         AddBreakRow();

@@ -36,6 +36,11 @@ public:
     // Where Enter goes after the last break row (the OK button).
     QWidget* ExitForward = nullptr;
 
+    // The employee's scheduled start and end of a working day in minutes from midnight (-1: none). While the
+    // late coming and leaving early boxes hold what the schedule gives (or nothing), changed times propose them
+    // anew; a duration the clerk typed stays.
+    void SetSchedule(int start, int end);
+
     // The day selectors' list of days around the card's date.
     void SetDateList(const std::vector<TDateListEntry>& list);
     // Shows the draft: kind, days and times, durations, break rows, half-day tick, visibility; the worked tick
@@ -96,8 +101,13 @@ private:
     QWidget* FBreakHost;
     QVBoxLayout* FBreakLayout;
     bool FShowing = false;
+    int FScheduledStart = -1;
+    int FScheduledEnd = -1;
+    bool FLateFollows = false;
+    bool FEarlyFollows = false;
 
     void Changed();
+    void FollowSchedule();
     void ClearBreakRows();
     void AddBreakRow();
     void DeleteBreakRow(TTimeRangeEdit* row);

@@ -104,10 +104,11 @@ private:
 } // namespace
 
 QString TimeBoxFault(const QLineEdit* edit) {
-    const bool clock = edit->property(TimeBoxKindProperty).toInt() == int(TTimeBoxKind::Clock);
+    const int kind = edit->property(TimeBoxKindProperty).toInt();
+    const bool clock = kind != int(TTimeBoxKind::Duration);
     const QString text = edit->text();
     int h = 0, m = 0;
-    if (text.isEmpty()) return clock ? "時刻を入力してください" : QString();
+    if (text.isEmpty()) return kind == int(TTimeBoxKind::Clock) ? "時刻を入力してください" : QString();
     if (ReadTimeText(text.toStdString(), h, m)) return {};
     return clock ? QString("「%1」は時刻として読めません。\r\n0:00～23:59の時刻を「930」または「9:30」のように入力してください")
                        .arg(text)

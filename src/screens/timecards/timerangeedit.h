@@ -14,7 +14,8 @@ class QLabel;
 class QLineEdit;
 class TVTImageButton;
 
-enum class TTimeBoxKind { Clock, Duration };
+// OptionalClock: a clock time that may be left empty (no time set).
+enum class TTimeBoxKind { Clock, Duration, OptionalClock };
 // Makes a line edit a clock-time or duration box: it keeps only the characters of a time (input method off), a
 // click or the focus selects the whole text so that typing replaces it (the arrow keys still move the cursor),
 // and leaving it rewrites a time it takes (ReadTimeText) as "9:30". Any other text is refused with a message and
