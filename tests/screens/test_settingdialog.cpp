@@ -157,7 +157,7 @@ TEST_F(SettingDialogTest, ChangesAreWrittenOnOKAndTakeEffect) {
     };
     TModalSteps steps({[&](QWidget*) {
         TypeInto(Dialog->EBoxStartTime, "930");
-        TypeInto(Dialog->EBoxEndTime, "abc"); // the box takes no letters: left empty, it falls back to 18:00
+        TypeInto(Dialog->EBoxEndTime, "1a8b00"); // the box takes no letters
         TypeInto(Dialog->EBoxHomeTimeCardDays, "14");
         Dialog->EBoxOverMinimumName->setText("みなし残業");
         // Two breaks: the fallback break changed, a second one added.
@@ -231,6 +231,10 @@ TEST_F(SettingDialogTest, BadNumbersKeepTheDialogOpenAndCancelWritesNothing) {
         {"EBoxHomeTimeCardDays", "0", 0, "勤怠を表示する日数は1から31までの数を入力してください"},
         {"EBoxHomeSalaryMonths", "25", 0, "給与を表示する月数は1から24までの数を入力してください"},
         {"EBoxPrintMarginLeft", "80", 3, "余白の左は0から50までの数を入力してください"},
+        // A default time is read as the time boxes of a card read it: never turned into another time.
+        {"EBoxEndTime", "2530", 1,
+         "「2530」は時刻として読めません。\r\n0:00～23:59の時刻を「930」または「9:30」のように入力してください"},
+        {"EBoxStartTime", "", 1, "時刻を入力してください"},
     };
     Local->WriteInteger("Home", "SalaryMonths", 3);
     const std::string before = FileText(Ini);

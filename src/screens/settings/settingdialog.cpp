@@ -23,6 +23,7 @@
 #include "controls/imagebutton.h"
 #include "screens/link/linkcodebox.h"
 #include "screens/settings/colorsquare.h"
+#include "screens/timecards/timerangeedit.h"
 
 namespace {
 
@@ -171,10 +172,8 @@ QWidget* TSettingDialog::BuildTimeCardPage() {
     left->addLayout(Row({Text(page, "表示する前後の日数"), EBoxDateRange, Text(page, "日")}));
     EBoxStartTime = Edit(page, "EBoxStartTime", 60);
     EBoxEndTime = Edit(page, "EBoxEndTime", 60);
-    for (QLineEdit* box : {EBoxStartTime, EBoxEndTime}) {
-        box->setAlignment(Qt::AlignCenter);
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9:]*"), box));
-    }
+    for (QLineEdit* box : {EBoxStartTime, EBoxEndTime})
+        InstallTimeKeyFilter(box, TTimeBoxKind::Clock);
     left->addLayout(Row({Text(page, "標準の始業時刻"), EBoxStartTime, Text(page, "～標準の終業時刻"), EBoxEndTime}));
     auto* breaks = Group(page, "GroupDefaultBreaks", "休憩時間の初期値");
     BuildBreakGrid(breaks);

@@ -23,6 +23,7 @@
 #include "screens/link/linkcodebox.h"
 #include "screens/settings/colorsquare.h"
 #include "screens/settings/settingdialog.h"
+#include "screens/timecards/timerangeedit.h"
 #include "screens/timecards/timetext.h"
 #include "store/appdata.h"
 
@@ -40,10 +41,10 @@ QString ClockText(THMTime t) {
     return QString("%1:%2").arg(t.Hour, 2, 10, QChar('0')).arg(t.Minutes, 2, 10, QChar('0'));
 }
 
-// A typed clock time by the time text rule ("930" is 9:30), or the fall-back when it does not read.
+// A typed clock time ("930" is 9:30), or the fall-back when it does not read (refused before saving).
 THMTime ClockOf(const QLineEdit* box, THMTime fallback) {
     int hours = 0, minutes = 0;
-    if (!ParseTimeText(box->text().toStdString(), hours, minutes)) return fallback;
+    if (!ReadTimeText(box->text().toStdString(), hours, minutes)) return fallback;
     return THMTime(hours, minutes);
 }
 
@@ -245,6 +246,10 @@ bool TSettingDialog::Validate() {
         bool ok = false;
         box->text().trimmed().toInt(&ok);
         if (!ok) refuse(box, QString("'%1' は整数ではありません").arg(box->text()));
+    }
+    for (QLineEdit* box : {EBoxStartTime, EBoxEndTime}) {
+        const QString fault = TimeBoxFault(box);
+        if (!fault.isEmpty()) refuse(box, fault);
     }
     // A number the program would not take as it stands is refused rather than changed silently.
     namespace K = LocalKeys;
