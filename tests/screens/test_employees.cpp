@@ -520,7 +520,7 @@ TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
                    dlg->activateWindow();
                    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
                    Child<QLineEdit>(dlg, "EBoxCode")->setFocus();
-                   for (int i = 0; i < 9; ++i) {
+                   for (int i = 0; i < 11; ++i) {
                        order << QApplication::focusWidget()->objectName();
                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                    }
@@ -547,9 +547,9 @@ TEST_F(MasterTest, EnterMovesThroughTheEditorInReadingOrder) {
                    ClickCancel(dlg);
                });
     EXPECT_EQ(order.join(" ").toStdString(), "EBoxCode EBoxName RadioMale ComboDepartment ComboState "
-                                             "EBoxEnterDate EBoxLeaveDate EBoxRegularMinutes EBoxMemo "
-                                             "ButtonPaidHoliday");
-    EXPECT_EQ(back.join(" ").toStdString(), "EBoxRegularMinutes EBoxLeaveDate EBoxEnterDate");
+                                             "EBoxEnterDate EBoxLeaveDate EBoxRegularMinutes EBoxScheduledStart "
+                                             "EBoxScheduledEnd EBoxMemo ButtonPaidHoliday");
+    EXPECT_EQ(back.join(" ").toStdString(), "EBoxScheduledEnd EBoxScheduledStart EBoxRegularMinutes");
     EXPECT_EQ(pay.join(" ").toStdString(), "ComboBaseSalaryType EBoxPrice EBoxOverMinimum EBoxResidentTax "
                                            "EBoxResidentTaxForAdjust EBoxDependents CBoxHasSpouse "
                                            "CBoxEnabledEmploymentInsurance FSalaryItemGrid 3 CBoxIsDriver");
