@@ -64,8 +64,11 @@ void LoadMonthLedger(TAppData& data, int year, int month, TEmployeeList& employe
     TSalary monthSalary(0, year, month);
     monthSalary.Setting = &data.Setting();
     data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(data.SalaryPeriod(monthSalary), year, month));
+    std::vector<int> ids;
     for (const auto& employee : employees)
-        if (auto salary = LoadScoredSalary(data, employee->ID, year, month)) salaries.push_back(std::move(salary));
+        ids.push_back(employee->ID);
+    for (auto& salary : LoadMonthSalaries(data, ids, year, month))
+        if (salary) salaries.push_back(std::move(salary));
 }
 
 TMonthLedgerCols FillMonthLedger(TExGrid& grid, const TLedgerItems& items, const TEmployeeList& employees,
@@ -228,13 +231,17 @@ void LoadEmployeeLedger(TAppData& data, int employeeID, int year, TSalaryList& s
     salaries.clear();
     byMonth.assign(MonthCount, nullptr);
     const TDateTime first = FirstLedgerMonth(data.Setting(), year);
+    std::vector<TAppData::TSalaryKey> keys;
     for (int i = 0; i < MonthCount; ++i) {
         const TDateTime month = IncMonth(first, i);
-        if (auto salary = LoadScoredSalary(data, employeeID, YearOf(month), MonthOf(month))) {
-            byMonth[size_t(i)] = salary.get();
-            salaries.push_back(std::move(salary));
-        }
+        keys.push_back({employeeID, YearOf(month), MonthOf(month)});
     }
+    auto loaded = LoadScoredSalaries(data, keys);
+    for (size_t i = 0; i < loaded.size(); ++i)
+        if (loaded[i]) {
+            byMonth[i] = loaded[i].get();
+            salaries.push_back(std::move(loaded[i]));
+        }
 }
 
 TEmployeeLedgerRows FillEmployeeLedger(TExGrid& grid, const TLedgerItems& items, TDateTime firstMonth,

@@ -24,10 +24,12 @@ int PrintPayslips(QPrinter& printer, TAppData& data, int year, int month, const 
     TSalaryItemList items;
     data.LoadSalaryItems(items, true);
     std::vector<TSlip> slips;
+    const auto salaries = LoadMonthSalaries(data, employees, year, month);
     int done = 0;
-    for (int employeeID : employees) {
+    for (size_t i = 0; i < employees.size(); ++i) {
+        const int employeeID = employees[i];
         if (progress) progress(++done, int(employees.size()));
-        const auto salary = LoadScoredSalary(data, employeeID, year, month);
+        const auto& salary = salaries[i];
         if (!salary) continue;
         std::string name, code, department;
         data.GetEmployeeParams(employeeID, name, code, department);

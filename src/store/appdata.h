@@ -184,6 +184,11 @@ public:
     // The employees the filter admits, in list order (sort index, code, ID).
     int LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter = {});
     int LoadEmployeeSalaryItems(TEmployee& employee);
+    // The employees of the IDs (those that exist) with their insurance and, withItems, their assigned items, read
+    // with a few set queries: one employee reads its own rows, more read the company's rows once.
+    std::map<int, std::unique_ptr<TEmployee>> LoadEmployeesByID(const std::vector<int>& ids, bool withItems);
+    // Every salary item of the company (deleted ones included) by ID.
+    std::map<int, std::unique_ptr<TSalaryItem>> LoadSalaryItemMasters();
     int SaveEmployee(TEmployee& employee);
     int GetEmployeeCount();
     bool GetEmployeeParams(int AID, std::string& AName, std::string& ACode, std::string& ADepartment);
@@ -224,6 +229,8 @@ public:
     // Computes the premiums of the salary's employee for its month with the active rule set and puts them into
     // the salary's lines (ApplySocialInsurance); does not recalculate the salary. The premiums are returned.
     TSocialInsurancePremiums ApplySalaryInsurance(TSalary& salary);
+    // ApplySalaryInsurance for every salary, the employees and the premium items read once.
+    std::vector<TSocialInsurancePremiums> ApplySalaryInsurances(const std::vector<TSalary*>& salaries);
     // The stored salaries (not deleted) of the months from first to last (year × 100 + month), by employee and
     // month: the total paid, the days paid for (a monthly employee: the days of the pay period less whole days of
     // absence; a daily or hourly one: the days worked and paid leave, a half day counting whole) and the fixed pay.
@@ -292,11 +299,23 @@ public:
 
     // ---- salaries ----
     std::unique_ptr<TSalary> LoadSalary(int AEmployeeID, int AYear, int AMonth);
+    // A salary of an employee and month, as LoadSalaries takes them.
+    struct TSalaryKey {
+        int EmployeeID = 0, Year = 0, Month = 0;
+    };
+    // The stored salaries of the keys in their order (nullptr where there is none), each as LoadSalary gives it,
+    // read in one transaction with a few set queries: the salaries, their lines, scores and employee snapshots
+    // of the keys' months, the employees with their items and insurance, the item masters once and each business
+    // year's calendar once. The keys of one month, or of one employee, read only their rows.
+    std::vector<std::unique_ptr<TSalary>> LoadSalaries(const std::vector<TSalaryKey>& keys);
     void ApplySalaryData(const TQuery& AQuery, TSalary& ASalary);
     int LoadSalaryDetails(TSalary& ASalary);
     bool LoadSalaryScores(TSalary& ASalary);
     std::unique_ptr<TEmployee> LoadSalaryEmployee(int AEmployeeID, int AYear, int AMonth);
     int BuildSalaryScore(TSalary& ASalary);
+    // BuildSalaryScore for every salary: one grouped query over the cards of each pay period and one over the
+    // employees' paid leave balances.
+    void BuildSalaryScores(const std::vector<TSalary*>& ASalaries);
     int64_t SaveSalary(TSalary& ASalary);
     int SaveSalaryEmployee(const TEmployee* AEmployee, int AYear, int AMonth);
     int SaveSalaryEmployee(int AEmployeeID, int AYear, int AMonth);
@@ -443,7 +462,22 @@ private:
     // a half day of the given kinds (program text: a list of business kinds).
     static std::string WorkDaysColumn(const char* halfDayKinds);
     static void AttendanceMonth(const TCalcSetting& setting, int year, int month, int& ay, int& am);
-    int YearlyAverageMinutes(const TCalcSetting& setting, int attendanceYear, int employeeMinutes);
+    // Each business year's working days and their scheduled minutes, read once per rule set and year.
+    using TBusinessYears = std::map<std::pair<const TCalcSetting*, int>, std::pair<int, int>>;
+    int YearlyAverageMinutes(const TCalcSetting& setting, int attendanceYear, int employeeMinutes,
+                             TBusinessYears* years = nullptr);
+    // The attendance period of the salary's month (not the one its score was saved with).
+    static TPeriod SalaryPeriodOfMonth(const TSalary& s);
+    struct TSalaryKeyRange;
+    void ApplySalaryDetails(TQuery& q, size_t first, size_t last,
+                            const std::map<int, std::unique_ptr<TSalaryItem>>& masters, TSalary& s);
+    void ApplySalaryScores(const TQuery& q, TSalary& s);
+    void ApplySalaryEmployeeData(const TQuery& q, TEmployee& e);
+    // The assigned items (withItems) and the insurance of freshly read employees, with set queries.
+    void CompleteEmployees(const std::vector<TEmployee*>& employees, bool withItems, bool withInsurance);
+    // The insurance rows of the employees (only: a condition on employeeId, or empty for the whole company).
+    void CompleteEmployeeInsurance(const std::map<int, TEmployee*>& byID, const std::string& only,
+                                   const TSqlParams& params);
     void WriteSalaryEmployee(const TEmployee& e, int employeeID, int year, int month, double insuranceRate,
                              TDateTime created, TDateTime updated, const std::string& key);
 };

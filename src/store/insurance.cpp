@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "domain/salaryinsurance.h"
@@ -18,22 +19,42 @@ std::string StoredDate(TDateTime day) {
 } // namespace
 
 void TAppData::LoadEmployeeInsurance(TEmployee& e) {
-    TEmployeeInsurance insurance;
-    insurance.HealthInsured = insurance.PensionInsured = e.BaseSalaryType != bstPart;
-    TQuery q = Select("SELECT * FROM employee_insurance WHERE companyId=? AND employeeId=? AND deleted=0",
-                      {CompanyID(), e.ID});
-    if (!q.Eof()) {
-        insurance.BirthDate = q.AsDateTime("birthDate");
-        insurance.HealthInsured = q.AsBool("healthInsured");
-        insurance.PensionInsured = q.AsBool("pensionInsured");
+    CompleteEmployees({&e}, false, true);
+}
+
+void TAppData::CompleteEmployeeInsurance(const std::map<int, TEmployee*>& byID, const std::string& only,
+                                         const TSqlParams& params) {
+    // Without a row: insured unless paid by the hour, no birth date, no grades.
+    std::map<int, TEmployeeInsurance> insurance;
+    for (const auto& [id, e] : byID) {
+        TEmployeeInsurance& in = insurance[id];
+        in.HealthInsured = in.PensionInsured = e->BaseSalaryType != bstPart;
     }
-    for (TQuery g = Select("SELECT * FROM employee_insurance_grades WHERE companyId=? AND employeeId=? AND deleted=0 "
-                           "ORDER BY fromMonth",
-                           {CompanyID(), e.ID});
-         !g.Eof(); g.Next())
-        insurance.Grades.push_back({g.AsInteger("fromMonth"), g.AsInteger("health"), g.AsInteger("pension"),
-                                    TGradeReason(g.AsInteger("reason"))});
-    e.Insurance = std::move(insurance);
+    std::set<int> seen;
+    for (TQuery q = Select("SELECT employeeId, birthDate, healthInsured, pensionInsured FROM employee_insurance "
+                           "WHERE companyId=? AND deleted=0" +
+                               only,
+                           params);
+         !q.Eof(); q.Next()) {
+        const int id = q.Field(size_t(0)).AsInteger();
+        const auto in = insurance.find(id);
+        if (in == insurance.end() || !seen.insert(id).second) continue;
+        in->second.BirthDate = get_datetime(q.Field(size_t(1)).AsString());
+        in->second.HealthInsured = q.Field(size_t(2)).AsInt64() != 0;
+        in->second.PensionInsured = q.Field(size_t(3)).AsInt64() != 0;
+    }
+    for (TQuery g = Select("SELECT employeeId, fromMonth, health, pension, reason FROM employee_insurance_grades "
+                           "WHERE companyId=? AND deleted=0" +
+                               only + " ORDER BY employeeId, fromMonth",
+                           params);
+         !g.Eof(); g.Next()) {
+        const auto in = insurance.find(g.Field(size_t(0)).AsInteger());
+        if (in == insurance.end()) continue;
+        in->second.Grades.push_back({g.Field(size_t(1)).AsInteger(), g.Field(size_t(2)).AsInteger(),
+                                     g.Field(size_t(3)).AsInteger(), TGradeReason(g.Field(size_t(4)).AsInteger())});
+    }
+    for (const auto& [id, e] : byID)
+        e->Insurance = std::move(insurance[id]);
 }
 
 void TAppData::WriteEmployeeInsurance(const TEmployee& e) {
@@ -117,14 +138,27 @@ std::array<std::unique_ptr<TSalaryItem>, PremiumLineCount> TAppData::LoadPremium
 }
 
 TSocialInsurancePremiums TAppData::ApplySalaryInsurance(TSalary& salary) {
-    TEmployee employee;
-    if (!LoadEmployeeRecord(salary.EmployeeID, employee)) return {};
-    LoadEmployeeInsurance(employee);
-    const TCalcSetting& setting = SettingOr(salary.Setting);
-    const TSocialInsurancePremiums premiums = CalcSocialInsurance(
-        setting.SocialInsurance, employee.Insurance, employee.EnterDate, employee.LeaveDate, salary.Year, salary.Month);
+    return ApplySalaryInsurances({&salary}).front();
+}
+
+std::vector<TSocialInsurancePremiums> TAppData::ApplySalaryInsurances(const std::vector<TSalary*>& salaries) {
+    std::vector<TSocialInsurancePremiums> premiums(salaries.size());
+    if (salaries.empty()) return premiums;
+    std::vector<int> ids;
+    for (const TSalary* s : salaries)
+        ids.push_back(s->EmployeeID);
+    const auto employees = LoadEmployeesByID(ids, false);
     const auto items = LoadPremiumItems();
-    ApplySocialInsurance(salary, premiums, {items[0].get(), items[1].get(), items[2].get(), items[3].get()});
+    for (size_t i = 0; i < salaries.size(); ++i) {
+        TSalary& salary = *salaries[i];
+        const auto found = employees.find(salary.EmployeeID);
+        if (found == employees.end()) continue;
+        const TEmployee& employee = *found->second;
+        const TCalcSetting& setting = SettingOr(salary.Setting);
+        premiums[i] = CalcSocialInsurance(setting.SocialInsurance, employee.Insurance, employee.EnterDate,
+                                          employee.LeaveDate, salary.Year, salary.Month);
+        ApplySocialInsurance(salary, premiums[i], {items[0].get(), items[1].get(), items[2].get(), items[3].get()});
+    }
     return premiums;
 }
 

@@ -1,5 +1,7 @@
 // The company, departments, employees with their assigned items, and the salary item master.
 
+#include <set>
+
 #include "store/appdata.h"
 #include "store/sqlnames.h"
 
@@ -118,8 +120,7 @@ bool TAppData::LoadEmployeeRecord(int id, TEmployee& employee) {
 
 bool TAppData::LoadEmployee(int id, TEmployee& employee) {
     if (!LoadEmployeeRecord(id, employee)) return false;
-    LoadEmployeeSalaryItems(employee);
-    LoadEmployeeInsurance(employee);
+    CompleteEmployees({&employee}, true, true);
     return true;
 }
 
@@ -127,6 +128,24 @@ std::unique_ptr<TEmployee> TAppData::LoadEmployee(int id) {
     auto e = std::make_unique<TEmployee>();
     LoadEmployee(id, *e);
     return e;
+}
+
+std::map<int, std::unique_ptr<TEmployee>> TAppData::LoadEmployeesByID(const std::vector<int>& ids, bool withItems) {
+    std::map<int, std::unique_ptr<TEmployee>> found;
+    if (ids.empty()) return found;
+    const std::set<int> wanted(ids.begin(), ids.end());
+    TQuery q = wanted.size() == 1 ? Select("SELECT * FROM employees WHERE companyId=? AND id=?", {CompanyID(), ids[0]})
+                                  : Select("SELECT * FROM employees WHERE companyId=?", {CompanyID()});
+    std::vector<TEmployee*> loaded;
+    for (; !q.Eof(); q.Next()) {
+        if (q.IsNull("id") || !wanted.count(q.AsInteger("id"))) continue;
+        auto e = std::make_unique<TEmployee>();
+        ApplyEmployeeData(q, *e);
+        loaded.push_back(e.get());
+        found[e->ID] = std::move(e);
+    }
+    CompleteEmployees(loaded, withItems, true);
+    return found;
 }
 
 int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter) {
@@ -172,25 +191,61 @@ int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter) 
         if (q.IsNull("id")) continue;
         auto e = std::make_unique<TEmployee>();
         ApplyEmployeeData(q, *e);
-        LoadEmployeeSalaryItems(*e);
-        LoadEmployeeInsurance(*e);
         list.push_back(std::move(e));
     }
+    std::vector<TEmployee*> loaded;
+    for (const auto& e : list)
+        loaded.push_back(e.get());
+    CompleteEmployees(loaded, true, true);
     return int(list.size());
 }
 
 int TAppData::LoadEmployeeSalaryItems(TEmployee& employee) {
-    employee.SalaryItems.clear();
-    TQuery q = Select("SELECT * FROM employee_salary_items WHERE companyId=? AND employeeId=? AND deleted=0 "
-                      "ORDER BY sortIndex, salaryItemId",
-                      {CompanyID(), employee.ID});
-    for (; !q.Eof(); q.Next()) {
-        auto item = std::make_unique<TSalaryItem>();
-        if (!LoadSalaryItem(q.AsInteger("salaryItemId"), *item) || item->Deleted) continue;
-        item->Price = double(q.AsInt64("price"));
-        employee.SalaryItems.push_back(std::move(item));
-    }
+    CompleteEmployees({&employee}, true, false);
     return int(employee.SalaryItems.size());
+}
+
+std::map<int, std::unique_ptr<TSalaryItem>> TAppData::LoadSalaryItemMasters() {
+    std::map<int, std::unique_ptr<TSalaryItem>> masters;
+    for (TQuery q = Select("SELECT * FROM salary_items WHERE companyId=?", {CompanyID()}); !q.Eof(); q.Next()) {
+        if (q.IsNull("id")) continue;
+        auto item = std::make_unique<TSalaryItem>();
+        ApplySalaryItemData(q, *item);
+        masters[item->ID] = std::move(item);
+    }
+    return masters;
+}
+
+void TAppData::CompleteEmployees(const std::vector<TEmployee*>& employees, bool withItems, bool withInsurance) {
+    if (employees.empty()) return;
+    std::map<int, TEmployee*> byID;
+    for (TEmployee* e : employees)
+        byID[e->ID] = e;
+    // One employee reads its own rows; a list reads the company's rows once and sorts them out.
+    const bool one = byID.size() == 1;
+    const std::string only = one ? " AND employeeId=?" : "";
+    TSqlParams params{CompanyID()};
+    if (one) params.emplace_back(byID.begin()->first);
+    if (withItems) {
+        const auto masters = LoadSalaryItemMasters();
+        for (TEmployee* e : employees)
+            e->SalaryItems.clear();
+        TQuery q = Select("SELECT employeeId, salaryItemId, price FROM employee_salary_items WHERE companyId=? AND "
+                          "deleted=0" +
+                              only + " ORDER BY employeeId, sortIndex, salaryItemId",
+                          params);
+        for (; !q.Eof(); q.Next()) {
+            const auto e = byID.find(q.Field(size_t(0)).AsInteger());
+            if (e == byID.end()) continue;
+            const auto master = masters.find(q.Field(size_t(1)).AsInteger());
+            if (master == masters.end() || master->second->Deleted) continue;
+            auto item = std::make_unique<TSalaryItem>();
+            item->Assign(*master->second);
+            item->Price = double(q.Field(size_t(2)).AsInt64());
+            e->second->SalaryItems.push_back(std::move(item));
+        }
+    }
+    if (withInsurance) CompleteEmployeeInsurance(byID, only, params);
 }
 
 int TAppData::SaveEmployee(TEmployee& e) {

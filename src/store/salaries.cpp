@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <set>
+
 #include <SQLiteCpp/Database.h>
 
 #include "domain/exact.h"
@@ -65,39 +67,139 @@ std::vector<TFixedLine> FixedLinesOf(TSalary& s) {
 
 } // namespace
 
-std::unique_ptr<TSalary> TAppData::LoadSalary(int AEmployeeID, int AYear, int AMonth) {
-    TQuery q = Select("SELECT * FROM salaries WHERE companyId=? AND employeeId=? AND y=? AND m=? AND deleted=0",
-                      {CompanyID(), AEmployeeID, AYear, AMonth});
-    if (q.Eof()) return nullptr;
-    auto salary = std::make_unique<TSalary>();
-    salary->Setting = &Setting();
-    std::unique_ptr<TEmployee> employee;
-    if (q.AsInteger("status") > 0) employee = LoadSalaryEmployee(q.AsInteger("employeeId"), AYear, AMonth);
-    if (!employee) employee = LoadEmployee(q.AsInteger("employeeId"));
-    salary->ApplyEmployee(employee.get());
-    ApplySalaryData(q, *salary);
-    LoadSalaryDetails(*salary);
-    LoadSalaryScores(*salary);
-    // The yearly average is not stored: it is derived again from the calendar and the employee the salary was
-    // computed with, so that a stored salary recalculates to the amounts it was saved with.
-    int ay = 0, am = 0;
-    AttendanceMonth(SettingOr(salary->Setting), salary->Year, salary->Month, ay, am);
-    salary->Score.AvgRegularMinutes = YearlyAverageMinutes(SettingOr(salary->Setting), ay, employee->RegularMinutes);
-    salary->OverMinimum.Name = SalaryCaptions().OverMinimumName;
-    if (salary->Status == dsEditing) {
-        salary->Calc();
-    } else {
-        // A confirmed salary is shown and printed as it was paid: the totals it was saved with, not a
-        // recalculation under today's rules and tables.
-        salary->TotalOver.Price = double(q.AsInt64("totalOver"));
-        salary->TotalBase.Price = double(q.AsInt64("totalBase"));
-        salary->TotalSupply.Price = double(q.AsInt64("totalSupply"));
-        salary->TotalDeduction.Price = double(q.AsInt64("totalDeduction"));
-        salary->TotalPayment.Price = double(q.AsInt64("totalPayment"));
-        if (salary->BaseSalaryType == bstDaily) salary->BaseSalary.Name = "日給合計";
-        if (salary->BaseSalaryType == bstPart) salary->BaseSalary.Name = "時給合計";
+// The rows of salary tables that belong to the keys asked for: a condition that uses the tables' keys (one
+// employee) or the month index (one month), and the key of each row.
+struct TAppData::TSalaryKeyRange {
+    std::string Condition; // after "WHERE "
+    TSqlParams Params;
+
+    explicit TSalaryKeyRange(int companyID, const std::vector<TSalaryKey>& keys) {
+        Params.emplace_back(companyID);
+        Condition = "companyId=? AND deleted=0";
+        bool oneEmployee = true, oneMonth = true;
+        int first = keys.front().Year * 100 + keys.front().Month, last = first;
+        for (const TSalaryKey& k : keys) {
+            oneEmployee = oneEmployee && k.EmployeeID == keys.front().EmployeeID;
+            oneMonth = oneMonth && k.Year == keys.front().Year && k.Month == keys.front().Month;
+            first = std::min(first, k.Year * 100 + k.Month);
+            last = std::max(last, k.Year * 100 + k.Month);
+        }
+        if (oneEmployee) {
+            Condition += " AND employeeId=?";
+            Params.emplace_back(keys.front().EmployeeID);
+        }
+        if (oneMonth) {
+            Condition += " AND y=? AND m=?";
+            Params.emplace_back(keys.front().Year);
+            Params.emplace_back(keys.front().Month);
+        } else {
+            Condition += " AND y*100+m BETWEEN ? AND ?";
+            Params.emplace_back(first);
+            Params.emplace_back(last);
+        }
     }
-    return salary;
+};
+
+namespace {
+
+int64_t KeyOf(int employeeID, int year, int month) {
+    return (int64_t(employeeID) * 10000 + year) * 100 + month;
+}
+
+// The first row of each salary key in a query ordered by employee and month (employeeId, y and m its first
+// three columns), with the row after its last.
+std::map<int64_t, std::pair<size_t, size_t>> RowsByKey(TQuery& q) {
+    std::map<int64_t, std::pair<size_t, size_t>> rows;
+    size_t row = 0;
+    for (q.First(); !q.Eof(); q.Next(), ++row) {
+        const int64_t key = KeyOf(q.Field(size_t(0)).AsInteger(), q.Field(size_t(1)).AsInteger(),
+                                  q.Field(size_t(2)).AsInteger());
+        auto [it, added] = rows.try_emplace(key, row, row + 1);
+        if (!added) it->second.second = row + 1;
+    }
+    return rows;
+}
+
+} // namespace
+
+std::unique_ptr<TSalary> TAppData::LoadSalary(int AEmployeeID, int AYear, int AMonth) {
+    return std::move(LoadSalaries({{AEmployeeID, AYear, AMonth}}).front());
+}
+
+std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<TSalaryKey>& keys) {
+    std::vector<std::unique_ptr<TSalary>> salaries(keys.size());
+    if (keys.empty()) return salaries;
+    // Read as one snapshot: a month is never half before and half after another's save.
+    InTransaction([&] {
+        const TSalaryKeyRange range(CompanyID(), keys);
+        TQuery sq = Select("SELECT employeeId,y,m,* FROM salaries WHERE " + range.Condition, range.Params);
+        const auto salaryRows = RowsByKey(sq);
+        TQuery eq = Select("SELECT employeeId,y,m,* FROM salary_employees WHERE " + range.Condition, range.Params);
+        const auto snapshotRows = RowsByKey(eq);
+        TQuery dq = Select("SELECT employeeId,y,m,* FROM salary_details WHERE " + range.Condition +
+                               "\r\n ORDER BY employeeId,y,m,sortIndex,salaryItemID",
+                           range.Params);
+        const auto detailRows = RowsByKey(dq);
+        TQuery cq = Select("SELECT employeeId,y,m,* FROM salary_scores WHERE " + range.Condition, range.Params);
+        const auto scoreRows = RowsByKey(cq);
+
+        std::vector<int> ids;
+        for (const TSalaryKey& k : keys)
+            if (salaryRows.count(KeyOf(k.EmployeeID, k.Year, k.Month))) ids.push_back(k.EmployeeID);
+        const auto employees = LoadEmployeesByID(ids, true);
+        const auto masters = LoadSalaryItemMasters();
+        TBusinessYears years;
+
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const int64_t key = KeyOf(keys[i].EmployeeID, keys[i].Year, keys[i].Month);
+            const auto found = salaryRows.find(key);
+            if (found == salaryRows.end()) continue;
+            sq.Seek(found->second.first);
+            auto salary = std::make_unique<TSalary>();
+            salary->Setting = &Setting();
+            const int employeeID = sq.AsInteger("employeeId");
+            // A confirmed salary is calculated with the employee as it was then (when that was kept).
+            TEmployee employee;
+            if (const auto e = employees.find(employeeID); e != employees.end()) employee = *e->second;
+            if (const auto snap = snapshotRows.find(key); sq.AsInteger("status") > 0 && snap != snapshotRows.end()) {
+                eq.Seek(snap->second.first);
+                ApplySalaryEmployeeData(eq, employee);
+            }
+            salary->ApplyEmployee(&employee);
+            ApplySalaryData(sq, *salary);
+            salary->Supplies.clear();
+            salary->Deductions.clear();
+            if (const auto d = detailRows.find(key); d != detailRows.end())
+                ApplySalaryDetails(dq, d->second.first, d->second.second, masters, *salary);
+            salary->Score.Clear();
+            if (const auto c = scoreRows.find(key); c != scoreRows.end()) {
+                cq.Seek(c->second.first);
+                ApplySalaryScores(cq, *salary);
+            }
+            // The yearly average is not stored: it is derived again from the calendar and the employee the salary
+            // was computed with, so that a stored salary recalculates to the amounts it was saved with.
+            int ay = 0, am = 0;
+            AttendanceMonth(SettingOr(salary->Setting), salary->Year, salary->Month, ay, am);
+            salary->Score.AvgRegularMinutes =
+                YearlyAverageMinutes(SettingOr(salary->Setting), ay, employee.RegularMinutes, &years);
+            salary->OverMinimum.Name = SalaryCaptions().OverMinimumName;
+            if (salary->Status == dsEditing) {
+                salary->Calc();
+            } else {
+                // A confirmed salary is shown and printed as it was paid: the totals it was saved with, not a
+                // recalculation under today's rules and tables.
+                salary->TotalOver.Price = double(sq.AsInt64("totalOver"));
+                salary->TotalBase.Price = double(sq.AsInt64("totalBase"));
+                salary->TotalSupply.Price = double(sq.AsInt64("totalSupply"));
+                salary->TotalDeduction.Price = double(sq.AsInt64("totalDeduction"));
+                salary->TotalPayment.Price = double(sq.AsInt64("totalPayment"));
+                if (salary->BaseSalaryType == bstDaily) salary->BaseSalary.Name = "日給合計";
+                if (salary->BaseSalaryType == bstPart) salary->BaseSalary.Name = "時給合計";
+            }
+            salaries[i] = std::move(salary);
+        }
+    });
+    return salaries;
 }
 
 void TAppData::ApplySalaryData(const TQuery& q, TSalary& s) {
@@ -135,11 +237,16 @@ int TAppData::LoadSalaryDetails(TSalary& s) {
     TQuery q = Select("SELECT * FROM salary_details WHERE companyId=? AND employeeId=? AND y=? AND m=? AND deleted=0"
                       "\r\n ORDER BY sortIndex,salaryItemID",
                       {CompanyID(), s.EmployeeID, s.Year, s.Month});
+    ApplySalaryDetails(q, 0, q.RecordCount(), LoadSalaryItemMasters(), s);
+    return int(q.RecordCount());
+}
+
+void TAppData::ApplySalaryDetails(TQuery& q, size_t first, size_t last,
+                                  const std::map<int, std::unique_ptr<TSalaryItem>>& masters, TSalary& s) {
     std::map<int, TSalaryItem*> fixed;
     for (const TFixedLine& f : FixedLinesOf(s))
         fixed[f.id] = f.line;
-    int rows = 0;
-    for (; !q.Eof(); q.Next(), ++rows) {
+    for (q.Seek(first); !q.Eof() && first < last; q.Next(), ++first) {
         const int id = q.AsInteger("salaryItemId");
         const std::string memo = q.AsString("memo");
         if (id == IdIncomeTax) {
@@ -159,7 +266,10 @@ int TAppData::LoadSalaryDetails(TSalary& s) {
             }
         } else {
             auto item = std::make_unique<TSalaryItem>();
-            if (!LoadSalaryItem(id, *item)) item->ID = id;
+            if (const auto master = masters.find(id); master != masters.end())
+                item->Assign(*master->second);
+            else
+                item->ID = id;
             item->Kind = TSalaryItemKind(q.AsInteger("kind"));
             item->Price = double(q.AsInt64("price"));
             item->IncludePerHour = q.AsBool("includePerHour");
@@ -179,7 +289,6 @@ int TAppData::LoadSalaryDetails(TSalary& s) {
             }
         }
     }
-    return rows;
 }
 
 // The day counts and minute totals of a score, from a stored score row or from the totals of the cards (both
@@ -202,11 +311,16 @@ static void ReadScoreTotals(const TQuery& q, TTimeCardTotal& t) {
 }
 
 bool TAppData::LoadSalaryScores(TSalary& s) {
-    TTimeCardTotal& t = s.Score;
-    t.Clear();
+    s.Score.Clear();
     TQuery q = Select("SELECT * FROM salary_scores WHERE companyId=? AND employeeId=? AND y=? AND m=? AND deleted=0",
                       {CompanyID(), s.EmployeeID, s.Year, s.Month});
     if (q.Eof()) return false;
+    ApplySalaryScores(q, s);
+    return true;
+}
+
+void TAppData::ApplySalaryScores(const TQuery& q, TSalary& s) {
+    TTimeCardTotal& t = s.Score;
     t.StartDate = q.AsDateTime("startDate");
     t.EndDate = q.AsDateTime("endDate");
     ReadScoreTotals(q, t);
@@ -214,7 +328,6 @@ bool TAppData::LoadSalaryScores(TSalary& s) {
     t.MaxPaidHoliday = q.AsFloat("maxPaidHoliday");
     t.MaxPaidHolidayAt = q.AsDateTime("maxPaidHolidayAt");
     t.Memo = q.AsString("memo");
-    return true;
 }
 
 std::unique_ptr<TEmployee> TAppData::LoadSalaryEmployee(int AEmployeeID, int AYear, int AMonth) {
@@ -222,25 +335,29 @@ std::unique_ptr<TEmployee> TAppData::LoadSalaryEmployee(int AEmployeeID, int AYe
     TQuery q = Select("SELECT * FROM salary_employees WHERE companyId=? AND employeeId=? AND y=? AND m=? AND deleted=0",
                       {CompanyID(), AEmployeeID, AYear, AMonth});
     if (q.Eof()) return nullptr;
-    e->State = TEmployeeState(q.AsInteger("state"));
-    e->DepartmentID = q.AsInteger("departmentId");
-    e->BaseSalaryType = TBaseSalaryType(q.AsInteger("baseSalaryType"));
-    e->BaseSalary = q.AsInteger("BaseSalary");
-    e->DailySalary = q.AsInteger("dailySalary");
-    e->PerHour = q.AsInteger("perHour");
-    e->RegularMinutes = q.AsInteger("regularMinutes");
-    e->OverMinimum = q.AsInteger("overMinimum");
-    e->HasSpouse = q.AsBool("hasSpouse");
-    e->Dependents = q.AsInteger("dependents");
-    e->ResidentTax = q.AsInteger("residentTax");
-    e->ResidentTaxForAdjust = q.AsInteger("residentTaxForAdjust");
-    e->EnabledEmploymentInsurance = q.AsBool("enabledEmploymentInsurance");
-    e->Memo = q.AsString("memo");
-    e->Deleted = q.AsBool("deleted");
-    e->RegisterTime = q.AsDateTime("created_at");
-    e->UpdateTime = q.AsDateTime("updated_at");
-    e->UpdateKey = q.AsString("update_key");
+    ApplySalaryEmployeeData(q, *e);
     return e;
+}
+
+void TAppData::ApplySalaryEmployeeData(const TQuery& q, TEmployee& e) {
+    e.State = TEmployeeState(q.AsInteger("state"));
+    e.DepartmentID = q.AsInteger("departmentId");
+    e.BaseSalaryType = TBaseSalaryType(q.AsInteger("baseSalaryType"));
+    e.BaseSalary = q.AsInteger("BaseSalary");
+    e.DailySalary = q.AsInteger("dailySalary");
+    e.PerHour = q.AsInteger("perHour");
+    e.RegularMinutes = q.AsInteger("regularMinutes");
+    e.OverMinimum = q.AsInteger("overMinimum");
+    e.HasSpouse = q.AsBool("hasSpouse");
+    e.Dependents = q.AsInteger("dependents");
+    e.ResidentTax = q.AsInteger("residentTax");
+    e.ResidentTaxForAdjust = q.AsInteger("residentTaxForAdjust");
+    e.EnabledEmploymentInsurance = q.AsBool("enabledEmploymentInsurance");
+    e.Memo = q.AsString("memo");
+    e.Deleted = q.AsBool("deleted");
+    e.RegisterTime = q.AsDateTime("created_at");
+    e.UpdateTime = q.AsDateTime("updated_at");
+    e.UpdateKey = q.AsString("update_key");
 }
 
 void TAppData::AttendanceMonth(const TCalcSetting& setting, int year, int month, int& ay, int& am) {
@@ -250,66 +367,130 @@ void TAppData::AttendanceMonth(const TCalcSetting& setting, int year, int month,
     am = MonthOf(first);
 }
 
-int TAppData::YearlyAverageMinutes(const TCalcSetting& setting, int attendanceYear, int employeeMinutes) {
+int TAppData::YearlyAverageMinutes(const TCalcSetting& setting, int attendanceYear, int employeeMinutes,
+                                   TBusinessYears* years) {
     // The business year's scheduled minutes: twelve pay periods from the month that opens the year.
-    const int first = std::clamp(setting.BeginningOfPeriod, 1, 12);
-    const int lastIndex = first + 10; // zero-based month index of the twelfth month
-    const TDateTime start = setting.PeriodOfMonth(attendanceYear, first).Start;
-    const TDateTime end = setting.PeriodOfMonth(attendanceYear + lastIndex / 12, lastIndex % 12 + 1).End;
-    int workDays = 0, legal = 0, scheduled = 0, minutes = 0;
-    GetBusinessDays(start, end, workDays, legal, scheduled, minutes);
-    if (employeeMinutes > 0) minutes = employeeMinutes * workDays;
+    std::pair<int, int> days; // working days, their scheduled minutes
+    const auto key = std::make_pair(&setting, attendanceYear);
+    if (years && years->count(key)) {
+        days = years->at(key);
+    } else {
+        const int first = std::clamp(setting.BeginningOfPeriod, 1, 12);
+        const int lastIndex = first + 10; // zero-based month index of the twelfth month
+        const TDateTime start = setting.PeriodOfMonth(attendanceYear, first).Start;
+        const TDateTime end = setting.PeriodOfMonth(attendanceYear + lastIndex / 12, lastIndex % 12 + 1).End;
+        int workDays = 0, legal = 0, scheduled = 0, minutes = 0;
+        GetBusinessDays(start, end, workDays, legal, scheduled, minutes);
+        days = {workDays, minutes};
+        if (years) (*years)[key] = days;
+    }
+    const int minutes = employeeMinutes > 0 ? employeeMinutes * days.first : days.second;
     return int(RoundDiv(minutes, 12));
 }
 
 int TAppData::BuildSalaryScore(TSalary& s) {
+    BuildSalaryScores({&s});
+    return 1;
+}
+
+void TAppData::BuildSalaryScores(const std::vector<TSalary*>& salaries) {
+    // The salaries of one pay period share a grouped query over its cards.
+    std::map<std::pair<int, int>, std::vector<TSalary*>> byPeriod;
+    for (TSalary* s : salaries) {
+        const TPeriod period = SalaryPeriodOfMonth(*s);
+        byPeriod[{period.Start.DayNumber(), period.End.DayNumber()}].push_back(s);
+    }
+    TBusinessYears years;
+    InTransaction([&] {
+        for (const auto& [days, group] : byPeriod) {
+            const TDateTime start = TDateTime::FromDays(days.first), end = TDateTime::FromDays(days.second);
+            std::set<int> ids;
+            for (const TSalary* s : group)
+                ids.insert(s->EmployeeID);
+            const bool one = ids.size() == 1;
+            TSqlParams params{CompanyID(), SqlDate(start), SqlDate(end)};
+            if (one) params.emplace_back(*ids.begin());
+            TQuery q = Select(
+                "SELECT employeeId,COALESCE(SUM(activeMinutes),0) AS activeMinutes,"
+                "COALESCE(SUM(breakMinutes),0) AS breakMinutes,COALESCE(SUM(overMinutes),0) AS overMinutes,"
+                "COALESCE(SUM(work_normal),0) AS work_normal,COALESCE(SUM(work_overInLegal),0) AS work_overInLegal,"
+                "COALESCE(SUM(work_overDay),0) AS work_overDay,COALESCE(SUM(work_overWeek),0) AS work_overWeek,"
+                "COALESCE(SUM(work_overMonth),0) AS work_overMonth,"
+                "COALESCE(SUM(work_legalHoliday),0) AS work_legalHoliday,"
+                "COALESCE(SUM(work_midnight),0) AS work_midnight,"
+                "COALESCE(SUM(work_holidayMidnight),0) AS work_holidayMidnight,"
+                "COALESCE(SUM(lateComingMinutes),0) AS lateComingMinutes,"
+                "COALESCE(SUM(leaveEarlyMinutes),0) AS leaveEarlyMinutes,"
+                "COALESCE(SUM(CASE WHEN businessKind=3 THEN DayRate ELSE 0 END),0) AS paidHolidays,"
+                "COALESCE(SUM(CASE WHEN businessKind=4 THEN DayRate ELSE 0 END),0) AS specialHolidays,"
+                "COALESCE(SUM(CASE WHEN businessKind=5 THEN DayRate ELSE 0 END),0) AS substituteHolidays,"
+                "COALESCE(SUM(CASE WHEN businessKind=6 THEN DayRate ELSE 0 END),0) AS absenceDays,"
+                "COALESCE(SUM(CASE WHEN businessKind=0 OR (businessKind IN (1,2) AND activeMinutes>0) THEN DayRate "
+                "ELSE 0 END),0) + COALESCE(SUM(CASE WHEN businessKind IN (3,4,5) AND DayRate<1 THEN DayRate ELSE 0 "
+                "END),0) AS workDays,"
+                "COALESCE(SUM(CASE WHEN businessKind IN (1,2) AND activeMinutes>0 THEN DayRate ELSE 0 END),0) AS "
+                "holidayWorkDays,"
+                "COALESCE(SUM(CASE WHEN lateComingMinutes>0 THEN DayRate ELSE 0 END),0) AS lateComingDays,"
+                "COALESCE(SUM(CASE WHEN leaveEarlyMinutes>0 THEN DayRate ELSE 0 END),0) AS leaveEarlyDays\r\n"
+                "FROM timecards\r\n"
+                "WHERE companyId=? AND date BETWEEN ? AND ? AND deleted=0" +
+                    std::string(one ? " AND employeeId=?" : "") + "\r\nGROUP BY employeeId",
+                params);
+            std::map<int, size_t> cardRows;
+            size_t row = 0;
+            for (; !q.Eof(); q.Next(), ++row)
+                cardRows[q.Field(size_t(0)).AsInteger()] = row;
+
+            // The paid holiday balance: the last grant less the paid leave taken from its date through the
+            // period's end. The grant is read from the employee even when no card follows it.
+            TSqlParams gp{SqlDate(end), CompanyID()};
+            if (one) gp.emplace_back(*ids.begin());
+            TQuery g = Select("SELECT employees.id, employees.maxPaidHoliday, employees.maxPaidHolidayAt, "
+                              "employees.regularMinutes,\r\n"
+                              "(SELECT COALESCE(SUM(DayRate),0) FROM timecards\r\n"
+                              " WHERE timecards.companyId=employees.companyId AND timecards.employeeId=employees.id "
+                              "AND timecards.businessKind=3 AND timecards.date BETWEEN employees.maxPaidHolidayAt AND "
+                              "? AND timecards.deleted=0) AS paidHolidays"
+                              "\r\nFROM employees WHERE employees.companyId=?" +
+                                  std::string(one ? " AND employees.id=?" : ""),
+                              gp);
+            std::map<int, size_t> employeeRows;
+            row = 0;
+            for (; !g.Eof(); g.Next(), ++row)
+                employeeRows[g.Field(size_t(0)).AsInteger()] = row;
+
+            for (TSalary* s : group) {
+                const TCalcSetting& setting = SettingOr(s->Setting);
+                TTimeCardTotal& t = s->Score;
+                t.Clear();
+                t.StartDate = start;
+                t.EndDate = end;
+                const auto c = cardRows.find(s->EmployeeID);
+                q.Seek(c == cardRows.end() ? q.RecordCount() : c->second); // past the end: every total 0
+                ReadScoreTotals(q, t);
+                t.HolidayWorkDays = q.AsFloat("holidayWorkDays");
+                const auto e = employeeRows.find(s->EmployeeID);
+                g.Seek(e == employeeRows.end() ? g.RecordCount() : e->second);
+                if (!g.Eof()) {
+                    if (!g.IsNull("maxPaidHoliday")) t.MaxPaidHoliday = g.AsFloat("maxPaidHoliday");
+                    if (!g.IsNull("maxPaidHolidayAt")) t.MaxPaidHolidayAt = g.AsDateTime("maxPaidHolidayAt");
+                    if (!g.IsNull("paidHolidays"))
+                        t.AfterPaidHolidays = std::max(0.0, t.MaxPaidHoliday - g.AsFloat("paidHolidays"));
+                }
+                int ay = 0, am = 0;
+                AttendanceMonth(setting, s->Year, s->Month, ay, am);
+                t.AvgRegularMinutes =
+                    YearlyAverageMinutes(setting, ay, g.Eof() ? 0 : g.AsInteger("regularMinutes"), &years);
+            }
+        }
+    });
+}
+
+TPeriod TAppData::SalaryPeriodOfMonth(const TSalary& s) {
     const TCalcSetting& setting = SettingOr(s.Setting);
-    TTimeCardTotal& t = s.Score;
-    t.Clear();
     int ay = 0, am = 0;
     AttendanceMonth(setting, s.Year, s.Month, ay, am);
-    const TPeriod period = setting.PeriodOfMonth(ay, am);
-    t.StartDate = period.Start;
-    t.EndDate = period.End;
-
-    TQuery q = Select(
-        "SELECT TOTAL(activeMinutes) AS activeMinutes,TOTAL(breakMinutes) AS breakMinutes,TOTAL(overMinutes) AS "
-        "overMinutes,TOTAL(regularMinutes) AS regularMinutes,TOTAL(work_normal) AS work_normal,TOTAL(work_overInLegal) "
-        "AS work_overInLegal,TOTAL(work_overDay) AS work_overDay,TOTAL(work_overWeek) AS work_overWeek,"
-        "TOTAL(work_overMonth) AS work_overMonth,TOTAL(work_legalHoliday) AS work_legalHoliday,TOTAL(work_midnight) AS "
-        "work_midnight,TOTAL(work_holidayMidnight) AS work_holidayMidnight,TOTAL(lateComingMinutes) AS "
-        "lateComingMinutes,TOTAL(leaveEarlyMinutes) AS leaveEarlyMinutes,TOTAL(CASE WHEN businessKind=3 THEN DayRate "
-        "ELSE 0 END) AS paidHolidays,TOTAL(CASE WHEN businessKind=4 THEN DayRate ELSE 0 END) AS specialHolidays,"
-        "TOTAL(CASE WHEN businessKind=5 THEN DayRate ELSE 0 END) AS substituteHolidays,TOTAL(CASE WHEN businessKind=6 "
-        "THEN DayRate ELSE 0 END) AS absenceDays," +
-            WorkDaysColumn("3,4,5") +
-            ",TOTAL(CASE WHEN businessKind IN (1,2) AND activeMinutes>0 THEN DayRate ELSE 0 END) AS holidayWorkDays"
-            ",TOTAL(CASE WHEN "
-            "lateComingMinutes>0 THEN DayRate ELSE 0 END) AS lateComingDays,TOTAL(CASE WHEN leaveEarlyMinutes>0 THEN "
-            "DayRate ELSE 0 END) AS leaveEarlyDays\r\nFROM timecards\r\n"
-            "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0",
-        {CompanyID(), s.EmployeeID, SqlDate(period.Start), SqlDate(period.End)});
-    ReadScoreTotals(q, t);
-    t.HolidayWorkDays = q.AsFloat("holidayWorkDays");
-
-    // The paid holiday balance: the last grant less the paid leave taken from its date through the period's end.
-    // The grant is read from the employee even when no card follows it.
-    TQuery g = Select("SELECT employees.maxPaidHoliday, employees.maxPaidHolidayAt, employees.regularMinutes,\r\n"
-                      "(SELECT TOTAL(DayRate) FROM timecards\r\n"
-                      " WHERE timecards.companyId=employees.companyId AND timecards.employeeId=employees.id AND "
-                      "timecards.businessKind=3 AND timecards.date BETWEEN employees.maxPaidHolidayAt AND ? AND "
-                      "timecards.deleted=0) AS paidHolidays"
-                      "\r\nFROM employees WHERE employees.companyId=? AND employees.id=?",
-                      {SqlDate(period.End), CompanyID(), s.EmployeeID});
-    if (!g.Eof()) {
-        if (!g.IsNull("maxPaidHoliday")) t.MaxPaidHoliday = g.AsFloat("maxPaidHoliday");
-        if (!g.IsNull("maxPaidHolidayAt")) t.MaxPaidHolidayAt = g.AsDateTime("maxPaidHolidayAt");
-        if (!g.IsNull("paidHolidays"))
-            t.AfterPaidHolidays = std::max(0.0, t.MaxPaidHoliday - g.AsFloat("paidHolidays"));
-    }
-
-    t.AvgRegularMinutes = YearlyAverageMinutes(setting, ay, g.Eof() ? 0 : g.AsInteger("regularMinutes"));
-    return 1;
+    return setting.PeriodOfMonth(ay, am);
 }
 
 void TAppData::WriteSalaryEmployee(const TEmployee& e, int employeeID, int year, int month, double insuranceRate,

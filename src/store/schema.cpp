@@ -119,6 +119,10 @@ const char* const CurrentTables[] = {
 const char* const Indexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_timecards_date ON timecards(companyId,date)",
     "CREATE INDEX IF NOT EXISTS ix_salaries_month ON salaries(companyId,y,m)",
+    // A month's salaries are read with their lines, scores and snapshots at once.
+    "CREATE INDEX IF NOT EXISTS ix_salary_details_month ON salary_details(companyId,y,m)",
+    "CREATE INDEX IF NOT EXISTS ix_salary_scores_month ON salary_scores(companyId,y,m)",
+    "CREATE INDEX IF NOT EXISTS ix_salary_employees_month ON salary_employees(companyId,y,m)",
     "CREATE INDEX IF NOT EXISTS ix_history_record ON edit_history(companyId,recordKind,employeeId,recordDate)",
     // Paid leave taken since the last grant reads only the paid-leave cards.
     "CREATE INDEX IF NOT EXISTS ix_timecards_paid ON timecards(companyId,employeeId,date) WHERE businessKind=3",

@@ -56,6 +56,8 @@ public:
     bool Eof() const { return FRow >= FRows.size(); }
     void First() { FRow = 0; }
     void Next() { ++FRow; }
+    // Moves to a row by its number (RecordCount(): past the last, where every field reads as null).
+    void Seek(size_t row) { FRow = row; }
     size_t RecordCount() const { return FRows.size(); }
     bool HasField(std::string_view name) const;
 

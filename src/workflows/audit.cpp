@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "store/appdata.h"
 #include "workflows/salaryactions.h"
@@ -101,9 +102,21 @@ TAuditResult AuditRecalculation(TAppData& data, const std::function<void(int don
 
     // Salaries still being edited: rebuilt from the cards as every screen shows them. A confirmed salary keeps
     // what it was saved with by design.
-    for (const TStoredFigures& stored : data.LoadStoredSalaryFigures()) {
+    std::vector<TStoredFigures> editing;
+    std::map<int, std::vector<TAppData::TSalaryKey>> byMonth; // year × 100 + month
+    for (TStoredFigures& stored : data.LoadStoredSalaryFigures()) {
         if (stored.Status != dsEditing) continue;
-        auto salary = LoadScoredSalary(data, stored.EmployeeID, stored.Year, stored.Month);
+        byMonth[stored.Year * 100 + stored.Month].push_back({stored.EmployeeID, stored.Year, stored.Month});
+        editing.push_back(std::move(stored));
+    }
+    std::map<std::tuple<int, int, int>, std::unique_ptr<TSalary>> loaded;
+    for (const auto& [month, keys] : byMonth) {
+        auto salaries = LoadScoredSalaries(data, keys);
+        for (size_t i = 0; i < keys.size(); ++i)
+            loaded[{keys[i].EmployeeID, keys[i].Year, keys[i].Month}] = std::move(salaries[i]);
+    }
+    for (const TStoredFigures& stored : editing) {
+        auto& salary = loaded[{stored.EmployeeID, stored.Year, stored.Month}];
         if (!salary) continue;
         ++result.Salaries;
         TAuditDifference base;

@@ -22,12 +22,18 @@ TPayrollRun RunMonthPayroll(TAppData& data, int year, int month, bool confirm,
                             const std::function<void(int done, int total)>& progress) {
     const TBusyScope busy;
     const std::vector<int> ids = MonthLedgerEmployees(data, year, month);
-    std::vector<std::unique_ptr<TSalary>> salaries;
+    // The stored salaries at once; a new one for each employee without, scored together.
+    std::vector<std::unique_ptr<TSalary>> salaries = LoadMonthSalaries(data, ids, year, month);
+    std::vector<TSalary*> created;
     int done = 0;
-    for (int id : ids) {
-        salaries.push_back(OpenSalary(data, id, year, month));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (!salaries[i]) {
+            salaries[i] = CreateSalary(data, ids[i], year, month);
+            created.push_back(salaries[i].get());
+        }
         if (progress) progress(++done, int(ids.size()));
     }
+    ScoreSalaries(data, created);
 
     // Every salary still being edited is saved (and confirmed on request, as the month ledger confirms the
     // month's salaries) in one transaction; a salary is changed only once everything was saved.

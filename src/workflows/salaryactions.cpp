@@ -74,18 +74,44 @@ std::unique_ptr<TSalary> CreateSalary(TAppData& data, int employeeID, int year, 
 }
 
 void ScoreSalary(TAppData& data, TSalary& salary) {
-    if (salary.Status != dsEditing) return;
-    if (!salary.Setting) salary.Setting = &data.Setting();
-    salary.IncludeHolidayToOverMinimum = data.Setting().IncludeHolidayToOverMinimum;
-    data.BuildSalaryScore(salary);
-    data.ApplySalaryInsurance(salary);
-    salary.ApplyScore();
+    ScoreSalaries(data, {&salary});
+}
+
+void ScoreSalaries(TAppData& data, const std::vector<TSalary*>& salaries) {
+    std::vector<TSalary*> editing;
+    for (TSalary* salary : salaries) {
+        if (!salary || salary->Status != dsEditing) continue;
+        if (!salary->Setting) salary->Setting = &data.Setting();
+        salary->IncludeHolidayToOverMinimum = data.Setting().IncludeHolidayToOverMinimum;
+        editing.push_back(salary);
+    }
+    if (editing.empty()) return;
+    data.BuildSalaryScores(editing);
+    data.ApplySalaryInsurances(editing);
+    for (TSalary* salary : editing)
+        salary->ApplyScore();
 }
 
 std::unique_ptr<TSalary> LoadScoredSalary(TAppData& data, int employeeID, int year, int month) {
-    auto salary = data.LoadSalary(employeeID, year, month);
-    if (salary) ScoreSalary(data, *salary);
-    return salary;
+    return std::move(LoadScoredSalaries(data, {{employeeID, year, month}}).front());
+}
+
+std::vector<std::unique_ptr<TSalary>> LoadScoredSalaries(TAppData& data,
+                                                         const std::vector<TAppData::TSalaryKey>& keys) {
+    auto salaries = data.LoadSalaries(keys);
+    std::vector<TSalary*> loaded;
+    for (const auto& salary : salaries)
+        if (salary) loaded.push_back(salary.get());
+    ScoreSalaries(data, loaded);
+    return salaries;
+}
+
+std::vector<std::unique_ptr<TSalary>> LoadMonthSalaries(TAppData& data, const std::vector<int>& employeeIDs, int year,
+                                                        int month) {
+    std::vector<TAppData::TSalaryKey> keys;
+    for (int id : employeeIDs)
+        keys.push_back({id, year, month});
+    return LoadScoredSalaries(data, keys);
 }
 
 std::unique_ptr<TSalary> OpenSalary(TAppData& data, int employeeID, int year, int month) {
@@ -160,9 +186,14 @@ TMonthStatusPlan PlanMonthStatus(TAppData& data, int year, int month, bool confi
     plan.Period = data.SalaryPeriod(monthSalary);
     TEmployeeList employees;
     data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(plan.Period, year, month));
+    std::vector<int> ids;
+    for (const auto& employee : employees)
+        ids.push_back(employee->ID);
+    auto salaries = LoadMonthSalaries(data, ids, year, month);
     const int target = confirm ? dsStored : dsEditing;
-    for (const auto& employee : employees) {
-        auto salary = LoadScoredSalary(data, employee->ID, year, month);
+    for (size_t i = 0; i < employees.size(); ++i) {
+        const auto& employee = employees[i];
+        auto salary = std::move(salaries[i]);
         if (!salary) {
             ++plan.WithoutSalary;
             continue;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "domain/salary.h"
+#include "store/appdata.h"
 
-class TAppData;
 
 // What a workflow did: nothing (cancelled), the salary saved, or saved with its period's cards' status changed.
 enum class TSalaryChange { None, Saved, StatusChanged };
@@ -33,8 +33,16 @@ std::unique_ptr<TSalary> CreateSalary(TAppData& data, int employeeID, int year, 
 // Rebuilds a salary still being edited from its period's stored cards and recalculates it; a confirmed or
 // locked salary keeps what it was saved with.
 void ScoreSalary(TAppData& data, TSalary& salary);
+// ScoreSalary for every salary, the cards, employees and calendar read with set queries.
+void ScoreSalaries(TAppData& data, const std::vector<TSalary*>& salaries);
 // The stored salary of the employee and month, scored as ScoreSalary does; nullptr when there is none.
 std::unique_ptr<TSalary> LoadScoredSalary(TAppData& data, int employeeID, int year, int month);
+// LoadScoredSalary for every key, in their order, read with a few set queries (TAppData::LoadSalaries).
+std::vector<std::unique_ptr<TSalary>> LoadScoredSalaries(TAppData& data,
+                                                         const std::vector<TAppData::TSalaryKey>& keys);
+// The scored salaries of the employees for the month, in their order (nullptr: none stored).
+std::vector<std::unique_ptr<TSalary>> LoadMonthSalaries(TAppData& data, const std::vector<int>& employeeIDs, int year,
+                                                        int month);
 // The stored salary, or a new one scored from the cards (the editor's starting point).
 std::unique_ptr<TSalary> OpenSalary(TAppData& data, int employeeID, int year, int month);
 
