@@ -137,7 +137,7 @@ std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<T
         TQuery eq = Select("SELECT employeeId,y,m,* FROM salary_employees WHERE " + range.Condition, range.Params);
         const auto snapshotRows = RowsByKey(eq);
         TQuery dq = Select("SELECT employeeId,y,m,* FROM salary_details WHERE " + range.Condition +
-                               "\r\n ORDER BY employeeId,y,m,sortIndex,salaryItemID",
+                               "\r\n ORDER BY y,m,employeeId,sortIndex,salaryItemID",
                            range.Params);
         const auto detailRows = RowsByKey(dq);
         TQuery cq = Select("SELECT employeeId,y,m,* FROM salary_scores WHERE " + range.Condition, range.Params);
