@@ -183,7 +183,6 @@ bool TFormMain::FormCreate() {
     }
     FStarted = true;
     UpdateActions();
-    StartDataFileCheck();
     return true;
 }
 
@@ -291,6 +290,7 @@ void TFormMain::StartDataFileCheck() {
 }
 
 void TFormMain::WaitForDataFileCheck() {
+    if (!FDataFileCheck && FStarted && FAppData && FAppData->GetConnected()) StartDataFileCheck();
     if (!FDataFileCheck) return;
     FDataFileCheck->wait();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -395,8 +395,14 @@ void TFormMain::showEvent(QShowEvent* event) {
     if (FHomeShown || !FStarted) return;
     FHomeShown = true;
     UpdateActions();
-    // Once the window is up, so that the first screen is laid out in its final size.
-    QTimer::singleShot(0, this, [this] { GoHome(); });
+    // Once the window is up, so that the first screen is laid out in its final size; the page check after the
+    // first screen has been drawn (its paint is queued before the check), so that it never delays it.
+    QTimer::singleShot(0, this, [this] {
+        GoHome();
+        QTimer::singleShot(0, this, [this] {
+            if (!FDataFileCheck) StartDataFileCheck();
+        });
+    });
 }
 
 void TFormMain::GoHome() {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 #include "app/appglobals.h"
 #include "workflows/backup.h"
@@ -202,6 +203,9 @@ TEST_F(FormMainFixture, DamagedPagesAreReportedAfterTheStart) {
 
     TFormMain& form = Make();
     ASSERT_TRUE(form.FormCreate());
+    // The pages are read only once the first screen has been drawn, never beside the start itself.
+    QTest::qWait(300);
+    EXPECT_TRUE(Errors.empty());
     form.WaitForDataFileCheck();
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_TRUE(Errors[0].startsWith("データファイルが壊れています。\r\n" + QString::fromStdString(Data.string())))
