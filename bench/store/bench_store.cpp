@@ -16,6 +16,7 @@
 #include <iostream>
 
 #include "../benchfile.h"
+#include "../benchfloor.h"
 #include "store/appdata.h"
 
 namespace {
@@ -30,18 +31,6 @@ std::string SourceFile;
 // A pay period in the middle of the file: salary month May 2025.
 TPeriod Period() {
     return Setting->PeriodOfMonth(2025, 5);
-}
-
-// Reads every column of every row of a prepared statement: the floor of a load.
-int64_t ReadAll(SQLite::Statement& st) {
-    int64_t n = 0;
-    while (st.executeStep())
-        for (int i = 0; i < st.getColumnCount(); ++i) {
-            const SQLite::Column c = st.getColumn(i);
-            n += c.getType() == SQLITE_TEXT ? int64_t(c.getString().size()) : c.getInt64();
-        }
-    st.reset();
-    return n;
 }
 
 void BM_LoadPeriodCards(benchmark::State& state) {

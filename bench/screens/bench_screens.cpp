@@ -1,0 +1,301 @@
+// The waits of a clerk, each beside its floor measured in the same run, on the benchmark file (300 employees × 36
+// months) and on generated files of 1,000 and 3,000 employees × 12 months (made once by the demo generator and
+// kept in the build folder; until 2026-06-30, closing day 20, June 2026 still being edited). One line per wait:
+// name, employees, time, floor, ratio; each time the minimum of its runs.
+//
+// The floor of a load is the same rows read by one bare prepared statement per table (every column of every
+// row) plus the engine's calculation of the salaries in memory: what any program that shows those figures must
+// do at least.
+//
+// Usage: bench_screens [--quick]  (--quick: the 300-employee file only)
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QFont>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+
+#include "../benchfile.h"
+#include "../benchfloor.h"
+#include "app/appglobals.h"
+#include "app/formcreate.h"
+#include "app/localsetting.h"
+#include "app/resourcemodule.h"
+#include "app/styles.h"
+#include "controls/exgrid.h"
+#include "screens/salary/salaryeditor.h"
+#include "screens/salary/salarylistbyemployee.h"
+#include "screens/salary/salarylistbymonth.h"
+#include "screens/timecards/timecardlistbyemployee.h"
+#include "store/appdata.h"
+#include "workflows/payroll.h"
+#include "workflows/salaryactions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Runs = 5;
+
+// The editor's steps as Execute runs them, without the modal loop.
+class TBenchEditor : public TSalaryEditor {
+public:
+    using TSalaryEditor::RefreshData;
+};
+const TDateTime EditedMonth = EncodeDate(2026, 6, 1);
+
+// The least of the runs, in milliseconds; before each run prepare (not timed).
+double Minimum(const std::function<void()>& work, const std::function<void()>& prepare = {}) {
+    double best = 1e300;
+    for (int i = 0; i < Runs; ++i) {
+        if (prepare) prepare();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+void Line(const char* wait, int employees, double time, double floor) {
+    std::printf("%-44s %6d %10.2f ms %10.2f ms %7.2f\n", wait, employees, time, floor, time / floor);
+    std::fflush(stdout);
+}
+
+// The 1,000- and 3,000-employee files: twelve months until the benchmark file's last day.
+std::string EnsureWideFile(const fs::path& folder, int employees) {
+    const std::string path = (folder / ("bench-screens-" + std::to_string(employees) + "x12.db")).string();
+    if (fs::exists(path)) return path;
+    std::cerr << "generating " << path << " (" << employees << " employees, 12 months) ...\n";
+    TDemoOptions o;
+    o.FileName = path + ".part";
+    fs::remove(o.FileName);
+    o.Employees = employees;
+    o.Months = 12;
+    o.Until = BenchUntil;
+    WriteDemoData(o);
+    fs::rename(o.FileName, path);
+    return path;
+}
+
+// One data file opened as the program opens it, with the program's settings, style and pictures.
+class TBenchFile {
+public:
+    explicit TBenchFile(const std::string& source, const fs::path& folder) : FFolder(folder), FSource(source) {
+        fs::create_directories(folder);
+        FWork = (folder / "data.db").string();
+        fs::copy_file(source, FWork, fs::copy_options::overwrite_existing);
+        Data.SetFileName(FWork);
+        if (!Data.Connect()) throw std::runtime_error(Data.LastError());
+        Data.Maintenance();
+        Data.LoadCompany(Data.Company());
+        Data.LoadCalcSetting(Setting);
+        Data.SetCalcSetting(&Setting);
+        Local = std::make_unique<TLocalSetting>(folder / "orvane.ini");
+        Style = std::make_unique<TKestDriverStyle>((folder / "orvane.ini").string());
+        SetAppData(&Data);
+        SetLocalSetting(Local.get());
+        SetKestDriverStyle(Style.get());
+        Employees = Data.GetEmployeeCount();
+    }
+    ~TBenchFile() {
+        SetAppData(nullptr);
+        SetLocalSetting(nullptr);
+        SetKestDriverStyle(nullptr);
+        Data.Disconnect();
+        fs::remove_all(FFolder);
+    }
+    // The floors read the untouched source through their own connections (the data module keeps its copy
+    // locked).
+    const std::string& File() const { return FSource; }
+
+    TAppData Data;
+    TCalcSetting Setting;
+    std::unique_ptr<TLocalSetting> Local;
+    std::unique_ptr<TKestDriverStyle> Style;
+    int Employees = 0;
+
+private:
+    fs::path FFolder;
+    std::string FSource;
+    std::string FWork;
+};
+
+template <class T> std::unique_ptr<T> Screen() {
+    std::unique_ptr<T> screen(CreateForm<T>());
+    screen->resize(1366, 700);
+    screen->show();
+    return screen;
+}
+
+// The floor of a month's salaries: their rows and the rows they are built from, read by one statement per table,
+// and the engine's calculation of every salary.
+double MonthFloor(TBenchFile& f, int year, int month, std::vector<std::unique_ptr<TSalary>>& salaries) {
+    SQLite::Database db(f.File(), SQLite::OPEN_READONLY);
+    const TPeriod period = f.Setting.PeriodOfMonth(year, month);
+    const int first = std::clamp(f.Setting.BeginningOfPeriod, 1, 12);
+    const TPeriod yearStart = f.Setting.PeriodOfMonth(year - (month < first ? 1 : 0), first);
+    std::vector<std::unique_ptr<SQLite::Statement>> statements;
+    auto add = [&](const char* sql) {
+        statements.push_back(std::make_unique<SQLite::Statement>(db, sql));
+        return statements.back().get();
+    };
+    for (const char* table : {"salaries", "salary_details", "salary_scores", "salary_employees"}) {
+        SQLite::Statement* st = add(("SELECT * FROM " + std::string(table) + " WHERE companyId=1 AND y=? AND m=?")
+                                        .c_str());
+        st->bind(1, year);
+        st->bind(2, month);
+    }
+    for (const char* table : {"employees", "employee_salary_items", "employee_insurance", "employee_insurance_grades",
+                              "salary_items"})
+        add(("SELECT * FROM " + std::string(table) + " WHERE companyId=1").c_str());
+    SQLite::Statement* cards = add("SELECT employeeId, SUM(activeMinutes), SUM(breakMinutes), SUM(overMinutes), "
+                                   "SUM(work_normal), SUM(work_overInLegal), SUM(work_overDay), SUM(work_overWeek), "
+                                   "SUM(work_overMonth), SUM(work_legalHoliday), SUM(work_midnight), "
+                                   "SUM(work_holidayMidnight), SUM(DayRate) FROM timecards WHERE companyId=1 AND "
+                                   "date BETWEEN ? AND ? AND deleted=0 GROUP BY employeeId");
+    cards->bind(1, SqlDate(period.Start));
+    cards->bind(2, SqlDate(period.End));
+    SQLite::Statement* calendar = add("SELECT * FROM calendar_items WHERE companyId=1 AND date BETWEEN ? AND ?");
+    calendar->bind(1, SqlDate(yearStart.Start));
+    calendar->bind(2, SqlDate(IncMonth(yearStart.Start, 12)));
+    return Minimum([&] {
+        int64_t n = 0;
+        for (auto& st : statements)
+            n += ReadAll(*st);
+        for (auto& s : salaries)
+            if (s && s->Status == dsEditing) {
+                s->ApplyScore();
+                n += int64_t(s->TotalPayment.Price);
+            }
+        if (n == 42) std::puts("");
+    });
+}
+
+void MonthWaits(TBenchFile& f) {
+    const int year = YearOf(EditedMonth), month = MonthOf(EditedMonth);
+    const std::vector<int> ids = MonthLedgerEmployees(f.Data, year, month);
+    auto salaries = LoadMonthSalaries(f.Data, ids, year, month);
+    const double floor = MonthFloor(f, year, month, salaries);
+    const double ledger = Minimum([&] {
+        auto list = Screen<TFormSalaryListByMonth>();
+        list->SetMonthDate(EditedMonth);
+        list->RefreshData();
+        list->grab();
+    });
+    Line("month wage ledger, first open, being edited", int(ids.size()), ledger, floor);
+    const double payroll = Minimum([&] { RunMonthPayroll(f.Data, year, month, false); });
+    Line("month payroll (calculate and save)", int(ids.size()), payroll, floor);
+}
+
+void OneRecordWaits(TBenchFile& f) {
+    const int employee = 17;
+    // The twelve months of the business year 2025 of one employee.
+    {
+        SQLite::Database db(f.File(), SQLite::OPEN_READONLY);
+        SQLite::Statement s(db, "SELECT * FROM salaries WHERE companyId=1 AND employeeId=? AND y*100+m BETWEEN ? AND ?");
+        SQLite::Statement d(db, "SELECT * FROM salary_details WHERE companyId=1 AND employeeId=? AND y*100+m BETWEEN ? "
+                                "AND ?");
+        SQLite::Statement c(db, "SELECT * FROM salary_scores WHERE companyId=1 AND employeeId=? AND y*100+m BETWEEN ? "
+                                "AND ?");
+        SQLite::Statement e(db, "SELECT * FROM salary_employees WHERE companyId=1 AND employeeId=? AND y*100+m BETWEEN "
+                                "? AND ?");
+        const double floor = Minimum([&] {
+            int64_t n = 0;
+            for (SQLite::Statement* st : {&s, &d, &c, &e}) {
+                st->bind(1, employee);
+                st->bind(2, 202501);
+                st->bind(3, 202512);
+                n += ReadAll(*st);
+            }
+            if (n == 42) std::puts("");
+        });
+        auto list = Screen<TFormSalaryListByEmployee>();
+        list->SetEmployeeID(employee);
+        list->SetYear(2025);
+        const double time = Minimum([&] {
+            list->RefreshData();
+            list->grab();
+        });
+        Line("by-employee ledger, 12 months", 1, time, floor);
+    }
+    // The salary editor opened on a salary being edited.
+    {
+        SQLite::Database db(f.File(), SQLite::OPEN_READONLY);
+        SQLite::Statement s(db, "SELECT * FROM salaries WHERE companyId=1 AND employeeId=? AND y=2026 AND m=6");
+        SQLite::Statement d(db, "SELECT * FROM salary_details WHERE companyId=1 AND employeeId=? AND y=2026 AND m=6");
+        SQLite::Statement c(db, "SELECT SUM(activeMinutes),SUM(work_overDay) FROM timecards WHERE companyId=1 AND "
+                                "employeeId=? AND date BETWEEN '2026-05-21' AND '2026-06-20'");
+        const double floor = Minimum([&] {
+            int64_t n = 0;
+            for (SQLite::Statement* st : {&s, &d, &c}) {
+                st->bind(1, employee);
+                n += ReadAll(*st);
+            }
+            if (n == 42) std::puts("");
+        });
+        const double time = Minimum([&] {
+            auto salary = OpenSalary(f.Data, employee, 2026, 6);
+            std::unique_ptr<TBenchEditor> editor(CreateForm<TBenchEditor>());
+            editor->FormCreate();
+            editor->SetSalary(salary.get());
+            editor->RefreshData();
+            editor->grab();
+        });
+        Line("salary editor, open", 1, time, floor);
+    }
+    // One employee's time cards of the month.
+    {
+        SQLite::Database db(f.File(), SQLite::OPEN_READONLY);
+        SQLite::Statement cards(db, "SELECT * FROM timecards WHERE companyId=1 AND employeeId=? AND deleted=0 AND date "
+                                    "BETWEEN '2026-05-21' AND '2026-06-20'");
+        SQLite::Statement details(db, "SELECT * FROM timecard_details WHERE companyId=1 AND employeeId=? AND date "
+                                      "BETWEEN '2026-05-21' AND '2026-06-20' AND deleted=0");
+        const double floor = Minimum([&] {
+            cards.bind(1, employee);
+            details.bind(1, employee);
+            if (ReadAll(cards) + ReadAll(details) == 42) std::puts("");
+        });
+        auto list = Screen<TFormTimeCardListByEmployee>();
+        list->SetEmployeeID(employee);
+        list->SetYearMonth(2026, 6);
+        const double time = Minimum([&] {
+            list->RefreshData();
+            list->grab();
+        });
+        Line("one employee's time cards for the month", 1, time, floor);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
+    const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+    const std::string benchFile = ORVANE_BENCH_FILE;
+    EnsureBenchFile(benchFile);
+    const fs::path buildFolder = fs::path(benchFile).parent_path();
+    std::vector<std::string> files{benchFile};
+    if (!quick)
+        for (int employees : {1000, 3000})
+            files.push_back(EnsureWideFile(buildFolder, employees));
+
+    TResourceModule resources;
+    SetResourceModule(&resources);
+    std::printf("%-44s %6s %13s %13s %7s\n", "wait", "empl.", "time", "floor", "ratio");
+    const fs::path work = fs::temp_directory_path() / "orvane-bench-screens";
+    for (size_t i = 0; i < files.size(); ++i) {
+        TBenchFile f(files[i], work);
+        MonthWaits(f);
+        if (i == 0) OneRecordWaits(f);
+    }
+    SetResourceModule(nullptr);
+    return 0;
+}
