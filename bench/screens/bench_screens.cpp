@@ -276,6 +276,10 @@ void OneRecordWaits(TBenchFile& f) {
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's notes on window hints would break up the table.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && !text.contains("propagateSizeHints")) std::cerr << text.toStdString() << "\n";
+    });
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
     const bool quick = argc > 1 && std::string(argv[1]) == "--quick";

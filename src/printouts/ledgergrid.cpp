@@ -79,6 +79,9 @@ TMonthLedgerCols FillMonthLedger(TExGrid& grid, const TLedgerItems& items, const
     grid.Model()->ClearRows(HeaderRows);
     int row = HeaderRows;
     bool anyOverMinimum = false;
+    // Each employee's salary is looked up once; the totals read the rows' salaries from here.
+    std::vector<const TSalary*> rowSalaries;
+    rowSalaries.reserve(employees.size());
     for (const auto& employee : employees) {
         grid.SetCells(0, row, QString::number(iiEmployee));
         grid.SetObjects(0, row, employee->ID);
@@ -87,13 +90,14 @@ TMonthLedgerCols FillMonthLedger(TExGrid& grid, const TLedgerItems& items, const
         grid.SetCells(SexCol, row, Q(SexText(employee->FSexuality)));
         if (onRow) onRow(row, *employee);
         const TSalary* salary = salaryOf(employee->ID);
+        rowSalaries.push_back(salary);
         if (salary && !salary->Deleted && salary->OverMinimum.Price > 0) anyOverMinimum = true;
         FillMonthLedgerRow(grid, row, items, salary);
         ++row;
     }
     grid.SetCells(NameCol, row, "合計");
     TLedgerTotals sums = FillMonthLedgerTotals(grid, items, [&](int r) {
-        return r >= HeaderRows && r < row ? salaryOf(employees[size_t(r - HeaderRows)]->ID) : nullptr;
+        return r >= HeaderRows && r < row ? rowSalaries[size_t(r - HeaderRows)] : nullptr;
     });
     if (totals) *totals = std::move(sums);
     grid.SetColWidths(cols.OverMinimum, anyOverMinimum ? grid.DefaultColWidth() : 0);
