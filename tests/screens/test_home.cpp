@@ -181,13 +181,18 @@ TEST_F(HomeTest, AnEmptyDayOpensANewCardThatIsSavedOnOK) {
     const TDateTime day = EncodeDate(2025, 6, 2);
     Show(day);
     SelectCard(a, day);
+    QString shown;
     TModalSteps steps({[&](QWidget* dlg) {
+        shown = dlg->findChild<QLineEdit*>("EBoxStartTime")->text() + "-" +
+                dlg->findChild<QLineEdit*>("EBoxEndTime")->text();
         dlg->findChild<QLineEdit*>("EBoxStartTime")->setText("900");
         dlg->findChild<QLineEdit*>("EBoxEndTime")->setText("1800");
         dlg->findChild<QPushButton*>("ButtonOK")->click();
     }});
     Home->FTimeCardEditButton->Click();
-    EXPECT_NE(Data.LoadTimeCard(a, day), nullptr);
+    EXPECT_EQ(shown, "9:00-18:00") << "a new card starts over the default hours";
+    TTimeCard saved;
+    EXPECT_TRUE(Data.LoadTimeCard(a, day, saved));
     EXPECT_EQ(Home->FTimeCardGrid->Cells(Home->FTimeCardGrid->Col(), Home->FTimeCardGrid->Row()), "入力済");
 }
 

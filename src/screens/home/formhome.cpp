@@ -203,8 +203,11 @@ void TFormHome::TimeCardEditExecute() {
     if (!CardCell(employeeID, day)) return;
     Run([&] {
         TAppData& data = *AppData();
-        std::unique_ptr<TTimeCard> card = data.LoadTimeCard(employeeID, day);
-        if (!card) card = MakeTimeCard(data, employeeID, day);
+        // A day without a card gets a new one as every other screen makes it (its hours, the day's kind, the
+        // running totals, and the checks of a confirmed period and the leave date).
+        auto card = std::make_unique<TTimeCard>(employeeID, day.DateOnly());
+        card->Setting = &data.Setting();
+        if (!data.LoadTimeCard(employeeID, day, *card)) card = MakeTimeCard(data, employeeID, day);
         return EditTimeCard(data, *card) != TCardChange::None;
     });
 }
