@@ -2,6 +2,8 @@
 // a deletion asks first and recalculates the later cards.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "screens/listfixture.h"
 #include "screens/timecards/timecardeditactions.h"
 
@@ -45,6 +47,28 @@ TEST_F(ListTest, PeriodStatusDecidesWhetherACardMayBeMadeOrChanged) {
             EXPECT_THROW(MakeTimeCard(Data, id, day), std::runtime_error);
         ++month;
     }
+}
+
+TEST_F(ListTest, ANewCardSpansTheEmployeesScheduledHoursElseTheProgramsDefaults) {
+    const int plain = AddEmployee("既定");
+    const int day = AddEmployee("日勤");
+    const int night = AddEmployee("夜勤");
+    for (auto [id, start, end] : {std::tuple{day, 8 * 60 + 30, 17 * 60 + 30}, std::tuple{night, 22 * 60, 7 * 60}}) {
+        TEmployee e;
+        ASSERT_TRUE(Data.LoadEmployee(id, e));
+        e.ScheduledStart = start;
+        e.ScheduledEnd = end;
+        ASSERT_GT(Data.SaveEmployee(e), 0);
+    }
+    const TDateTime date = D(2025, 6, 4);
+    const auto span = [&](int id) {
+        const auto card = MakeTimeCard(Data, id, date);
+        return FormatDateTime("d HH:nn", card->WorkTime.StartTime) + "-" +
+               FormatDateTime("d HH:nn", card->WorkTime.EndTime);
+    };
+    EXPECT_EQ(span(plain), "4 09:00-4 18:00");
+    EXPECT_EQ(span(day), "4 08:30-4 17:30");
+    EXPECT_EQ(span(night), "4 22:00-5 07:00") << "a schedule that ends before it starts ends the next day";
 }
 
 TEST_F(ListTest, DeletingAsksThenRecalculatesTheLaterCards) {
