@@ -146,13 +146,13 @@ double MonthFloor(TBenchFile& f, int year, int month, std::vector<std::unique_pt
         return statements.back().get();
     };
     for (const char* table : {"salaries", "salary_details", "salary_scores", "salary_employees"}) {
-        SQLite::Statement* st = add(("SELECT * FROM " + std::string(table) + " WHERE companyId=1 AND y=? AND m=?")
-                                        .c_str());
+        SQLite::Statement* st =
+            add(("SELECT * FROM " + std::string(table) + " WHERE companyId=1 AND y=? AND m=?").c_str());
         st->bind(1, year);
         st->bind(2, month);
     }
-    for (const char* table : {"employees", "employee_salary_items", "employee_insurance", "employee_insurance_grades",
-                              "salary_items"})
+    for (const char* table :
+         {"employees", "employee_salary_items", "employee_insurance", "employee_insurance_grades", "salary_items"})
         add(("SELECT * FROM " + std::string(table) + " WHERE companyId=1").c_str());
     SQLite::Statement* cards = add("SELECT employeeId, SUM(activeMinutes), SUM(breakMinutes), SUM(overMinutes), "
                                    "SUM(work_normal), SUM(work_overInLegal), SUM(work_overDay), SUM(work_overWeek), "
@@ -198,7 +198,8 @@ void OneRecordWaits(TBenchFile& f) {
     // The twelve months of the business year 2025 of one employee.
     {
         SQLite::Database db(f.File(), SQLite::OPEN_READONLY);
-        SQLite::Statement s(db, "SELECT * FROM salaries WHERE companyId=1 AND employeeId=? AND y*100+m BETWEEN ? AND ?");
+        SQLite::Statement s(db,
+                            "SELECT * FROM salaries WHERE companyId=1 AND employeeId=? AND y*100+m BETWEEN ? AND ?");
         SQLite::Statement d(db, "SELECT * FROM salary_details WHERE companyId=1 AND employeeId=? AND y*100+m BETWEEN ? "
                                 "AND ?");
         SQLite::Statement c(db, "SELECT * FROM salary_scores WHERE companyId=1 AND employeeId=? AND y*100+m BETWEEN ? "

@@ -253,13 +253,14 @@ bool TFormMain::RestoreDataFileAtStart() {
     const fs::path settingFile = FSettingFileName.toStdString();
     const QString program = QFileInfo(FPaths.ProgramPath).completeBaseName();
     const QString filter = "バックアップファイル (" + program + "_backup_*.zip);;ZIPファイル (*.zip)";
-    const QString archive = Dialogs.OpenArchive(QString::fromStdString(FLocalSetting->Read(LocalKeys::Backup::LastDir)),
-                                                filter);
+    const QString archive =
+        Dialogs.OpenArchive(QString::fromStdString(FLocalSetting->Read(LocalKeys::Backup::LastDir)), filter);
     if (archive.isEmpty()) return false;
     try {
         const TRestorePackage package(fs::path(archive.toStdString()), dataFile, settingFile);
         if (!package.HasDataFile()) {
-            Dialogs.ShowError("バックアップファイルにデータファイルが含まれていません。\r\nデータの復元を中止しました。");
+            Dialogs.ShowError(
+                "バックアップファイルにデータファイルが含まれていません。\r\nデータの復元を中止しました。");
             return false;
         }
         if (!Dialogs.AskConfirm(RestoreQuestion(package))) return false;

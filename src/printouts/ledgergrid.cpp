@@ -96,9 +96,8 @@ TMonthLedgerCols FillMonthLedger(TExGrid& grid, const TLedgerItems& items, const
         ++row;
     }
     grid.SetCells(NameCol, row, "合計");
-    TLedgerTotals sums = FillMonthLedgerTotals(grid, items, [&](int r) {
-        return r >= HeaderRows && r < row ? rowSalaries[size_t(r - HeaderRows)] : nullptr;
-    });
+    TLedgerTotals sums = FillMonthLedgerTotals(
+        grid, items, [&](int r) { return r >= HeaderRows && r < row ? rowSalaries[size_t(r - HeaderRows)] : nullptr; });
     if (totals) *totals = std::move(sums);
     grid.SetColWidths(cols.OverMinimum, anyOverMinimum ? grid.DefaultColWidth() : 0);
     return cols;
@@ -212,7 +211,7 @@ QString MonthLedgerCsvText(const TExGrid& grid, const TLedgerItems& items, const
     if (row == 1) return LedgerCsvCaption(item);
     if (row == grid.RowCount() - 1)
         return index < int(totals.size()) && totals[size_t(index)] ? LedgerCsvNumber(item, *totals[size_t(index)])
-                                                                    : QString();
+                                                                   : QString();
     return salary ? LedgerCsvText(item, *salary) : QString();
 }
 
@@ -250,8 +249,7 @@ void LoadEmployeeLedger(TAppData& data, int employeeID, int year, TSalaryList& s
 
 TEmployeeLedgerRows FillEmployeeLedger(TExGrid& grid, const TLedgerItems& items, TDateTime firstMonth,
                                        const std::vector<TSalary*>& byMonth,
-                                       const std::function<void(int col, TSalary*)>& onColumn,
-                                       TLedgerTotals* totals) {
+                                       const std::function<void(int col, TSalary*)>& onColumn, TLedgerTotals* totals) {
     const TEmployeeLedgerRows rows = LayOutEmployeeLedger(grid, items);
     bool anyOverMinimum = false;
     for (int i = 0; i < MonthCount; ++i) {
@@ -325,7 +323,8 @@ TLedgerTotals FillEmployeeLedgerTotals(TExGrid& grid, const TLedgerItems& items,
         if (item.LastValue) {
             // A balance: the year's last month, not a sum.
             text = grid.Cells(TotalCol - 1, 1 + i);
-            if (const TSalary* last = salaryOfCol(TotalCol - 1); last && item.Value) totals[size_t(i)] = item.Value(*last);
+            if (const TSalary* last = salaryOfCol(TotalCol - 1); last && item.Value)
+                totals[size_t(i)] = item.Value(*last);
         } else if (item.Value && item.Kind != lvStatus && item.Kind != lvPeriod) {
             double sum = 0;
             bool any = false;
@@ -353,7 +352,7 @@ QString EmployeeLedgerCsvText(const TLedgerItems& items, const TLedgerTotals& to
     if (col == 1) return LedgerCsvCaption(item);
     if (col == TotalCol)
         return index < int(totals.size()) && totals[size_t(index)] ? LedgerCsvNumber(item, *totals[size_t(index)])
-                                                                    : QString();
+                                                                   : QString();
     return salary && col >= FirstMonthCol && col < TotalCol ? LedgerCsvText(item, *salary) : QString();
 }
 

@@ -62,8 +62,8 @@ void TAppData::WriteEmployeeInsurance(const TEmployee& e) {
     const TEmployeeInsurance& in = e.Insurance;
     ExecSQL("REPLACE INTO employee_insurance(companyId,employeeId,birthDate,healthInsured,pensionInsured,memo,"
             "deleted,created_at,updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?)",
-            {CompanyID(), e.ID, StoredDate(in.BirthDate), in.HealthInsured, in.PensionInsured, "", 0, created,
-             updated, e.UpdateKey});
+            {CompanyID(), e.ID, StoredDate(in.BirthDate), in.HealthInsured, in.PensionInsured, "", 0, created, updated,
+             e.UpdateKey});
     ExecSQL("UPDATE employee_insurance_grades SET deleted=1 WHERE companyId=? AND employeeId=?", {CompanyID(), e.ID});
     for (const TInsuranceGrade& g : in.Grades)
         ExecSQL("REPLACE INTO employee_insurance_grades(companyId,employeeId,fromMonth,health,pension,reason,memo,"
@@ -74,8 +74,8 @@ void TAppData::WriteEmployeeInsurance(const TEmployee& e) {
 
 void TAppData::LoadInsuranceSetting(TCalcSetting& s) {
     TSocialInsuranceSetting in;
-    TQuery q = Select("SELECT * FROM setting_insurance WHERE companyId=? AND settingId=? AND deleted=0",
-                      {CompanyID(), s.ID});
+    TQuery q =
+        Select("SELECT * FROM setting_insurance WHERE companyId=? AND settingId=? AND deleted=0", {CompanyID(), s.ID});
     if (!q.Eof()) {
         in.Insurer = TInsurerKind(q.AsInteger("insurer"));
         in.Prefecture = q.AsInteger("prefecture");
@@ -101,8 +101,8 @@ void TAppData::WriteInsuranceSetting(const TCalcSetting& s) {
     for (const TInsuranceRates& r : in.Rates)
         ExecSQL("REPLACE INTO setting_insurance_rates(companyId,settingId,fromMonth,healthRate,careRate,levyRate,"
                 "pensionRate,memo,deleted,created_at,updated_at,update_key)\r\nVALUES(?,?,?,?,?,?,?,?,?,?,?,?)",
-                {CompanyID(), s.ID, r.FromMonth, r.Health, r.Care, r.Levy, r.Pension, "", s.Deleted, created,
-                 updated, s.UpdateKey});
+                {CompanyID(), s.ID, r.FromMonth, r.Health, r.Care, r.Levy, r.Pension, "", s.Deleted, created, updated,
+                 s.UpdateKey});
     const bool chosen = in.Insurer == ikSociety ? !in.Rates.empty() : in.Prefecture > 0;
     if (chosen) AddMissingPremiumItems();
 }
@@ -119,8 +119,8 @@ void TAppData::AddMissingPremiumItems() {
         ExecSQL("REPLACE INTO salary_items(companyId,id,kind,name,price,includePerHour,isTaxation,isCommission,"
                 "commissionOverName,sortIndex,memo,deleted,created_at,updated_at,update_key)\r\n"
                 "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                {CompanyID(), item.ID, int(item.Kind), item.Name, 0.0, false, true, false, "", item.SortIndex, item.Memo,
-                 false, SqlDateTime(item.RegisterTime), SqlDateTime(item.UpdateTime), item.UpdateKey});
+                {CompanyID(), item.ID, int(item.Kind), item.Name, 0.0, false, true, false, "", item.SortIndex,
+                 item.Memo, false, SqlDateTime(item.RegisterTime), SqlDateTime(item.UpdateTime), item.UpdateKey});
     }
 }
 

@@ -112,8 +112,8 @@ std::map<int64_t, std::pair<size_t, size_t>> RowsByKey(TQuery& q) {
     std::map<int64_t, std::pair<size_t, size_t>> rows;
     size_t row = 0;
     for (q.First(); !q.Eof(); q.Next(), ++row) {
-        const int64_t key = KeyOf(q.Field(size_t(0)).AsInteger(), q.Field(size_t(1)).AsInteger(),
-                                  q.Field(size_t(2)).AsInteger());
+        const int64_t key =
+            KeyOf(q.Field(size_t(0)).AsInteger(), q.Field(size_t(1)).AsInteger(), q.Field(size_t(2)).AsInteger());
         auto [it, added] = rows.try_emplace(key, row, row + 1);
         if (!added) it->second.second = row + 1;
     }

@@ -230,8 +230,8 @@ void CreateDataFile(const std::string& path) {
         db.exec(sql);
     db.exec(SettingCalcsCreate);
     db.exec(SalaryEmployeesCreate);
-    for (const char* sql : {EmployeeInsuranceCreate, EmployeeInsuranceGradesCreate, SettingInsuranceCreate,
-                            SettingInsuranceRatesCreate})
+    for (const char* sql :
+         {EmployeeInsuranceCreate, EmployeeInsuranceGradesCreate, SettingInsuranceCreate, SettingInsuranceRatesCreate})
         db.exec(sql);
     db.exec(SettingDriverLimitsCreate);
     db.exec(EditHistoryCreate);

@@ -226,10 +226,11 @@ std::string MonthStatusQuestion(const TMonthStatusPlan& plan) {
             text += fmt::format("給与データのない従業員{}人の分は確定されません。\r\n", plan.WithoutSalary);
         text += "\r\nすべて確定してよろしいですか？";
     } else {
-        text = fmt::format("{}の給与{}件の確定をすべて取り消します。\r\n\r\n", month, plan.Salaries.size()) +
-               fmt::format("これらの従業員の {} のタイムカード{}件が再び変更できるようになり、給与はタイムカードから計算し"
-                           "直されます。\r\n",
-                           period, plan.Cards);
+        text =
+            fmt::format("{}の給与{}件の確定をすべて取り消します。\r\n\r\n", month, plan.Salaries.size()) +
+            fmt::format("これらの従業員の {} のタイムカード{}件が再び変更できるようになり、給与はタイムカードから計算し"
+                        "直されます。\r\n",
+                        period, plan.Cards);
         if (plan.Locked > 0) text += fmt::format("変更禁止の給与{}件はそのままです。\r\n", plan.Locked);
         text += "\r\nすべて取り消してよろしいですか？";
     }

@@ -13,7 +13,6 @@
 #include "domain/salary.h"
 #include "store/appdata.h"
 
-
 // What a workflow did: nothing (cancelled), the salary saved, or saved with its period's cards' status changed.
 enum class TSalaryChange { None, Saved, StatusChanged };
 
@@ -38,8 +37,7 @@ void ScoreSalaries(TAppData& data, const std::vector<TSalary*>& salaries);
 // The stored salary of the employee and month, scored as ScoreSalary does; nullptr when there is none.
 std::unique_ptr<TSalary> LoadScoredSalary(TAppData& data, int employeeID, int year, int month);
 // LoadScoredSalary for every key, in their order, read with a few set queries (TAppData::LoadSalaries).
-std::vector<std::unique_ptr<TSalary>> LoadScoredSalaries(TAppData& data,
-                                                         const std::vector<TAppData::TSalaryKey>& keys);
+std::vector<std::unique_ptr<TSalary>> LoadScoredSalaries(TAppData& data, const std::vector<TAppData::TSalaryKey>& keys);
 // The scored salaries of the employees for the month, in their order (nullptr: none stored).
 std::vector<std::unique_ptr<TSalary>> LoadMonthSalaries(TAppData& data, const std::vector<int>& employeeIDs, int year,
                                                         int month);

@@ -9,11 +9,11 @@
 #include <QTest>
 
 #include "app/appglobals.h"
-#include "workflows/backup.h"
 #include "app/restart.h"
 #include "controls/ansicodepage.h"
 #include "domain/calcsetting.h"
 #include "formmainfixture.h"
+#include "workflows/backup.h"
 
 namespace {
 const QString kMissing = "データファイルが見つかりませんでした。\r\nデータファイルを指定してください。\r\n"

@@ -32,9 +32,9 @@ std::string SalaryText(const std::unique_ptr<TSalary>& salary) {
     std::string text = fmt::format(
         "{} {}-{} status={} perHour={} type={} daily={} regular={} spouse={} dependents={} rate={} employer={} "
         "typed={} holidays={} memo=[{}] key={}\n",
-        s.EmployeeID, s.Year, s.Month, int(s.Status), s.PerHour, int(s.BaseSalaryType), s.DailySalary,
-        s.RegularMinutes, s.HasSpouse, s.Dependents, FloatToStr(s.EmploymentInsuranceRate),
-        FloatToStr(s.EmployerInsurance), s.InsuranceTyped, s.IncludeHolidayToOverMinimum, s.Memo, s.UpdateKey);
+        s.EmployeeID, s.Year, s.Month, int(s.Status), s.PerHour, int(s.BaseSalaryType), s.DailySalary, s.RegularMinutes,
+        s.HasSpouse, s.Dependents, FloatToStr(s.EmploymentInsuranceRate), FloatToStr(s.EmployerInsurance),
+        s.InsuranceTyped, s.IncludeHolidayToOverMinimum, s.Memo, s.UpdateKey);
     text += fmt::format("score {}..{} work={} paid={} special={} substitute={} absence={} late={} early={} "
                         "active={} break={} over={} lateMin={} earlyMin={} holidayWork={} after={} max={} at={} "
                         "avg={} memo=[{}]",

@@ -19,9 +19,9 @@ TTimeCard NewTimeCard(TAppData& data, int employeeID, TDateTime date) {
     // An employee's own scheduled hours come before the program's defaults.
     TEmployee employee;
     if (data.LoadEmployee(employeeID, employee) && employee.ScheduledStart >= 0 && employee.ScheduledEnd >= 0)
-        card.WorkTime = TTimeRange(trkWork, day.AddMinutes(employee.ScheduledStart),
-                                   day.AddMinutes(employee.ScheduledEnd +
-                                                  (employee.ScheduledEnd <= employee.ScheduledStart ? 24 * 60 : 0)));
+        card.WorkTime = TTimeRange(
+            trkWork, day.AddMinutes(employee.ScheduledStart),
+            day.AddMinutes(employee.ScheduledEnd + (employee.ScheduledEnd <= employee.ScheduledStart ? 24 * 60 : 0)));
     const std::vector<THMTimeRange> breaks =
         settings ? settings->ReadDefaultBreaks() : std::vector<THMTimeRange>{THMTimeRange::Create("1200-1300")};
     for (const THMTimeRange& b : breaks)
