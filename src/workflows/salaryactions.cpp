@@ -6,6 +6,7 @@
 
 #include "store/appdata.h"
 #include "workflows/busy.h"
+#include "workflows/payroll.h"
 
 const char* const LockedSalaryMessage = "この給与データは変更禁止のため、確定の解除や削除はできません";
 
@@ -184,15 +185,10 @@ TMonthStatusPlan PlanMonthStatus(TAppData& data, int year, int month, bool confi
     TSalary monthSalary(0, year, month);
     monthSalary.Setting = &data.Setting();
     plan.Period = data.SalaryPeriod(monthSalary);
-    TEmployeeList employees;
-    data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(plan.Period, year, month));
-    std::vector<int> ids;
-    for (const auto& employee : employees)
-        ids.push_back(employee->ID);
+    const std::vector<int> ids = MonthLedgerEmployees(data, year, month);
     auto salaries = LoadMonthSalaries(data, ids, year, month);
     const int target = confirm ? dsStored : dsEditing;
-    for (size_t i = 0; i < employees.size(); ++i) {
-        const auto& employee = employees[i];
+    for (size_t i = 0; i < ids.size(); ++i) {
         auto salary = std::move(salaries[i]);
         if (!salary) {
             ++plan.WithoutSalary;
@@ -207,7 +203,7 @@ TMonthStatusPlan PlanMonthStatus(TAppData& data, int year, int month, bool confi
             continue;
         }
         const TPeriod period = data.SalaryPeriod(*salary);
-        plan.Cards += data.CountTimeCardsNotInStatus(employee->ID, period.Start, period.End, target);
+        plan.Cards += data.CountTimeCardsNotInStatus(ids[i], period.Start, period.End, target);
         plan.Salaries.push_back(std::move(salary));
     }
     return plan;
