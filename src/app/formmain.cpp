@@ -282,6 +282,8 @@ bool TFormMain::RestoreDataFileAtStart() {
 // The whole file's pages are read beside the program, so that a large file does not hold up the start; a
 // finding is confirmed on the data module's own connection (a save made meanwhile can look like one).
 void TFormMain::StartDataFileCheck() {
+    // Once per start, and only on an open file.
+    if (FDataFileCheck || !FStarted || !FAppData || !FAppData->GetConnected()) return;
     const std::string fileName = FAppData->FileName();
     auto findings = std::make_shared<std::string>();
     FDataFileCheck.reset(QThread::create([fileName, findings] { *findings = QuickCheckDataFile(fileName); }));
@@ -291,7 +293,7 @@ void TFormMain::StartDataFileCheck() {
 }
 
 void TFormMain::WaitForDataFileCheck() {
-    if (!FDataFileCheck && FStarted && FAppData && FAppData->GetConnected()) StartDataFileCheck();
+    StartDataFileCheck();
     if (!FDataFileCheck) return;
     FDataFileCheck->wait();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -400,9 +402,7 @@ void TFormMain::showEvent(QShowEvent* event) {
     // first screen has been drawn (its paint is queued before the check), so that it never delays it.
     QTimer::singleShot(0, this, [this] {
         GoHome();
-        QTimer::singleShot(0, this, [this] {
-            if (!FDataFileCheck) StartDataFileCheck();
-        });
+        QTimer::singleShot(0, this, [this] { StartDataFileCheck(); });
     });
 }
 
