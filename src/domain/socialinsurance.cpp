@@ -312,9 +312,56 @@ int MonthReachingAge(TDateTime birthDate, int age) {
     return YearMonthOf(birthday.AddDays(-1));
 }
 
+namespace {
+
+// Adds one premium month's shares (grade and rates of that month) to the premiums.
+void AddPremiumMonth(TSocialInsurancePremiums& p, const TInsuranceRates& rates, const TInsuranceGrade& grade,
+                     const TEmployeeInsurance& insurance, bool employed, int month,
+                     std::array<std::string, PremiumLineCount>& memo) {
+    const TDateTime birth = insurance.BirthDate;
+    const bool health = employed && insurance.HealthInsured && grade.Health > 0 && month < MonthOfBirthday(birth, 75);
+    const bool care = health && month >= MonthReachingAge(birth, 40) && month < MonthReachingAge(birth, 65);
+    const bool pension =
+        employed && insurance.PensionInsured && grade.Pension > 0 && month < MonthReachingAge(birth, 70);
+    memo = {};
+    if (health) {
+        const int64_t s = p.HealthStandard = grade.Health;
+        const auto g = FindGrade(HealthGrades(), grade.Health);
+        const int64_t h = RateUnits(rates.Health), c = care ? RateUnits(rates.Care) : 0;
+        // Health and nursing care are one premium, rounded once; the health line is its own share rounded.
+        const int64_t both = HalfShare(s, h + c), healthOnly = HalfShare(s, h);
+        p.Employee[plHealth] += healthOnly;
+        p.Employee[plCare] += both - healthOnly;
+        p.Employer += WholePremium(s, h + c) - double(both);
+        memo[plHealth] = GradeMemo(g, grade.Health, rates.Health);
+        if (care) memo[plCare] = GradeMemo(g, grade.Health, rates.Care);
+        if (rates.Levy > 0) {
+            const int64_t l = RateUnits(rates.Levy), levy = HalfShare(s, l);
+            p.Employee[plLevy] += levy;
+            p.Employer += WholePremium(s, l) - double(levy);
+            memo[plLevy] = GradeMemo(g, grade.Health, rates.Levy);
+        }
+    }
+    if (pension) {
+        int standard = grade.Pension;
+        // A grade at the ceiling of its own month rises with the ceiling when the health grade is higher.
+        const int ceilingThen = PensionGrades(grade.FromMonth).back().Standard;
+        if (standard == ceilingThen && grade.Health > standard)
+            standard = PensionGradeOf(grade.Health, month).Standard;
+        p.PensionStandard = standard;
+        const int64_t r = RateUnits(rates.Pension), share = HalfShare(standard, r);
+        p.Employee[plPension] += share;
+        p.Employer += WholePremium(standard, r) - double(share);
+        memo[plPension] = GradeMemo(FindGrade(PensionGrades(month), standard), standard, rates.Pension);
+    }
+}
+
+} // namespace
+
 TSocialInsurancePremiums CalcSocialInsurance(const TSocialInsuranceSetting& setting,
                                              const TEmployeeInsurance& insurance, TDateTime enterDate,
-                                             TDateTime leaveDate, int salaryYear, int salaryMonth) {
+                                             TDateTime leaveDate, int salaryYear, int salaryMonth,
+                                             TDateTime periodStart, TDateTime periodEnd) {
     TSocialInsurancePremiums p;
     const int month = setting.PremiumMonthOf(salaryYear, salaryMonth);
     p.PremiumMonth = month;
@@ -333,42 +380,41 @@ TSocialInsurancePremiums CalcSocialInsurance(const TSocialInsuranceSetting& sett
         return p;
     }
     p.Computed = true;
-    const bool employed = InsuredInMonth(enterDate, leaveDate, month);
-    const TDateTime birth = insurance.BirthDate;
-    const bool health = employed && insurance.HealthInsured && grade->Health > 0 && month < MonthOfBirthday(birth, 75);
-    const bool care = health && month >= MonthReachingAge(birth, 40) && month < MonthReachingAge(birth, 65);
-    const bool pension =
-        employed && insurance.PensionInsured && grade->Pension > 0 && month < MonthReachingAge(birth, 70);
-
-    if (health) {
-        const int64_t s = p.HealthStandard = grade->Health;
-        const auto g = FindGrade(HealthGrades(), grade->Health);
-        const int64_t h = RateUnits(rates->Health), c = care ? RateUnits(rates->Care) : 0;
-        // Health and nursing care are one premium, rounded once; the health line is its own share rounded.
-        const int64_t both = HalfShare(s, h + c);
-        p.Employee[plHealth] = HalfShare(s, h);
-        p.Employee[plCare] = both - p.Employee[plHealth];
-        p.Employer += WholePremium(s, h + c) - double(both);
-        p.Memo[plHealth] = GradeMemo(g, grade->Health, rates->Health);
-        if (care) p.Memo[plCare] = GradeMemo(g, grade->Health, rates->Care);
-        if (rates->Levy > 0) {
-            const int64_t l = RateUnits(rates->Levy);
-            p.Employee[plLevy] = HalfShare(s, l);
-            p.Employer += WholePremium(s, l) - double(p.Employee[plLevy]);
-            p.Memo[plLevy] = GradeMemo(g, grade->Health, rates->Levy);
-        }
+    const bool leaves = leaveDate.DayNumber() > 0 && !(enterDate.DayNumber() > 0 && leaveDate < enterDate);
+    // A pay period that begins after the last day of employment withholds nothing: the last pay took it all.
+    if (leaves && periodStart.DayNumber() > 0 && leaveDate < periodStart) {
+        p.Reason = "退職後の給与のため社会保険料はありません";
+        return p;
     }
-    if (pension) {
-        int standard = grade->Pension;
-        // A grade at the ceiling of its own month rises with the ceiling when the health grade is higher.
-        const int ceilingThen = PensionGrades(grade->FromMonth).back().Standard;
-        if (standard == ceilingThen && grade->Health > standard)
-            standard = PensionGradeOf(grade->Health, month).Standard;
-        p.PensionStandard = standard;
-        const int64_t r = RateUnits(rates->Pension);
-        p.Employee[plPension] = HalfShare(standard, r);
-        p.Employer += WholePremium(standard, r) - double(p.Employee[plPension]);
-        p.Memo[plPension] = GradeMemo(FindGrade(PensionGrades(month), standard), standard, rates->Pension);
+    // The premium month withheld, and under next-month collection the pay of the period that holds the last day
+    // also takes the months after it up to the month of leaving (the previous month's and that month's premiums).
+    int last = month;
+    if (leaves && setting.Collection == pcNextMonth && periodStart.DayNumber() > 0 && periodStart <= leaveDate &&
+        leaveDate <= periodEnd)
+        last = std::max(month, YearMonthOf(leaveDate));
+    std::array<std::vector<std::pair<int, std::string>>, PremiumLineCount> memos;
+    for (int m = month; m <= last; m = AddMonths(m, 1)) {
+        const std::optional<TInsuranceRates> r = m == month ? rates : setting.RatesOn(m);
+        const TInsuranceGrade* g = m == month ? grade : insurance.GradeOn(m);
+        if (!r || !g) continue;
+        const bool employed = InsuredInMonth(enterDate, leaveDate, m);
+        if (m != month && !employed) continue;
+        std::array<std::string, PremiumLineCount> memo;
+        AddPremiumMonth(p, *r, *g, insurance, employed, m, memo);
+        p.PremiumMonths.push_back(m);
+        for (size_t k = 0; k < memo.size(); ++k)
+            if (!memo[k].empty()) memos[k].emplace_back(m, memo[k]);
+    }
+    // One month: the grade and rate; more: each month named before its grade and rate.
+    for (size_t k = 0; k < memos.size(); ++k) {
+        if (p.PremiumMonths.size() <= 1) {
+            if (!memos[k].empty()) p.Memo[k] = memos[k].front().second;
+            continue;
+        }
+        std::string text;
+        for (const auto& [m, memo] : memos[k])
+            text += (text.empty() ? "" : " / ") + std::to_string(m % 100) + "月分 " + memo;
+        p.Memo[k] = text;
     }
     return p;
 }

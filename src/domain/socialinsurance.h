@@ -150,6 +150,7 @@ int MonthOfBirthday(TDateTime birthDate, int age);
 struct TSocialInsurancePremiums {
     bool Computed = false; // false: no insurer, rates or grade; the typed lines stay
     int PremiumMonth = 0;
+    std::vector<int> PremiumMonths; // the months withheld: the premium month, and at leaving the months up to it
     std::array<int64_t, PremiumLineCount> Employee{}; // the employee's shares, by TPremiumLine
     std::array<std::string, PremiumLineCount> Memo;
     double Employer = 0; // the employer's share of all four: whole premiums less the employee's, fractions kept
@@ -158,10 +159,15 @@ struct TSocialInsurancePremiums {
     std::string Reason; // why nothing was computed
 };
 
-// The premiums of the employee for the salary of the month.
+// The premiums of the employee for the salary of the month, whose pay period runs from periodStart to periodEnd.
+// The pay of the period that holds the last day of employment is the last: under next-month collection it also
+// withholds the premiums of the months after its premium month up to the month of leaving (the previous month's
+// and that month's, when leaving on a month's last day). A pay period that begins after the last day withholds
+// none.
 TSocialInsurancePremiums CalcSocialInsurance(const TSocialInsuranceSetting& setting,
                                              const TEmployeeInsurance& insurance, TDateTime enterDate,
-                                             TDateTime leaveDate, int salaryYear, int salaryMonth);
+                                             TDateTime leaveDate, int salaryYear, int salaryMonth,
+                                             TDateTime periodStart, TDateTime periodEnd);
 
 // ---- determining the grade ----
 // One month of pay for the determination: the pay and the days it was paid for.

@@ -155,8 +155,9 @@ std::vector<TSocialInsurancePremiums> TAppData::ApplySalaryInsurances(const std:
         if (found == employees.end()) continue;
         const TEmployee& employee = *found->second;
         const TCalcSetting& setting = SettingOr(salary.Setting);
+        const TPeriod period = setting.PeriodOfMonth(salary.Year, salary.Month);
         premiums[i] = CalcSocialInsurance(setting.SocialInsurance, employee.Insurance, employee.EnterDate,
-                                          employee.LeaveDate, salary.Year, salary.Month);
+                                          employee.LeaveDate, salary.Year, salary.Month, period.Start, period.End);
         ApplySocialInsurance(salary, premiums[i], {items[0].get(), items[1].get(), items[2].get(), items[3].get()});
     }
     return premiums;

@@ -23,7 +23,8 @@ TEmployeeInsurance Insured(TDateTime birth, int health, int pension, int from = 
 
 TSocialInsurancePremiums Calc(const TSocialInsuranceSetting& s, const TEmployeeInsurance& e, int year, int month,
                               TDateTime enter = {}, TDateTime leave = {}) {
-    return CalcSocialInsurance(s, e, enter, leave, year, month);
+    return CalcSocialInsurance(s, e, enter, leave, year, month, EncodeDate(year, month, 1),
+                               EncodeDate(year, month, DaysInMonth(year, month)));
 }
 
 } // namespace
@@ -224,11 +225,68 @@ TEST(SocialInsurance, JoinAndLeaveMonths) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Month);
         EXPECT_EQ(InsuredInMonth(c.Enter, c.Leave, c.Month), c.Due);
-        const auto p = CalcSocialInsurance(Association(Tokyo), Insured(EncodeDate(1990, 1, 1), 300000, 300000),
-                                           c.Enter, c.Leave, c.Month / 100, c.Month % 100);
+        const auto p = Calc(Association(Tokyo), Insured(EncodeDate(1990, 1, 1), 300000, 300000), c.Month / 100,
+                            c.Month % 100, c.Enter, c.Leave);
         EXPECT_EQ(p.Employee[plHealth] > 0, c.Due);
         EXPECT_EQ(p.Employee[plPension] > 0, c.Due);
     }
+}
+
+// The last pay: under next-month collection the pay of the period that holds the last day of employment takes the
+// previous month's premium and, when the month of leaving is due, that month's too; a pay period after the last
+// day takes none.
+TEST(SocialInsurance, LastPayAtLeaving) {
+    struct Case {
+        const char* Name;
+        TPremiumCollection Collection;
+        TDateTime Enter, Leave, PeriodStart, PeriodEnd;
+        int SalaryMonth;
+        int64_t Health;
+        std::vector<int> Months;
+    } cases[] = {
+        // Closing at the month's end: leaving on 31 October pays September's and October's premiums in October.
+        {"month end, 10/31", pcNextMonth, EncodeDate(2020, 4, 1), EncodeDate(2026, 10, 31), EncodeDate(2026, 10, 1),
+         EncodeDate(2026, 10, 31), 202610, 2 * 14775, {202609, 202610}},
+        {"after leaving", pcNextMonth, EncodeDate(2020, 4, 1), EncodeDate(2026, 10, 31), EncodeDate(2026, 11, 1),
+         EncodeDate(2026, 11, 30), 202611, 0, {}},
+        // Leaving on 30 October: October is not due.
+        {"month end, 10/30", pcNextMonth, EncodeDate(2020, 4, 1), EncodeDate(2026, 10, 30), EncodeDate(2026, 10, 1),
+         EncodeDate(2026, 10, 31), 202610, 14775, {202609}},
+        // Closing on the 20th: the pay of 10/21–11/20 holds the last day and its premium month is already October.
+        {"20th, 10/31", pcNextMonth, EncodeDate(2020, 4, 1), EncodeDate(2026, 10, 31), EncodeDate(2026, 10, 21),
+         EncodeDate(2026, 11, 20), 202611, 14775, {202610}},
+        {"20th, before", pcNextMonth, EncodeDate(2020, 4, 1), EncodeDate(2026, 10, 31), EncodeDate(2026, 9, 21),
+         EncodeDate(2026, 10, 20), 202610, 14775, {202609}},
+        // Joining and leaving in October: only October is due, taken by October's pay.
+        {"same month", pcNextMonth, EncodeDate(2026, 10, 5), EncodeDate(2026, 10, 20), EncodeDate(2026, 10, 1),
+         EncodeDate(2026, 10, 31), 202610, 14775, {202609, 202610}},
+        // Same-month collection takes one month at leaving.
+        {"same-month collection", pcSameMonth, EncodeDate(2020, 4, 1), EncodeDate(2026, 10, 31),
+         EncodeDate(2026, 10, 1), EncodeDate(2026, 10, 31), 202610, 14775, {202610}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto p = CalcSocialInsurance(Association(Tokyo, c.Collection),
+                                           Insured(EncodeDate(1990, 1, 1), 300000, 300000), c.Enter, c.Leave,
+                                           c.SalaryMonth / 100, c.SalaryMonth % 100, c.PeriodStart, c.PeriodEnd);
+        ASSERT_TRUE(p.Computed);
+        EXPECT_EQ(p.Employee[plHealth], c.Health);
+        EXPECT_EQ(p.Employee[plPension], c.Health == 0 ? 0 : c.Health / 14775 * 27450);
+        EXPECT_EQ(p.Employee[plLevy], c.Health == 0 ? 0 : c.Health / 14775 * 345);
+        EXPECT_EQ(p.PremiumMonths, c.Months);
+    }
+
+    // Each month at its own grade: August at 280,000, September at 300,000 (定時決定).
+    TEmployeeInsurance changed = Insured(EncodeDate(1990, 1, 1), 280000, 280000);
+    changed.SetGrade({202609, 300000, 300000, grRegular});
+    const auto p = CalcSocialInsurance(Association(Tokyo, pcNextMonth), changed, EncodeDate(2020, 4, 1),
+                                       EncodeDate(2026, 9, 30), 2026, 9, EncodeDate(2026, 9, 1),
+                                       EncodeDate(2026, 9, 30));
+    EXPECT_EQ(p.Employee[plHealth], 13790 + 14775);
+    EXPECT_EQ(p.Memo[plHealth], "8月分 21等級 280,000円 × 9.85% / 9月分 22等級 300,000円 × 9.85%");
+    // The employer's share of both months: whole premiums less the employee's.
+    // The employer's share of both months: 13,790 + 25,620 + 322 for August, 14,775 + 27,450 + 345 for September.
+    EXPECT_DOUBLE_EQ(p.Employer, 39732 + 42570);
 }
 
 TEST(SocialInsurance, MissingDataComputesNothing) {
