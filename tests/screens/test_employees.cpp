@@ -264,6 +264,50 @@ TEST_F(MasterTest, AmountsTypedIntoTheItemGridAreKept) {
     EXPECT_EQ(FindByID(saved->SalaryItems, commute), nullptr);
 }
 
+// A new employee's first grade of social insurance is proposed from the pay typed on the salary page, follows a
+// change of it, and leaves a remuneration the clerk typed alone.
+TEST_F(MasterTest, TheFirstGradeIsProposedFromThePayAsTyped) {
+    AddItem("通勤手当", sikSupply, 5000);
+    auto list = MakeList<TFormEmployeeList>();
+    QStringList proposed;
+    WithEditor([&] { list->ActionAddEmployeeExecute(); },
+               [&](QWidget* dlg) {
+                   auto* pages = Child<QTabWidget>(dlg, "PageMain");
+                   auto* insurance = Child<QWidget>(dlg, "SheetInsurance");
+                   auto shown = [&] {
+                       pages->setCurrentWidget(insurance);
+                       proposed << Child<QLineEdit>(dlg, "EBoxRemuneration")->text() + " " +
+                                       Child<QLineEdit>(dlg, "EBoxGradeFrom")->text() + " " +
+                                       Child<QLineEdit>(dlg, "EBoxHealthStandard")->text();
+                   };
+                   Type(dlg, "EBoxName", "佐藤");
+                   Type(dlg, "EBoxEnterDate", "2026/12/01");
+                   shown();
+                   pages->setCurrentIndex(1);
+                   Type(dlg, "EBoxPrice", "250000");
+                   auto* g = Child<TExGrid>(dlg, "FSalaryItemGrid");
+                   ClickCell(g, 0, ItemRow(g, "通勤手当"));
+                   shown();
+                   pages->setCurrentIndex(1);
+                   Type(dlg, "EBoxPrice", "300,000");
+                   shown();
+                   Type(dlg, "EBoxRemuneration", "320000");
+                   pages->setCurrentIndex(1);
+                   Type(dlg, "EBoxPrice", "200000");
+                   shown();
+                   Type(dlg, "EBoxBirthDate", "1990/01/01");
+                   Child<QPushButton>(dlg, "ButtonSetGrade")->click();
+                   ClickOK(dlg);
+               });
+    ASSERT_TRUE(Messages.empty()) << Messages[0].toStdString();
+    EXPECT_EQ(proposed, (QStringList{"  ", "255,000 2026/12 260,000", "305,000 2026/12 300,000",
+                                     "320000 2026/12 320,000"}));
+    const auto saved = Data.LoadEmployee(1);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->Insurance.Grades.size(), 1u);
+    EXPECT_EQ(saved->Insurance.Grades[0], (TInsuranceGrade{202612, 320000, 320000, grAcquisition}));
+}
+
 TEST_F(MasterTest, PaymentAndDeductionLinesAreLimitedToTwenty) {
     for (int i = 1; i <= 17; ++i)
         AddItem("手当" + std::to_string(i), sikSupply, 1000);

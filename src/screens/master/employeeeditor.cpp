@@ -104,6 +104,10 @@ void TEmployeeEditor::InitEditor() {
     };
     SheetInsurance = new TEmployeeInsurancePage(PageMain);
     PageMain->addTab(SheetInsurance, "社会保険");
+    // The proposal follows the pay typed on the other pages.
+    connect(PageMain, &QTabWidget::currentChanged, this, [this] {
+        if (PageMain->currentWidget() == SheetInsurance) ProposeFirstGrade();
+    });
     layout->addWidget(PageMain);
     FocusFollowsPages(PageMain);
     setMinimumSize(980, 640);
@@ -259,7 +263,8 @@ void TEmployeeEditor::RefreshData() {
     SheetCooperation->SetEmployee(FEmployee ? *FEmployee : TEmployee());
     SheetLabor->SetEmployee(FEmployee ? *FEmployee : TEmployee());
     SheetLabor->setEnabled(FEmployee != nullptr);
-    SheetInsurance->SetEmployee(FEmployee ? *FEmployee : TEmployee(), FEmployee ? ProposedPay(*FEmployee) : 0);
+    SheetInsurance->SetEmployee(FEmployee ? *FEmployee : TEmployee());
+    ProposeFirstGrade();
     PageMain->setCurrentIndex(0);
     TCustomEditor::RefreshData();
 }
@@ -410,6 +415,27 @@ void TEmployeeEditor::ApplyData() {
     if (PageMain->isTabVisible(2)) SheetCooperation->ApplyTo(e);
     SheetLabor->ApplyTo(e);
     SheetInsurance->ApplyTo(e);
+}
+
+void TEmployeeEditor::ProposeFirstGrade() {
+    if (!FEmployee) return;
+    TEmployee typed;
+    typed.ID = FEmployee->ID;
+    typed.Insurance = SheetInsurance->Insurance();
+    DateIn(EBoxEnterDate, typed.EnterDate);
+    typed.BaseSalaryType = TBaseSalaryType(std::max(0, ComboBaseSalaryType->currentIndex()));
+    long long price = 0, over = 0;
+    // Pay that cannot be read proposes nothing; saving refuses it.
+    if (!ReadWholeNumber(EBoxPrice->text(), price) || price < 0) price = 0;
+    if (!EBoxOverMinimum->isEnabled() || !ReadWholeNumber(EBoxOverMinimum->text(), over) || over < 0) over = 0;
+    (typed.BaseSalaryType == bstDaily  ? typed.DailySalary
+     : typed.BaseSalaryType == bstPart ? typed.PerHour
+                                       : typed.BaseSalary) = int(std::min<long long>(price, MaxAmount));
+    typed.OverMinimum = int(std::min<long long>(over, MaxAmount));
+    const double hours = NumberIn(EBoxRegularMinutes, -1);
+    typed.RegularMinutes = hours > 0 && hours <= 24 ? int(std::nearbyint(hours * 60)) : 0;
+    ApplySalaryItems(typed);
+    SheetInsurance->ProposeFirstGrade(ProposedPay(typed), typed.EnterDate);
 }
 
 void TEmployeeEditor::showEvent(QShowEvent* event) {

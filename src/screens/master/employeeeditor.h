@@ -94,6 +94,8 @@ public:
     void ButtonPaidHolidayClick();
     // Assigns or unassigns the salary item of a grid row.
     void ToggleSalaryItem(int row);
+    // Proposes the first grade of social insurance from the pay as typed (the saved pay of a new employee is 0).
+    void ProposeFirstGrade();
 
 protected:
     void InitEditor() override;

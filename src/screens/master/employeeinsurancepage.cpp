@@ -127,7 +127,7 @@ TEmployeeInsurancePage::TEmployeeInsurancePage(QWidget* parent) : QWidget(parent
     });
 }
 
-void TEmployeeInsurancePage::SetEmployee(const TEmployee& employee, int64_t proposed) {
+void TEmployeeInsurancePage::SetEmployee(const TEmployee& employee) {
     FInsurance = employee.Insurance;
     EBoxBirthDate->setText(FInsurance.HasBirthDate() ? Q(FormatDateTime("yyyy/MM/dd", FInsurance.BirthDate))
                                                      : QString());
@@ -137,19 +137,33 @@ void TEmployeeInsurancePage::SetEmployee(const TEmployee& employee, int64_t prop
     EBoxPensionStandard->clear();
     EBoxGradeFrom->clear();
     EBoxRemuneration->clear();
+    FProposal.clear();
     ComboReason->setCurrentIndex(grManual);
     LabelNote->clear();
-    if (FInsurance.Grades.empty() && proposed > 0) {
-        // A first grade on joining, proposed from the fixed pay.
-        const int from = employee.EnterDate.DayNumber() > 0 ? YearMonthOf(employee.EnterDate) : YearMonthOf(Today());
-        EBoxGradeFrom->setText(Q(YearMonthSlashText(from)));
-        EBoxRemuneration->setText(Q(FormatFloat(",0", double(proposed))));
-        ComboReason->setCurrentIndex(grAcquisition);
-        ButtonGradeClick();
-        LabelNote->setText("固定的な賃金から資格取得時の標準報酬月額を提案しています。確認して「追加」を押してください。");
-    }
     ShowGrades();
     ShowAge();
+}
+
+void TEmployeeInsurancePage::ProposeFirstGrade(int64_t proposed, TDateTime enterDate) {
+    if (!FInsurance.Grades.empty()) return;
+    // The clerk's own remuneration is never replaced.
+    if (EBoxRemuneration->text() != FProposal) return;
+    if (proposed <= 0) {
+        if (FProposal.isEmpty()) return;
+        for (QLineEdit* box : {EBoxGradeFrom, EBoxRemuneration, EBoxHealthStandard, EBoxPensionStandard})
+            box->clear();
+        FProposal.clear();
+        ComboReason->setCurrentIndex(grManual);
+        LabelNote->clear();
+        return;
+    }
+    const int from = YearMonthOf(enterDate.DayNumber() > 0 ? enterDate : Today());
+    EBoxGradeFrom->setText(Q(YearMonthSlashText(from)));
+    EBoxRemuneration->setText(Q(FormatFloat(",0", double(proposed))));
+    FProposal = EBoxRemuneration->text();
+    ComboReason->setCurrentIndex(grAcquisition);
+    ButtonGradeClick();
+    LabelNote->setText("固定的な賃金から資格取得時の標準報酬月額を提案しています。確認して「追加」を押してください。");
 }
 
 void TEmployeeInsurancePage::ShowGrades() {
@@ -231,6 +245,7 @@ void TEmployeeInsurancePage::ButtonSetGradeClick() {
     grade.Pension = int(pension);
     grade.Reason = TGradeReason(ComboReason->currentData().toInt());
     FInsurance.SetGrade(grade);
+    FProposal.clear();
     EBoxGradeFrom->clear();
     EBoxRemuneration->clear();
     EBoxHealthStandard->clear();

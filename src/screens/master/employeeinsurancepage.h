@@ -23,8 +23,12 @@ class TEmployeeInsurancePage : public QWidget {
 public:
     explicit TEmployeeInsurancePage(QWidget* parent = nullptr);
 
-    // Shows the employee's insurance; proposed: the monthly remuneration proposed for a first grade (0: none).
-    void SetEmployee(const TEmployee& employee, int64_t proposed);
+    // Shows the employee's insurance.
+    void SetEmployee(const TEmployee& employee);
+    // For an employee without grades, proposes a first grade (資格取得時決定) from the monthly remuneration of the
+    // fixed pay, from the month of joining (this month without a date); 0 takes an earlier proposal back. A
+    // remuneration the clerk typed over the proposal stays.
+    void ProposeFirstGrade(int64_t proposed, TDateTime enterDate);
     // Fails with a Japanese message (the focus on the input) when the birth date cannot be read.
     void Validate() const;
     void ApplyTo(TEmployee& employee) const;
@@ -53,6 +57,7 @@ public:
 
 private:
     TEmployeeInsurance FInsurance;
+    QString FProposal; // the remuneration box as the last proposal filled it
     // Not shown: the history as text, so that the editor notices a changed history before it is discarded.
     QLineEdit* FHistoryState = nullptr;
 
