@@ -272,6 +272,8 @@ TEST_F(MasterTest, TheFirstGradeIsProposedFromThePayAsTyped) {
     QStringList proposed;
     WithEditor([&] { list->ActionAddEmployeeExecute(); },
                [&](QWidget* dlg) {
+                   dlg->activateWindow();
+                   ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
                    auto* pages = Child<QTabWidget>(dlg, "PageMain");
                    auto* insurance = Child<QWidget>(dlg, "SheetInsurance");
                    auto shown = [&] {
@@ -292,6 +294,7 @@ TEST_F(MasterTest, TheFirstGradeIsProposedFromThePayAsTyped) {
                    Type(dlg, "EBoxPrice", "300,000");
                    shown();
                    Type(dlg, "EBoxRemuneration", "320000");
+                   QTest::keyClick(Child<QLineEdit>(dlg, "EBoxRemuneration"), Qt::Key_Return);
                    pages->setCurrentIndex(1);
                    Type(dlg, "EBoxPrice", "200000");
                    shown();

@@ -216,6 +216,7 @@ void TEmployeeInsurancePage::ButtonGradeClick() {
         return;
     }
     const TInsuranceGrade grade = GradeForRemuneration(pay, from, grManual);
+    FGradedRemuneration = EBoxRemuneration->text();
     EBoxHealthStandard->setText(Q(FormatFloat(",0", grade.Health)));
     EBoxPensionStandard->setText(Q(FormatFloat(",0", grade.Pension)));
     LabelNote->setText(QString("健康保険 %1等級、厚生年金 %2等級")
@@ -231,7 +232,9 @@ void TEmployeeInsurancePage::ButtonSetGradeClick() {
     TInsuranceGrade grade;
     grade.FromMonth = YearMonthOfText(EBoxGradeFrom->text().toStdString());
     if (grade.FromMonth == 0) refuse(EBoxGradeFrom, "適用開始の月を「2026/09」の形で入力してください");
-    if (!EBoxRemuneration->text().trimmed().isEmpty() && EBoxHealthStandard->text().trimmed().isEmpty())
+    // A remuneration typed since the grades were last found gives the grades (the box may not have been left).
+    if (!EBoxRemuneration->text().trimmed().isEmpty() &&
+        (EBoxHealthStandard->text().trimmed().isEmpty() || EBoxRemuneration->text() != FGradedRemuneration))
         ButtonGradeClick();
     const long long health = AmountIn(EBoxHealthStandard), pension = AmountIn(EBoxPensionStandard);
     if (health < 0 || (health > 0 && !FindGrade(HealthGrades(), int(health))))

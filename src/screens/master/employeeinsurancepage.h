@@ -57,7 +57,8 @@ public:
 
 private:
     TEmployeeInsurance FInsurance;
-    QString FProposal; // the remuneration box as the last proposal filled it
+    QString FProposal;          // the remuneration box as the last proposal filled it
+    QString FGradedRemuneration; // the remuneration box as the grades were last found from it
     // Not shown: the history as text, so that the editor notices a changed history before it is discarded.
     QLineEdit* FHistoryState = nullptr;
 
