@@ -188,7 +188,7 @@ bool IsOccasionalRevision(int currentHealthStandard, const std::vector<TRemunera
 TInsuranceGrade GradeForRemuneration(int64_t remuneration, int fromMonth, TGradeReason reason);
 
 // One month of an employee's pay as the determination reads it: the pay, the days paid for, and the fixed pay
-// of that month (base, daily or hourly pay) by which a change is noticed.
+// of that month (base, daily or hourly pay, and the fixed allowances) by which a change is noticed.
 struct TPaidMonth {
     int EmployeeID = 0;
     int YearMonth = 0;

@@ -169,7 +169,11 @@ std::vector<TPaidMonth> TAppData::LoadPaidMonths(int firstYearMonth, int lastYea
         "SELECT s.employeeId, s.y, s.m, s.totalSupply, s.baseSalary, s.perHour, s.overMinimum,\r\n"
         "sc.startDate, sc.endDate, sc.workDays, sc.paidHolidays, sc.absenceDays,\r\n"
         "COALESCE(se.baseSalaryType, e.baseSalaryType) AS salaryType, COALESCE(se.dailySalary, e.dailySalary) AS "
-        "daily\r\n"
+        "daily,\r\n"
+        // The fixed allowances: the supply lines other than commission.
+        "(SELECT COALESCE(SUM(d.price), 0) FROM salary_details d WHERE d.companyId=s.companyId AND "
+        "d.employeeId=s.employeeId AND d.y=s.y AND d.m=s.m AND d.deleted=0 AND d.kind=? AND d.isCommission=0) AS "
+        "allowances\r\n"
         "FROM salaries s\r\n"
         "LEFT JOIN salary_scores sc ON (sc.companyId=s.companyId AND sc.employeeId=s.employeeId AND sc.y=s.y AND "
         "sc.m=s.m AND sc.deleted=0)\r\n"
@@ -178,7 +182,7 @@ std::vector<TPaidMonth> TAppData::LoadPaidMonths(int firstYearMonth, int lastYea
         "LEFT JOIN employees e ON (e.companyId=s.companyId AND e.id=s.employeeId)\r\n"
         "WHERE s.companyId=? AND s.deleted=0 AND s.y*100+s.m BETWEEN ? AND ?\r\n"
         "ORDER BY s.employeeId, s.y, s.m",
-        {CompanyID(), firstYearMonth, lastYearMonth});
+        {int(sikSupply), CompanyID(), firstYearMonth, lastYearMonth});
     for (; !q.Eof(); q.Next()) {
         TPaidMonth m;
         m.EmployeeID = q.AsInteger("employeeId");
@@ -195,6 +199,8 @@ std::vector<TPaidMonth> TAppData::LoadPaidMonths(int firstYearMonth, int lastYea
             m.BaseDays = int(std::ceil(q.AsFloat("workDays") + q.AsFloat("paidHolidays") - 1e-9));
             m.FixedPay = type == bstDaily ? q.AsInt64("daily") : q.AsInt64("perHour");
         }
+        // A change of a fixed allowance (role, housing, commuting) is a change of fixed pay as a raise is.
+        m.FixedPay += std::llround(q.AsFloat("allowances"));
         months.push_back(m);
     }
     return months;

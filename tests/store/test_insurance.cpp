@@ -148,6 +148,14 @@ TEST_F(InsuranceTest, PaidMonthsAndAppliedGrades) {
         s->Score.EndDate = D(2026, m, DaysInMonth(2026, m));
         s->Score.AbsenceDays = m == 5 ? 14.5 : 0;
         s->BaseSalary.Price = m == 5 ? 200000 : 300000 + 10000 * m;
+        if (m == 6) {
+            // A role allowance from June is fixed pay; a commission and a deduction are not.
+            s->Supplies.push_back(std::make_unique<TSalaryItem>("管理職手当", sikSupply, 20000));
+            s->Supplies.back()->ID = 1;
+            s->Supplies.push_back(std::make_unique<TSalaryItem>("歩合給", sikSupply, 7000));
+            s->Supplies.back()->ID = 90;
+            s->Supplies.back()->IsCommission = true;
+        }
         s->Calc();
         ASSERT_GT(Data.SaveSalary(*s), 0) << Data.LastError();
     }
@@ -157,10 +165,11 @@ TEST_F(InsuranceTest, PaidMonthsAndAppliedGrades) {
     EXPECT_EQ(months[0].BaseDays, 30);
     EXPECT_EQ(months[1].BaseDays, 31 - 14); // the half day of absence was paid for in part
     EXPECT_EQ(months[0].Pay, 340000);
-    EXPECT_EQ(months[2].FixedPay, 360000);
+    EXPECT_EQ(months[0].FixedPay, 340000);
+    EXPECT_EQ(months[2].FixedPay, 360000 + 20000);
 
     const TRegularDetermination d = DetermineRegular(Employee.Insurance, months, 2026, false);
-    EXPECT_EQ(*d.Average, 300000); // (340,000 + 200,000 + 360,000) ÷ 3
+    EXPECT_EQ(*d.Average, 309000); // (340,000 + 200,000 + 360,000 + 20,000 + 7,000) ÷ 3
     EXPECT_EQ(d.Proposed.Health, 300000);
     EXPECT_EQ(d.Proposed.FromMonth, 202609);
     ASSERT_EQ(Data.SaveInsuranceGrades({{1, d.Proposed}}), 1);
