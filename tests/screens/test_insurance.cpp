@@ -137,14 +137,14 @@ TEST_F(MasterTest, DeterminationAppliesTheGradesOfAprilToJune) {
     screen->RefreshData();
     ASSERT_EQ(screen->Rows().size(), 1u);
     TExGrid* g = screen->Grid();
-    EXPECT_EQ(Row(g, 1, 0, 15), (QStringList{"定時決定", "007", "佐藤花子", "350,000", "30", "350,000", "31",
+    EXPECT_EQ(Row(g, 1, 0, 15), (QStringList{"✓", "定時決定", "007", "佐藤花子", "350,000", "30", "350,000", "31",
                                             "380,000", "30", "360,000", "300,000", "300,000", "360,000", "360,000",
-                                            "2026/09", "✓"}));
+                                            "2026/09"}));
     // Space takes the mark off and puts it on again.
     g->setFocus();
     g->SetRow(1);
     QTest::keyClick(g, Qt::Key_Space);
-    EXPECT_EQ(g->Cells(15, 1), "");
+    EXPECT_EQ(g->Cells(0, 1), "");
     QTest::keyClick(g, Qt::Key_Space);
     EXPECT_EQ(screen->ApplyChosen(), 1);
     TEmployee saved;
@@ -152,5 +152,5 @@ TEST_F(MasterTest, DeterminationAppliesTheGradesOfAprilToJune) {
     EXPECT_EQ(*saved.Insurance.GradeOn(202609), (TInsuranceGrade{202609, 360000, 360000, grRegular}));
     EXPECT_EQ(saved.Insurance.GradeOn(202608)->Health, 300000);
     // Applied, the row has nothing more to change.
-    EXPECT_EQ(g->Cells(15, 1), "");
+    EXPECT_EQ(g->Cells(0, 1), "");
 }

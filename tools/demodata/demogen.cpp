@@ -3,6 +3,7 @@
 #include "demogen.h"
 #include "demomasters.h"
 
+#include <algorithm>
 #include <random>
 
 #include "domain/calcsetting.h"
@@ -248,6 +249,14 @@ private:
                 give(FItems.Pension, Round100(base * 915 / 10000));
             }
             if (p.Driver && FRng.Chance(0.3)) give(FItems.Meal, 3000);
+            // Birth dates for social insurance (from the index, so that the other figures stay as they were): those
+            // who pay nursing care between 41 and 60, the others between 22 and 38, one of 66; part-timers of a
+            // company this size are not insured.
+            const bool care = std::any_of(e->SalaryItems.begin(), e->SalaryItems.end(),
+                                          [&](const auto& item) { return item->ID == FItems.Care; });
+            const int age = i == 6 ? 66 : care ? 41 + i * 7 % 20 : 22 + i * 5 % 17;
+            e->Insurance.BirthDate = EncodeDate(YearOf(FUntil) - age - 1, 1 + i * 5 % 12, 1 + i * 11 % 28);
+            e->Insurance.HealthInsured = e->Insurance.PensionInsured = p.Shift != shPart;
             if (n >= 4 && i >= n - 2) {
                 // Two who left in the middle of the covered months.
                 e->State = esRetirement;

@@ -13,7 +13,7 @@ struct TDemoOptions {
     std::string FileName;
     uint32_t Seed = 1;
     int Employees = 30;
-    int Months = 6;
+    int Months = 12;
     TDateTime Until = Today();
     // Called with a short progress text now and then; may be empty.
     std::function<void(const std::string&)> Progress;

@@ -15,7 +15,7 @@ const char* const Usage =
     "  --out FILE          the new demo data file (an existing file is not overwritten)\n"
     "  --seed N            the seed of the generated figures (default 1)\n"
     "  --employees N       how many employees (default 30)\n"
-    "  --months N          how many months of time cards and salaries (default 6)\n"
+    "  --months N          how many months of time cards and salaries (default 12)\n"
     "  --until yyyy-MM-dd  the last day of the data (default today)\n"
     "  --help              this text\n";
 

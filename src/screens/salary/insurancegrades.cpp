@@ -16,7 +16,9 @@
 
 namespace {
 
+// The mark first, so that it stays in view beside the name on a narrow screen.
 enum TCol {
+    ColChosen,
     ColKind,
     ColCode,
     ColName,
@@ -32,7 +34,6 @@ enum TCol {
     ColHealthNew,
     ColPensionNew,
     ColFrom,
-    ColChosen,
     ColCount
 };
 constexpr int HeaderRows = 1;
@@ -120,10 +121,10 @@ void TFormInsuranceGrades::BuildColumns() {
     FGrid->SetColCount(ColCount);
     FGrid->SetFixedRows(HeaderRows);
     FGrid->SetFixedCols(0);
-    const char* headers[ColCount] = {"区分",     "コード",   "氏名",     "4月 報酬",  "日数",     "5月 報酬",
-                                     "日数",     "6月 報酬", "日数",     "平均",      "現在 健保", "現在 厚年",
-                                     "新 健保",  "新 厚年",  "適用開始", "適用"};
-    const int widths[ColCount] = {110, 56, 110, 80, 40, 80, 40, 80, 40, 80, 76, 76, 76, 76, 70, 40};
+    const char* headers[ColCount] = {"適用",     "区分",     "コード",   "氏名",     "4月 報酬", "日数",
+                                     "5月 報酬", "日数",     "6月 報酬", "日数",     "平均",     "現在 健保",
+                                     "現在 厚年", "新 健保", "新 厚年",  "適用開始"};
+    const int widths[ColCount] = {40, 104, 50, 100, 76, 36, 76, 36, 76, 36, 76, 72, 72, 72, 72, 66};
     for (int c = 0; c < ColCount; ++c) {
         FGrid->SetCells(c, 0, headers[c]);
         FGrid->SetColWidths(c, widths[c]);
