@@ -58,5 +58,8 @@ int64_t ProposedRemuneration(const TEmployee& e, int scheduledDays, int schedule
 }
 
 bool IsShortTimeWorker(const TEmployee& e, const TCalcSetting& setting) {
-    return e.BaseSalaryType == bstPart && e.RegularMinutes > 0 && e.RegularMinutes * 4 < setting.RegularMinutes * 3;
+    // The scheduled week against a full-time week of five of the rule set's days, whatever the kind of pay.
+    const int day = e.RegularMinutes > 0 ? e.RegularMinutes : setting.RegularMinutes;
+    const int days = e.WeeklyWorkDays > 0 ? e.WeeklyWorkDays : 5;
+    return int64_t(day) * days * 4 < int64_t(setting.RegularMinutes) * 5 * 3;
 }

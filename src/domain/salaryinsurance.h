@@ -22,6 +22,6 @@ int PremiumLineOf(const TSalaryItem& item);
 // out).
 int64_t ProposedRemuneration(const TEmployee& employee, int scheduledDays, int scheduledMinutesPerDay);
 
-// A short-time worker for the payment base days (11 instead of 17): paid by the hour with a scheduled day under
-// three quarters of the rule set's.
+// A short-time worker for the payment base days (11 instead of 17): a scheduled week (the employee's day × the
+// scheduled days a week, five without them) under three quarters of five of the rule set's days.
 bool IsShortTimeWorker(const TEmployee& employee, const TCalcSetting& setting);

@@ -289,6 +289,33 @@ TEST(SocialInsurance, LastPayAtLeaving) {
     EXPECT_DOUBLE_EQ(p.Employer, 39732 + 42570);
 }
 
+// Short-time workers need 11 paid days a month instead of 17: a scheduled week under three quarters of 40 hours.
+TEST(SocialInsurance, ShortTimeWorkers) {
+    TCalcSetting setting;
+    setting.RegularMinutes = 480;
+    struct Case {
+        TBaseSalaryType Type;
+        int DayMinutes, WeeklyDays;
+        bool ShortTime;
+    } cases[] = {
+        {bstBase, 0, 0, false},   // the rule set's day, five days
+        {bstPart, 360, 0, false}, // 30 hours a week: three quarters exactly
+        {bstPart, 359, 0, true},
+        {bstPart, 480, 3, true},  // 24 hours in three full days
+        {bstPart, 480, 4, false}, // 32 hours
+        {bstBase, 420, 4, true},  // 28 hours, paid by the month
+        {bstDaily, 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.DayMinutes) + " × " + std::to_string(c.WeeklyDays));
+        TEmployee e;
+        e.BaseSalaryType = c.Type;
+        e.RegularMinutes = c.DayMinutes;
+        e.WeeklyWorkDays = c.WeeklyDays;
+        EXPECT_EQ(IsShortTimeWorker(e, setting), c.ShortTime);
+    }
+}
+
 TEST(SocialInsurance, MissingDataComputesNothing) {
     TEmployeeInsurance noGrade;
     noGrade.BirthDate = EncodeDate(1980, 1, 1);
