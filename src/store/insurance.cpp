@@ -9,6 +9,7 @@
 
 #include "domain/salaryinsurance.h"
 #include "store/appdata.h"
+#include "store/salarylines.h"
 
 namespace {
 
@@ -170,10 +171,11 @@ std::vector<TPaidMonth> TAppData::LoadPaidMonths(int firstYearMonth, int lastYea
         "sc.startDate, sc.endDate, sc.workDays, sc.paidHolidays, sc.absenceDays,\r\n"
         "COALESCE(se.baseSalaryType, e.baseSalaryType) AS salaryType, COALESCE(se.dailySalary, e.dailySalary) AS "
         "daily,\r\n"
-        // The fixed allowances: the supply lines other than commission.
+        // The fixed allowances: the item lines of supply other than commission (not the salary's own lines of
+        // premiums and the like).
         "(SELECT COALESCE(SUM(d.price), 0) FROM salary_details d WHERE d.companyId=s.companyId AND "
-        "d.employeeId=s.employeeId AND d.y=s.y AND d.m=s.m AND d.deleted=0 AND d.kind=? AND d.isCommission=0) AS "
-        "allowances\r\n"
+        "d.employeeId=s.employeeId AND d.y=s.y AND d.m=s.m AND d.deleted=0 AND d.kind=? AND d.isCommission=0 AND "
+        "d.salaryItemId NOT BETWEEN ? AND ?) AS allowances\r\n"
         "FROM salaries s\r\n"
         "LEFT JOIN salary_scores sc ON (sc.companyId=s.companyId AND sc.employeeId=s.employeeId AND sc.y=s.y AND "
         "sc.m=s.m AND sc.deleted=0)\r\n"
@@ -182,7 +184,7 @@ std::vector<TPaidMonth> TAppData::LoadPaidMonths(int firstYearMonth, int lastYea
         "LEFT JOIN employees e ON (e.companyId=s.companyId AND e.id=s.employeeId)\r\n"
         "WHERE s.companyId=? AND s.deleted=0 AND s.y*100+s.m BETWEEN ? AND ?\r\n"
         "ORDER BY s.employeeId, s.y, s.m",
-        {int(sikSupply), CompanyID(), firstYearMonth, lastYearMonth});
+        {int(sikSupply), IdOwnLineFirst, IdOwnLineLast, CompanyID(), firstYearMonth, lastYearMonth});
     for (; !q.Eof(); q.Next()) {
         TPaidMonth m;
         m.EmployeeID = q.AsInteger("employeeId");

@@ -9,12 +9,9 @@
 
 #include "domain/exact.h"
 #include "store/appdata.h"
+#include "store/salarylines.h"
 
 namespace {
-
-// Stored identifiers of the fixed lines.
-constexpr int IdBaseSalary = 1001, IdTotalOver = 1025, IdAbsence = 1031, IdLateAndEarly = 1032, IdOverMinimum = 1033,
-              IdIncomeTax = 1051, IdResidentTax = 1052, IdEmploymentInsurance = 1053, IdOverItemBase = 1100;
 
 const char* const PaymentColumns[] = {"paymentOverInLegal",    "paymentOverDay",      "paymentOverWeek",
                                       "paymentOverMonth",      "paymentLegalHoliday", "paymentMidnight",
@@ -253,7 +250,7 @@ void TAppData::ApplySalaryDetails(TQuery& q, size_t first, size_t last,
             s.IncomeTax.CalcDetail = SplitLines(memo);
         } else if (id > IdOverItemBase && id <= IdOverItemBase + OverTimeKindLast) {
             fixed[id]->Memo = memo;
-        } else if (id >= IdOverItemBase && id <= 1200) {
+        } else if (id >= IdOverItemBase && id <= IdOwnLineLast) {
             // other numbers of the premium range carry nothing
         } else if (fixed.count(id)) {
             fixed[id]->Memo = memo;

@@ -147,6 +147,10 @@ TEST_F(InsuranceTest, PaidMonthsAndAppliedGrades) {
         s->Score.StartDate = D(2026, m, 1);
         s->Score.EndDate = D(2026, m, DaysInMonth(2026, m));
         s->Score.AbsenceDays = m == 5 ? 14.5 : 0;
+        // Overtime that differs from month to month is no change of fixed pay.
+        s->Score.AvgRegularMinutes = 160 * 60;
+        s->Score.SetWorkMinutes(wtkOverDay, 60 * m);
+        s->ApplyScore();
         s->BaseSalary.Price = m == 5 ? 200000 : 300000 + 10000 * m;
         if (m == 6) {
             // A role allowance from June is fixed pay; a commission and a deduction are not.
@@ -164,13 +168,15 @@ TEST_F(InsuranceTest, PaidMonthsAndAppliedGrades) {
     EXPECT_EQ(months[0].YearMonth, 202604);
     EXPECT_EQ(months[0].BaseDays, 30);
     EXPECT_EQ(months[1].BaseDays, 31 - 14); // the half day of absence was paid for in part
-    EXPECT_EQ(months[0].Pay, 340000);
+    EXPECT_GT(months[0].Pay, 340000) << "overtime paid";
     EXPECT_EQ(months[0].FixedPay, 340000);
+    EXPECT_EQ(months[1].FixedPay, 200000);
     EXPECT_EQ(months[2].FixedPay, 360000 + 20000);
 
     const TRegularDetermination d = DetermineRegular(Employee.Insurance, months, 2026, false);
-    EXPECT_EQ(*d.Average, 309000); // (340,000 + 200,000 + 360,000 + 20,000 + 7,000) ÷ 3
-    EXPECT_EQ(d.Proposed.Health, 300000);
+    // All three months count (May with its 17 days).
+    EXPECT_EQ(*d.Average, (months[0].Pay + months[1].Pay + months[2].Pay) / 3);
+    EXPECT_EQ(d.Proposed.Health, HealthGradeOf(*d.Average).Standard);
     EXPECT_EQ(d.Proposed.FromMonth, 202609);
     ASSERT_EQ(Data.SaveInsuranceGrades({{1, d.Proposed}}), 1);
     TEmployee e;
