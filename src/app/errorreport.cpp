@@ -1,11 +1,12 @@
 #include "app/errorreport.h"
 
 #include "app/questions.h"
+#include "store/datafilecheck.h"
 
 void ShowErrorMessage(QWidget* parent, const QString& message) {
     Inform(parent, message, TQuestionKind::Error);
 }
 
 QString ErrorText(const std::exception& error) {
-    return QString::fromUtf8(error.what());
+    return QString::fromStdString(DataErrorText(error));
 }

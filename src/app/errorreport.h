@@ -8,5 +8,5 @@
 class QWidget;
 
 void ShowErrorMessage(QWidget* parent, const QString& message);
-// The message of a failure (Japanese texts are UTF-8).
+// The message of a failure (Japanese texts are UTF-8); a fault of the data file is told in Japanese.
 QString ErrorText(const std::exception& error);

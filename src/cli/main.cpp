@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "store/datafilecheck.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int main(int argc, char* argv[]) {
             std::cerr << "\n" << Lines(e.what()) << "\n";
             return 2;
         } catch (const std::exception& e) {
-            std::cerr << "\n" << Lines(e.what()) << "\n";
+            std::cerr << "\n" << Lines(DataErrorText(e)) << "\n";
             return 1;
         }
     }

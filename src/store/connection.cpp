@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "store/appdata.h"
+#include "store/datafilecheck.h"
 #include "store/sqlnames.h"
 
 TAppData::TAppData() = default;
@@ -206,7 +207,7 @@ bool TAppData::TrySave(const std::function<void()>& work) {
         InTransaction(work);
         return true;
     } catch (const std::exception& e) {
-        FLastError = e.what();
+        FLastError = DataErrorText(e);
         return false;
     }
 }
@@ -275,7 +276,7 @@ bool TAppData::CheckAddField(const std::string& table, const std::string& column
         }
         return true;
     } catch (const std::exception& e) {
-        FLastError = e.what();
+        FLastError = DataErrorText(e);
         return false;
     }
 }

@@ -197,3 +197,37 @@ std::string QuickCheckDataFile(const std::string& path) {
         return e.what();
     }
 }
+
+std::string DataErrorText(const std::exception& error) {
+    const auto* e = dynamic_cast<const SQLite::Exception*>(&error);
+    if (!e) return error.what();
+    std::string text;
+    switch (e->getErrorCode() & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        text = "データファイルが壊れているため、読み書きできませんでした。\r\n"
+               "環境設定の「データの復元」でバックアップから復元してください。";
+        break;
+    case SQLITE_FULL:
+        text = "ディスクの空き容量が足りないため、データファイルに書き込めませんでした。\r\n"
+               "空き容量を増やしてから、もう一度行ってください。";
+        break;
+    case SQLITE_IOERR:
+        text = "データファイルの読み書きに失敗しました。\r\nファイルの場所（ドライブやネットワーク）を確認してください。";
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        text = "データファイルは他のプログラムで使用中です。";
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        text = "データファイルに書き込めません。ファイルとフォルダーの書き込み権限を確認してください。";
+        break;
+    case SQLITE_CANTOPEN:
+        text = "データファイルを開けませんでした。ファイルの場所を確認してください。";
+        break;
+    default:
+        return error.what();
+    }
+    return text + "\r\n(" + e->what() + ")";
+}

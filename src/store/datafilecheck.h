@@ -3,6 +3,7 @@
 // user picked may be anything (a text file, another program's database, a damaged copy), and the schema upkeep
 // must never run on such a file.
 
+#include <exception>
 #include <string>
 
 namespace SQLite {
@@ -36,3 +37,8 @@ std::string QuickCheckDataFile(const std::string& path);
 
 // The findings of PRAGMA quick_check on an open connection: empty when sound.
 std::string QuickCheckFindings(SQLite::Database& db);
+
+// The message of a failure for the user: a fault of the data file met while working (pages damaged, the disk
+// full, a read or write refused, the file held by another program) in Japanese with what to do, the database's
+// own words on a line after it; any other failure's message as it is.
+std::string DataErrorText(const std::exception& error);

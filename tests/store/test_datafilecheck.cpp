@@ -181,6 +181,25 @@ TEST(DataFileCheck, DamagedPagesAreFoundBesideTheOpenProgram) {
     ASSERT_TRUE(data.Connect()) << data.LastError();
     EXPECT_NE(QuickCheckDataFile(file), "") << "while the data module holds the file";
     EXPECT_NE(data.QuickCheck(), "");
+
+    // A read through the broken index fails with a message the clerk can act on, and so does a save.
+    std::string message;
+    try {
+        TAppDataSql{data}.GetIntValue("SELECT COUNT(*) FROM timecards WHERE companyId=1 AND date>='2025-02-10'");
+    } catch (const std::exception& e) {
+        message = DataErrorText(e);
+    }
+    EXPECT_EQ(message.substr(0, message.find("\r\n")), "データファイルが壊れているため、読み書きできませんでした。");
+    EXPECT_NE(message.find("「データの復元」"), std::string::npos);
+    data.LoadCompany(data.Company());
+    TTimeCard card;
+    card.EmployeeID = 3;
+    card.Date = EncodeDate(2025, 2, 10);
+    EXPECT_LT(data.SaveTimeCard(card), 0);
+    EXPECT_EQ(data.LastError().substr(0, data.LastError().find("\r\n")),
+              "データファイルが壊れているため、読み書きできませんでした。");
+    // Any other failure keeps its own words.
+    EXPECT_EQ(DataErrorText(std::runtime_error("従業員が見つかりません")), "従業員が見つかりません");
 }
 
 // A save cut off by a crash leaves a hot journal; opening plays it back and the file is sound again.
