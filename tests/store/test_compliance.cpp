@@ -1,6 +1,8 @@
 // The labour-law checks read from the stored cards, the rule set's table of driver limits, the driver flag,
 // and the edit history of cards, salaries and calendar days.
 
+#include <algorithm>
+
 #include "storefixture.h"
 
 namespace {
@@ -70,6 +72,22 @@ TEST_F(ComplianceTest, DriverCheckFromTheStoredCards) {
     ASSERT_EQ(days.size(), 3u);
     EXPECT_EQ(days[0].Date, D(2026, 6, 2));
     EXPECT_EQ(days[0].RestBefore, 8 * 60 + 30);
+}
+
+// A list that starts within a week still counts the week's long days before it, however short the span of
+// holiday work is set.
+TEST_F(ComplianceTest, DailyMarksCountTheLongDaysOfTheWeekBeforeTheListStarts) {
+    // Monday 1, Tuesday 2 and Thursday 4 June: three days beyond 14 hours in the week.
+    for (int day : {1, 2, 4})
+        Put(D(2026, 6, day), 5, 19.5);
+    for (int holidayWorkDays : {14, 2}) {
+        SCOPED_TRACE(holidayWorkDays);
+        Setting.DriverLimits.HolidayWorkDays = holidayWorkDays;
+        const auto days = Data.CheckDriverDaysOf(1, D(2026, 6, 4), D(2026, 6, 4));
+        ASSERT_EQ(days.size(), 1u);
+        const auto& f = days[0].Findings;
+        EXPECT_EQ(std::count_if(f.begin(), f.end(), [](const TDriverFinding& x) { return x.Rule == drLongDays; }), 1);
+    }
 }
 
 TEST_F(ComplianceTest, LimitsAndAgreementAreKeptWithTheRuleSet) {
