@@ -176,6 +176,7 @@ TEST_F(CalcSettingEditorTest, ModesShowAndTakeOnePage) {
         {csmCompany, "基本計算規則の設定", "SheetBasic", "calcsetting_company"},
         {csmLegal, "法律で定められた規則の設定", "SheetLegal", "calcsetting_legal"},
         {csmTax, "税などの計算設定", "SheetTax", "calcsetting_tax"},
+        {csmDriver, "ドライバーの労働時間の基準", "SheetDriver", "calcsetting_driver"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -198,6 +199,7 @@ TEST_F(CalcSettingEditorTest, ModesShowAndTakeOnePage) {
             SetText(dlg, "EBoxRegularHour", "7");
             SetText(dlg, "EBoxRateOverDay", "1.5");
             SetText(dlg, "EBoxSpouseDeduction", "1000");
+            SetText(dlg, "EBoxDriverRestMin", "10");
             Press(dlg, "ButtonOK");
         }));
         EXPECT_EQ(title, c.Title);
@@ -208,7 +210,8 @@ TEST_F(CalcSettingEditorTest, ModesShowAndTakeOnePage) {
         EXPECT_EQ(s.RegularMinutes, all || c.Mode == csmCompany ? 420 : 480);
         EXPECT_EQ(s.StoredPayRate(wtkOverDay), all || c.Mode == csmLegal ? 1.5 : 1.25);
         EXPECT_EQ(s.SpouseDeduction, all || c.Mode == csmTax ? 1000 : 31667);
-        EXPECT_EQ(Questions.size(), c.Mode == csmCompany ? 0u : 1u);
+        EXPECT_EQ(s.DriverLimits.RestMin, all || c.Mode == csmDriver ? 600 : 540);
+        EXPECT_EQ(Questions.size(), c.Mode == csmCompany || c.Mode == csmDriver ? 0u : 1u);
     }
 }
 
