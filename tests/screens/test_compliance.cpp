@@ -22,6 +22,7 @@
 #include "screens/rules/ruleactions.h"
 #include "screens/timecards/timecardeditor.h"
 #include "screens/timecards/timecardlistbyemployee.h"
+#include "screens/timecards/timecardlistbymonth.h"
 
 namespace {
 
@@ -237,6 +238,31 @@ TEST_F(ComplianceScreenTest, CardEditorShowsTheCardsHistory) {
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[1].Old, "終業 17:00、労働 9:00、時間外 1:00");
     EXPECT_EQ(history[1].New, "終業 18:30、労働 10:30、時間外 2:30");
+}
+
+// The month's list has a row per employee: a driver's row carries the sign of the worst day and names each day
+// that broke or came near a daily rule; sorted either way, the marks stay with their driver.
+TEST_F(ComplianceScreenTest, TheMonthListMarksTheDriverWhoseDaysBreakADailyRule) {
+    std::unique_ptr<TFormTimeCardListByMonth> list(CreateForm<TFormTimeCardListByMonth>());
+    list->SetMonthDate(D(2026, 6, 1));
+    list->RefreshData();
+    TExGrid* g = list->Grid();
+    for (int clicks = 0; clicks < 3; ++clicks) {
+        SCOPED_TRACE(clicks);
+        if (clicks > 0) g->OnFixedClick(g, 2, 2); // the name's header: up, then down
+
+        const int driver = RowOfEmployee(g, Driver), clerk = RowOfEmployee(g, Clerk);
+        ASSERT_GE(driver, TFormTimeCardList::HeaderRows);
+        ASSERT_GE(clerk, TFormTimeCardList::HeaderRows);
+        EXPECT_EQ(g->Cells(2, driver), "▲ 運転 一郎");
+        EXPECT_EQ(g->Model()->data(g->Model()->index(driver, 2), Qt::ToolTipRole).toString(),
+                  "6/1 1日の拘束時間: 拘束時間が15時間を超えています（15:30）\n"
+                  "6/2 休息期間: 休息期間が9時間未満です（8:30）");
+        EXPECT_EQ(g->PrintCellParam(2, driver).BackColor, LevelBackColor(rlBroken));
+        EXPECT_EQ(g->Cells(2, clerk), "事務 花子");
+        EXPECT_FALSE(g->Model()->data(g->Model()->index(clerk, 2), Qt::ToolTipRole).isValid());
+        EXPECT_NE(g->PrintCellParam(2, clerk).BackColor, LevelBackColor(rlBroken));
+    }
 }
 
 // The figures of the standard are typed on the rule set editor's page into the box that has the focus; a figure
