@@ -204,6 +204,45 @@ TEST_F(ComplianceTest, HistoryOfACardEditedImportedAndRecalculated) {
     EXPECT_EQ(Data.LoadEditHistory(filter).back().New, "削除 あり");
 }
 
+// Confirming a salary confirms its period's cards at once: each card whose status changed has its row, the
+// cards of other days and of other employees none; taking the confirmation back is a change again.
+TEST_F(ComplianceTest, ConfirmingAMonthRecordsEachCardItConfirms) {
+    TSalary s(1, 2026, 6);
+    s.Setting = &Setting;
+    s.BaseSalary.Price = 250000;
+    s.Calc();
+    const TPeriod period = Data.SalaryPeriod(s);
+    Put(period.Start, 8, 17);
+    Put(period.End, 8, 17);
+    Put(period.End.AddDays(1), 8, 17);
+    Put(period.Start, 8, 17, bkNormal, 2);
+    ASSERT_GE(Data.SaveSalary(s), 0);
+    TAppData::THistoryFilter filter;
+    filter.Kind = hkTimeCard;
+    const size_t entered = Data.LoadEditHistory(filter).size();
+    ASSERT_EQ(entered, 4u);
+
+    s.Status = dsStored;
+    ASSERT_GE(Data.SaveSalaryWithStatus(s, dsEditing), 0);
+    auto history = Data.LoadEditHistory(filter);
+    ASSERT_EQ(history.size(), entered + 2);
+    for (size_t i = entered; i < history.size(); ++i) {
+        EXPECT_EQ(history[i].EmployeeID, 1);
+        EXPECT_EQ(history[i].Origin, eoEntered);
+        EXPECT_EQ(history[i].Old, "状態 編集中");
+        EXPECT_EQ(history[i].New, "状態 確定済");
+    }
+    EXPECT_EQ(history[entered].Date, period.Start);
+    EXPECT_EQ(history[entered + 1].Date, period.End);
+
+    s.Status = dsEditing;
+    ASSERT_GE(Data.SaveSalaryWithStatus(s, dsStored), 0);
+    history = Data.LoadEditHistory(filter);
+    ASSERT_EQ(history.size(), entered + 4);
+    EXPECT_EQ(history.back().Old, "状態 確定済");
+    EXPECT_EQ(history.back().New, "状態 編集中");
+}
+
 TEST_F(ComplianceTest, HistoryOfSalariesAndCalendarDays) {
     TSalary s(1, 2026, 6);
     s.Setting = &Setting;
