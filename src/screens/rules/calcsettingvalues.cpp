@@ -276,6 +276,7 @@ bool TCalcSettingEditor::Validate() {
             FSetting.DriverLimits = FSheetDriver->Read();
         } catch (const std::exception&) {
             if (FMode == csmFull) FPageMain->setCurrentWidget(FSheetDriver);
+            FSheetDriver->FocusFault();
             throw;
         }
         FSetting.DriverAgreement = FSheetDriver->Agreement();

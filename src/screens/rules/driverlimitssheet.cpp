@@ -123,6 +123,7 @@ void TDriverLimitsSheet::Show(const TDriverLimits& limits) {
 
 TDriverLimits TDriverLimitsSheet::Read() const {
     TDriverLimits limits = FLoaded;
+    FFault = nullptr;
     for (const TBox& b : FBoxes) {
         if (const auto shown = FShown.find(b.Edit); shown != FShown.end() && shown->second == b.Edit->text()) continue;
         const std::string text = b.Edit->text().trimmed().toStdString();
@@ -131,17 +132,23 @@ TDriverLimits TDriverLimitsSheet::Read() const {
         const int value = b.Hours ? (TryStrToFloat(text, number) ? HourTextToMinutes(text, false) : 0)
                                   : (TryStrToInt(text, whole) ? whole : 0);
         if (value <= 0) {
-            b.Edit->setFocus();
+            FFault = b.Edit;
+            FocusFault();
             throw std::runtime_error((b.Caption + "の入力が不正です").toStdString());
         }
         limits.*b.Field = value;
     }
     const TDriverLimitFault fault = CheckDriverLimits(limits);
     if (fault.Field) {
-        BoxOf(fault.Field).Edit->setFocus();
+        FFault = BoxOf(fault.Field).Edit;
+        FocusFault();
         throw std::runtime_error(fault.Message);
     }
     return limits;
+}
+
+void TDriverLimitsSheet::FocusFault() const {
+    if (FFault) FFault->setFocus();
 }
 
 bool TDriverLimitsSheet::Agreement() const {

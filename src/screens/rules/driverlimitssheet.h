@@ -23,6 +23,9 @@ public:
     // Reads the boxes; fails with a Japanese message (and the focus on the box) when a figure is not a value or
     // cannot stand beside the others. A box whose text was not changed keeps its figure exactly.
     TDriverLimits Read() const;
+    // Puts the focus on the box the last Read refused again (after the editor turned to this page, which moves the
+    // focus to the page's first input).
+    void FocusFault() const;
     bool Agreement() const;
     QWidget* FirstInput() const;
 
@@ -36,6 +39,7 @@ private:
     std::vector<TBox> FBoxes;
     std::map<QLineEdit*, QString> FShown; // the text each box was filled with
     TDriverLimits FLoaded;
+    mutable QLineEdit* FFault = nullptr;
     QCheckBox* FCBoxAgreement = nullptr;
     TVTImageButton* FButtonDefaults = nullptr;
 
