@@ -5,32 +5,12 @@
 
 #include <fmt/format.h>
 
-const std::vector<TDriverLimitField>& DriverLimitFields() {
-    static const std::vector<TDriverLimitField> fields{
-        {"dayRestraint", &TDriverLimits::DayRestraint},
-        {"dayRestraintMax", &TDriverLimits::DayRestraintMax},
-        {"longDayRestraint", &TDriverLimits::LongDayRestraint},
-        {"longDaysPerWeek", &TDriverLimits::LongDaysPerWeek},
-        {"restTarget", &TDriverLimits::RestTarget},
-        {"restMin", &TDriverLimits::RestMin},
-        {"monthRestraint", &TDriverLimits::MonthRestraint},
-        {"monthRestraintAgreement", &TDriverLimits::MonthRestraintAgreement},
-        {"agreementMonths", &TDriverLimits::AgreementMonths},
-        {"monthsInRow", &TDriverLimits::MonthsInRow},
-        {"yearRestraint", &TDriverLimits::YearRestraint},
-        {"yearRestraintAgreement", &TDriverLimits::YearRestraintAgreement},
-        {"yearOvertime", &TDriverLimits::YearOvertime},
-        {"holidayWorkDays", &TDriverLimits::HolidayWorkDays},
-    };
-    return fields;
-}
-
 std::string DriverRuleText(int rule) {
     switch (rule) {
     case drDayRestraint:
         return "1日の拘束時間";
     case drLongDays:
-        return "拘束14時間超の回数";
+        return "長い拘束の日の回数";
     case drRest:
         return "休息期間";
     case drMonthRestraint:
@@ -100,7 +80,8 @@ std::vector<TDriverDay> CheckDriverDays(std::vector<TDriverShift> shifts, const 
         const TDateTime dayEnd = s.Start.AddHours(24);
         day.Restraint = MinutesBetween(s.Start, std::max(s.Start, s.End));
         for (size_t j = i + 1; j < shifts.size() && shifts[j].Start < dayEnd; ++j)
-            day.Restraint += MinutesBetween(shifts[j].Start, std::max(shifts[j].Start, std::min(shifts[j].End, dayEnd)));
+            day.Restraint +=
+                MinutesBetween(shifts[j].Start, std::max(shifts[j].Start, std::min(shifts[j].End, dayEnd)));
         if (i > 0) day.RestBefore = s.Start > shifts[i - 1].End ? MinutesBetween(shifts[i - 1].End, s.Start) : 0;
 
         const auto add = [&day](TDriverRule rule, TRuleLevel level, std::string text) {
@@ -215,7 +196,8 @@ TDriverCheck CheckDriverHours(const std::vector<TDriverShift>& shifts, const std
     std::vector<const TDriverShift*> sorted;
     for (const TDriverShift& s : shifts)
         sorted.push_back(&s);
-    std::sort(sorted.begin(), sorted.end(), [](const TDriverShift* a, const TDriverShift* b) { return a->Start < b->Start; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const TDriverShift* a, const TDriverShift* b) { return a->Start < b->Start; });
     for (const TDriverShift* s : sorted)
         for (size_t m = 0; m < months.size(); ++m)
             if (InPeriod(s->Date, months[m])) {

@@ -285,6 +285,7 @@ public:
     int UpdateRelativeTimeCards(const TTimeCard& ATimeCard);
     // SaveTimeCard and UpdateRelativeTimeCards as one transaction: the later cards saved, or -1 when nothing was.
     int SaveTimeCardWithRelatives(TTimeCard& ATimeCard);
+    // Sets the status of the employee's cards of the days; each card it changes gets its row of the edit history.
     int UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus);
     // The days of the period whose open working-day cards hold work entered by hand (or changed by hand after an
     // import), in date order: what an import would replace only when told to.
@@ -432,6 +433,7 @@ private:
     bool HasHistoryTable();
     void RecordChange(THistoryKind AKind, int AEmployeeID, TDateTime ADate, const THistoryFields* ABefore,
                       const THistoryFields& AAfter);
+    std::optional<THistoryCard> StoredCard(int AEmployeeID, TDateTime ADate);
     std::optional<THistoryFields> StoredCardFields(int AEmployeeID, TDateTime ADate);
     std::optional<THistoryFields> StoredSalaryFields(int AEmployeeID, int AYear, int AMonth);
     std::optional<THistoryFields> StoredCalendarDayFields(TDateTime ADate);

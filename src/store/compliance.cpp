@@ -24,8 +24,10 @@ std::vector<TDriverShift> TAppData::LoadDriverShifts(int AEmployeeID, TDateTime 
 
 std::vector<TDriverDay> TAppData::CheckDriverDaysOf(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
     const TCalcSetting& s = Setting();
-    // The days before reach back for the rest, the week's long days and the two weeks of holiday work.
-    const auto shifts = LoadDriverShifts(AEmployeeID, AFrom.AddDays(-s.DriverLimits.HolidayWorkDays), ATo.AddDays(1));
+    // The days before reach back for the rest, the week's long days and the days of holiday work: a week, or
+    // the span of holiday work when it is longer.
+    const int back = std::max(7, s.DriverLimits.HolidayWorkDays);
+    const auto shifts = LoadDriverShifts(AEmployeeID, AFrom.AddDays(-back), ATo.AddDays(1));
     std::vector<TDriverDay> days;
     for (TDriverDay& d : CheckDriverDays(shifts, s.DriverLimits, s.StartOfWeek))
         if (d.Date >= AFrom.DateOnly() && d.Date <= ATo.DateOnly()) days.push_back(std::move(d));

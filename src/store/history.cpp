@@ -36,8 +36,7 @@ void TAppData::RecordChange(THistoryKind AKind, int AEmployeeID, TDateTime ADate
              SqlDateTime(Now()), CurrentUserName(), int(FEditOrigin), change.Old, change.New});
 }
 
-std::optional<THistoryFields> TAppData::StoredCardFields(int AEmployeeID, TDateTime ADate) {
-    if (!HasHistoryTable()) return std::nullopt;
+std::optional<THistoryCard> TAppData::StoredCard(int AEmployeeID, TDateTime ADate) {
     TQuery q = Select("SELECT businessKind,dayRate,startTime,endTime,breakMinutes,activeMinutes,work_overDay,"
                       "work_overWeek,lateComingMinutes,leaveEarlyMinutes,status,deleted FROM timecards "
                       "WHERE companyId=? AND employeeId=? AND date=?",
@@ -56,14 +55,22 @@ std::optional<THistoryFields> TAppData::StoredCardFields(int AEmployeeID, TDateT
     c.LeaveEarlyMinutes = q.AsInteger("leaveEarlyMinutes");
     c.Status = q.AsInteger("status");
     c.Deleted = q.AsBool("deleted");
-    return TimeCardFields(c);
+    return c;
+}
+
+std::optional<THistoryFields> TAppData::StoredCardFields(int AEmployeeID, TDateTime ADate) {
+    if (!HasHistoryTable()) return std::nullopt;
+    const std::optional<THistoryCard> card = StoredCard(AEmployeeID, ADate);
+    if (!card) return std::nullopt;
+    return TimeCardFields(*card);
 }
 
 std::optional<THistoryFields> TAppData::StoredSalaryFields(int AEmployeeID, int AYear, int AMonth) {
     if (!HasHistoryTable()) return std::nullopt;
-    TQuery q = Select("SELECT status,baseSalary,totalSupply,totalDeduction,incomeTax,totalPayment,deleted FROM salaries "
-                      "WHERE companyId=? AND employeeId=? AND y=? AND m=?",
-                      {CompanyID(), AEmployeeID, AYear, AMonth});
+    TQuery q =
+        Select("SELECT status,baseSalary,totalSupply,totalDeduction,incomeTax,totalPayment,deleted FROM salaries "
+               "WHERE companyId=? AND employeeId=? AND y=? AND m=?",
+               {CompanyID(), AEmployeeID, AYear, AMonth});
     if (q.Eof()) return std::nullopt;
     THistorySalary s;
     s.Status = q.AsInteger("status");

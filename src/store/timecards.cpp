@@ -292,6 +292,22 @@ int TAppData::SaveTimeCardWithRelatives(TTimeCard& ATimeCard) {
 }
 
 int TAppData::UpdateTimeCardStatus(int AEmployeeID, TDateTime AStartDate, TDateTime AEndDate, int AStatus) {
+    // A card whose status changes is a changed card: each gets its row of the history, as a card saved one by one.
+    if (HasHistoryTable()) {
+        std::vector<TDateTime> changing;
+        for (TQuery q = Select("SELECT date FROM timecards WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? "
+                               "AND deleted=0 AND status<>? ORDER BY date",
+                               {CompanyID(), AEmployeeID, SqlDate(AStartDate), SqlDate(AEndDate), AStatus});
+             !q.Eof(); q.Next())
+            changing.push_back(q.AsDateTime("date"));
+        for (TDateTime day : changing)
+            if (const std::optional<THistoryCard> before = StoredCard(AEmployeeID, day)) {
+                THistoryCard after = *before;
+                after.Status = AStatus;
+                const THistoryFields old = TimeCardFields(*before);
+                RecordChange(hkTimeCard, AEmployeeID, day, &old, TimeCardFields(after));
+            }
+    }
     // Restricted to the current company: another company's cards of the same employee number stay as they are.
     return ExecSQL(
         "UPDATE timecards SET status=?,updated_at=?,update_key=?\r\n"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "domain/driverhours.h"
 
 namespace {
@@ -38,8 +40,8 @@ TEST(DriverHours, DayRestraintAtAndAroundItsLimits) {
         int minutes;
         TRuleLevel level;
     };
-    for (const Case& c : {Case{13 * 60, rlOK}, Case{13 * 60 + 1, rlNear}, Case{15 * 60, rlNear},
-                          Case{15 * 60 + 1, rlBroken}}) {
+    for (const Case& c :
+         {Case{13 * 60, rlOK}, Case{13 * 60 + 1, rlNear}, Case{15 * 60, rlNear}, Case{15 * 60 + 1, rlBroken}}) {
         SCOPED_TRACE(c.minutes);
         const auto days = CheckDriverDays({Shift(0, 6, 0, c.minutes)}, {}, 1);
         ASSERT_EQ(days.size(), 1u);
@@ -82,8 +84,8 @@ TEST(DriverHours, RestBeforeAShift) {
         int rest;
         TRuleLevel level;
     };
-    for (const Case& c : {Case{8 * 60 + 59, rlBroken}, Case{9 * 60, rlNear}, Case{11 * 60 - 1, rlNear},
-                          Case{11 * 60, rlOK}}) {
+    for (const Case& c :
+         {Case{8 * 60 + 59, rlBroken}, Case{9 * 60, rlNear}, Case{11 * 60 - 1, rlNear}, Case{11 * 60, rlOK}}) {
         SCOPED_TRACE(c.rest);
         TDriverShift first = Shift(0, 8, 0, 10 * 60); // ends 18:00
         TDriverShift next = Shift(1, 0, 0, 8 * 60);
@@ -139,9 +141,9 @@ TEST(DriverHours, MonthRestraintWithAndWithoutTheAgreement) {
         bool agreement;
         TRuleLevel level;
     };
-    for (const Case& c : {Case{255, false, rlOK}, Case{256, false, rlNear}, Case{284, false, rlNear},
-                          Case{285, false, rlBroken}, Case{285, true, rlNear}, Case{310, true, rlNear},
-                          Case{311, true, rlBroken}}) {
+    for (const Case& c :
+         {Case{255, false, rlOK}, Case{256, false, rlNear}, Case{284, false, rlNear}, Case{285, false, rlBroken},
+          Case{285, true, rlNear}, Case{310, true, rlNear}, Case{311, true, rlBroken}}) {
         SCOPED_TRACE(testing::Message() << c.hours << " " << c.agreement);
         std::vector<TDriverShift> shifts;
         AddMonth(shifts, 4, c.hours * 60);
@@ -222,13 +224,60 @@ TEST(DriverHours, MonthFiguresComeFromTheShownMonthOnly) {
     EXPECT_EQ(check.FirstDays[drRest].DayNumber(), Monday.AddDays(1).DayNumber());
     // The day that broke a rule is the one to open, not an earlier one that only came near.
     shifts.push_back(Shift(8, 8, 0, 8 * 60));
-    shifts.push_back(Shift(9, 2, 0, 8 * 60)); // a rest of 10 hours on 15 April
-    shifts.push_back(Shift(10, 1, 0, 8 * 60)); // a rest of 15 hours
+    shifts.push_back(Shift(9, 2, 0, 8 * 60));               // a rest of 10 hours on 15 April
+    shifts.push_back(Shift(10, 1, 0, 8 * 60));              // a rest of 15 hours
     shifts.insert(shifts.begin(), Shift(-1, 6, 0, 8 * 60)); // 5 April: a rest of 10 hours before 6 April is near
-    shifts.front().End = Monday.AddHours(-4);              // ends 20:00 on 5 April, 10 hours before 6:00
+    shifts.front().End = Monday.AddHours(-4);               // ends 20:00 on 5 April, 10 hours before 6:00
     const TDriverCheck later = CheckDriverHours(shifts, Months(4), 0, {}, false, 1);
     EXPECT_EQ(later.Levels[drRest], rlBroken);
     EXPECT_EQ(later.FirstDays[drRest].DayNumber(), Monday.AddDays(1).DayNumber());
     EXPECT_EQ(check.Worst(), rlBroken);
     EXPECT_EQ(check.Days.size(), 2u);
+}
+
+// A table of figures is refused at the first figure that cannot stand beside the others; the truck drivers' and
+// the bus drivers' figures stand.
+TEST(DriverHours, LimitsThatCannotStandAreRefused) {
+    using L = TDriverLimits;
+    struct Case {
+        const char* Name;
+        std::function<void(L&)> Change;
+        int L::*Fault;
+    };
+    const Case cases[] = {
+        {"truck drivers", [](L&) {}, nullptr},
+        {"bus drivers",
+         [](L& l) {
+             l.LongDaysPerWeek = 3;
+             l.MonthRestraint = 281 * 60;
+             l.MonthRestraintAgreement = 294 * 60;
+             l.MonthsInRow = 4;
+         },
+         nullptr},
+        {"a day of 24 hours", [](L& l) { l.DayRestraintMax = 24 * 60; }, nullptr},
+        {"beyond a day", [](L& l) { l.DayRestraintMax = 24 * 60 + 1; }, &L::DayRestraintMax},
+        {"maximum below the rule", [](L& l) { l.DayRestraint = 15 * 60 + 1; }, &L::DayRestraintMax},
+        {"long days counted from the rule", [](L& l) { l.LongDayRestraint = 13 * 60; }, nullptr},
+        {"long days counted below the rule", [](L& l) { l.LongDayRestraint = 13 * 60 - 1; }, &L::LongDayRestraint},
+        {"long days counted beyond the maximum", [](L& l) { l.LongDayRestraint = 15 * 60 + 1; }, &L::LongDayRestraint},
+        {"no long day a week", [](L& l) { l.LongDaysPerWeek = 0; }, &L::LongDaysPerWeek},
+        {"eight long days a week", [](L& l) { l.LongDaysPerWeek = 8; }, &L::LongDaysPerWeek},
+        {"minimum rest above the target", [](L& l) { l.RestMin = 11 * 60 + 1; }, &L::RestMin},
+        {"agreement below the month", [](L& l) { l.MonthRestraintAgreement = 283 * 60; }, &L::MonthRestraintAgreement},
+        {"thirteen months a year", [](L& l) { l.AgreementMonths = 13; }, &L::AgreementMonths},
+        {"more in a row than a year allows", [](L& l) { l.MonthsInRow = 7; }, &L::MonthsInRow},
+        {"year below a month", [](L& l) { l.YearRestraint = 283 * 60; }, &L::YearRestraint},
+        {"agreement below the year", [](L& l) { l.YearRestraintAgreement = 3299 * 60; }, &L::YearRestraintAgreement},
+        {"no overtime", [](L& l) { l.YearOvertime = 0; }, &L::YearOvertime},
+        {"holiday work every day", [](L& l) { l.HolidayWorkDays = 1; }, nullptr},
+        {"holiday work never", [](L& l) { l.HolidayWorkDays = 0; }, &L::HolidayWorkDays},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        L limits;
+        c.Change(limits);
+        const TDriverLimitFault fault = CheckDriverLimits(limits);
+        EXPECT_EQ(fault.Field, c.Fault);
+        EXPECT_EQ(fault.Message.empty(), c.Fault == nullptr);
+    }
 }

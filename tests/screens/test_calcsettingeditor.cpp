@@ -1,10 +1,12 @@
 // The calculation settings editor: what it shows, what it refuses, what it takes, its modes and the choice of
 // the withholding tables.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "app/screenregistry.h"
 #include "controls/imagebutton.h"
@@ -176,6 +178,7 @@ TEST_F(CalcSettingEditorTest, ModesShowAndTakeOnePage) {
         {csmCompany, "基本計算規則の設定", "SheetBasic", "calcsetting_company"},
         {csmLegal, "法律で定められた規則の設定", "SheetLegal", "calcsetting_legal"},
         {csmTax, "税などの計算設定", "SheetTax", "calcsetting_tax"},
+        {csmDriver, "ドライバーの労働時間の基準", "SheetDriver", "calcsetting_driver"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -198,6 +201,7 @@ TEST_F(CalcSettingEditorTest, ModesShowAndTakeOnePage) {
             SetText(dlg, "EBoxRegularHour", "7");
             SetText(dlg, "EBoxRateOverDay", "1.5");
             SetText(dlg, "EBoxSpouseDeduction", "1000");
+            SetText(dlg, "EBoxDriverRestMin", "10");
             Press(dlg, "ButtonOK");
         }));
         EXPECT_EQ(title, c.Title);
@@ -208,7 +212,8 @@ TEST_F(CalcSettingEditorTest, ModesShowAndTakeOnePage) {
         EXPECT_EQ(s.RegularMinutes, all || c.Mode == csmCompany ? 420 : 480);
         EXPECT_EQ(s.StoredPayRate(wtkOverDay), all || c.Mode == csmLegal ? 1.5 : 1.25);
         EXPECT_EQ(s.SpouseDeduction, all || c.Mode == csmTax ? 1000 : 31667);
-        EXPECT_EQ(Questions.size(), c.Mode == csmCompany ? 0u : 1u);
+        EXPECT_EQ(s.DriverLimits.RestMin, all || c.Mode == csmDriver ? 600 : 540);
+        EXPECT_EQ(Questions.size(), c.Mode == csmCompany || c.Mode == csmDriver ? 0u : 1u);
     }
 }
 
@@ -281,4 +286,44 @@ TEST_F(CalcSettingEditorTest, TheTableButtonEditsTheShownTable) {
     EXPECT_EQ(Questions, std::vector<QString>{kLegalWarning});
     EXPECT_EQ(Editor->Setting().IncomeTaxTable.at(TIntRange(0, 162500)).Rate, 0.06);
     EXPECT_EQ(Original.IncomeTaxTable.at(TIntRange(0, 162500)).Rate, 0.05105);
+}
+
+// A figure of the drivers' page that is no value or cannot stand beside the others is refused from any page: the
+// editor turns to the drivers' page with the focus on the box. The button puts the truck drivers' figures back.
+TEST_F(CalcSettingEditorTest, DriverFiguresAreRefusedOnTheirPage) {
+    const struct {
+        const char* Box;
+        QString Text, Message;
+    } cases[] = {
+        {"EBoxDriverRestMin", "", "休息期間の下限の入力が不正です"},
+        {"EBoxDriverRestMin", "12", "休息期間の下限は目標以下にしてください"},
+        {"EBoxDriverAgreementMonths", "1.5", "協定で延長できる月数の入力が不正です"},
+        {"EBoxDriverMonthsInRow", "7", "連続して延長できる月数は1か月から協定で延長できる月数までにしてください"},
+        {"EBoxDriverYearRestraint", "200", "1年の拘束時間は1か月の拘束時間以上、8,784時間以内にしてください"},
+    };
+    std::vector<std::string> faults;
+    QString afterDefaults;
+    EXPECT_FALSE(Run(csmFull, [&](QWidget* dlg) {
+        dlg->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        auto* page = Child<QTabWidget>(dlg, "PageMain");
+        for (const auto& c : cases) {
+            page->setCurrentIndex(0);
+            Messages.clear();
+            const QString good = Text(dlg, c.Box);
+            SetText(dlg, c.Box, c.Text);
+            Press(dlg, "ButtonOK");
+            QWidget* focus = QApplication::focusWidget();
+            if (Messages != std::vector<QString>{c.Message} || !dlg->isVisible() ||
+                page->currentWidget()->objectName() != "SheetDriver" || !focus || focus->objectName() != c.Box)
+                faults.push_back(std::string(c.Box) + " \"" + c.Text.toStdString() + "\"");
+            SetText(dlg, c.Box, good);
+        }
+        SetText(dlg, "EBoxDriverMonthRestraint", "275");
+        Child<TVTImageButton>(dlg, "ButtonDriverDefaults")->Click();
+        afterDefaults = Text(dlg, "EBoxDriverMonthRestraint");
+        Press(dlg, "ButtonCancel");
+    }));
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_EQ(afterDefaults, "284");
 }

@@ -1,6 +1,8 @@
 // The labour-law screens: the check of working hours and paid leave, the marks of the time card list, the
 // paid-leave register, the employee editor's labour page and the record history of the card editor.
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -17,8 +19,10 @@
 #include "screens/compliance/workhourscheck.h"
 #include "screens/master/employeeeditor.h"
 #include "screens/master/employeelist.h"
+#include "screens/rules/ruleactions.h"
 #include "screens/timecards/timecardeditor.h"
 #include "screens/timecards/timecardlistbyemployee.h"
+#include "screens/timecards/timecardlistbymonth.h"
 
 namespace {
 
@@ -68,7 +72,8 @@ TEST_F(ComplianceScreenTest, CheckScreenColoursTheBrokenFiguresAndOpensTheDay) {
     EXPECT_EQ(screen->CellLevel(C::colShortestRest, row), rlBroken);
     EXPECT_EQ(screen->CellLevel(C::colMonthRestraint, row), rlOK);
     EXPECT_EQ(g->PrintCellParam(C::colShortestRest, row).BackColor, LevelBackColor(rlBroken));
-    EXPECT_EQ(g->PrintCellParam(C::colMonthRestraint, row).BackColor, g->PrintCellParam(C::colYearOvertime, row).BackColor);
+    EXPECT_EQ(g->PrintCellParam(C::colMonthRestraint, row).BackColor,
+              g->PrintCellParam(C::colYearOvertime, row).BackColor);
     // The clerk is no driver: the paid leave only.
     const int clerkRow = screen->RowOfEmployee(Clerk);
     EXPECT_EQ(g->Cells(C::colMonthRestraint, clerkRow), "－");
@@ -155,7 +160,8 @@ TEST_F(ComplianceScreenTest, RegisterListsTheGrantsTheDaysTakenAndTheBalance) {
     EXPECT_EQ(g->Cells(C::colName, 1), "事務 花子");
     EXPECT_EQ(Row(g, 1, C::colDate, C::colBalance),
               (QStringList{Q(FormatDateTime("yyyy/MM/dd", grant)), "付与", "10日", "", "10日"}));
-    EXPECT_TRUE(g->Cells(C::colNote, 1).startsWith("勤続6か月　出勤率100.0％")) << g->Cells(C::colNote, 1).toStdString();
+    EXPECT_TRUE(g->Cells(C::colNote, 1).startsWith("勤続6か月　出勤率100.0％"))
+        << g->Cells(C::colNote, 1).toStdString();
     EXPECT_EQ(Row(g, 2, C::colDate, C::colBalance),
               (QStringList{Q(FormatDateTime("yyyy/MM/dd", grant.AddDays(2))), "取得(半日)", "", "0.5日", "9.5日"}));
     EXPECT_EQ(list->ComboEmployee()->currentText(), "事務 花子");
@@ -232,4 +238,104 @@ TEST_F(ComplianceScreenTest, CardEditorShowsTheCardsHistory) {
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[1].Old, "終業 17:00、労働 9:00、時間外 1:00");
     EXPECT_EQ(history[1].New, "終業 18:30、労働 10:30、時間外 2:30");
+}
+
+// The month's list has a row per employee: a driver's row carries the sign of the worst day and names each day
+// that broke or came near a daily rule; sorted either way, the marks stay with their driver.
+TEST_F(ComplianceScreenTest, TheMonthListMarksTheDriverWhoseDaysBreakADailyRule) {
+    std::unique_ptr<TFormTimeCardListByMonth> list(CreateForm<TFormTimeCardListByMonth>());
+    list->SetMonthDate(D(2026, 6, 1));
+    list->RefreshData();
+    TExGrid* g = list->Grid();
+    for (int clicks = 0; clicks < 3; ++clicks) {
+        SCOPED_TRACE(clicks);
+        if (clicks > 0) g->OnFixedClick(g, 2, 2); // the name's header: up, then down
+
+        const int driver = RowOfEmployee(g, Driver), clerk = RowOfEmployee(g, Clerk);
+        ASSERT_GE(driver, TFormTimeCardList::HeaderRows);
+        ASSERT_GE(clerk, TFormTimeCardList::HeaderRows);
+        EXPECT_EQ(g->Cells(2, driver), "▲ 運転 一郎");
+        EXPECT_EQ(g->Model()->data(g->Model()->index(driver, 2), Qt::ToolTipRole).toString(),
+                  "6/1 1日の拘束時間: 拘束時間が15時間を超えています（15:30）\n"
+                  "6/2 休息期間: 休息期間が9時間未満です（8:30）");
+        EXPECT_EQ(g->PrintCellParam(2, driver).BackColor, LevelBackColor(rlBroken));
+        EXPECT_EQ(g->Cells(2, clerk), "事務 花子");
+        EXPECT_FALSE(g->Model()->data(g->Model()->index(clerk, 2), Qt::ToolTipRole).isValid());
+        EXPECT_NE(g->PrintCellParam(2, clerk).BackColor, LevelBackColor(rlBroken));
+    }
+}
+
+// The figures of the standard are typed on the rule set editor's page into the box that has the focus; a figure
+// that cannot stand beside the others is refused with its reason and the focus on it. Saved, they are the data
+// file's, the editor shows them again and the check holds the drivers to them.
+TEST_F(ComplianceScreenTest, DriverLimitsAreTypedSavedAndHeldTo) {
+    const auto focusName = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString("(none)");
+    };
+    const auto typeInFocus = [](const QString& text) {
+        QWidget* box = QApplication::focusWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    };
+    QStringList focused;
+    QString title;
+    bool openAfterRefusal = false;
+    WithEditor([&] { EditCalcSetting(nullptr, csmDriver); },
+               [&](QWidget* dlg) {
+                   dlg->activateWindow();
+                   EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+                   title = Child<QLabel>(dlg, "LabelTitle")->text();
+                   focused << focusName();
+                   typeInFocus("16");
+                   ClickOK(dlg); // the day's restraint beyond its maximum of 15 hours
+                   openAfterRefusal = dlg->isVisible();
+                   focused << focusName();
+                   typeInFocus("16.5");
+                   ClickOK(dlg); // long days counted from 14 hours, below the day's 16
+                   focused << focusName();
+                   typeInFocus("16");
+                   Child<QLineEdit>(dlg, "EBoxDriverRestMin")->setFocus();
+                   typeInFocus("8");
+                   Child<QCheckBox>(dlg, "CBoxDriverAgreement")->click();
+                   ClickOK(dlg);
+                   if (dlg->isVisible()) ClickCancel(dlg); // refused: the failures below tell why
+               });
+    EXPECT_EQ(title, "ドライバーの労働時間の基準");
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(focused,
+              (QStringList{"EBoxDriverDayRestraint", "EBoxDriverDayRestraintMax", "EBoxDriverLongDayRestraint"}));
+    EXPECT_EQ(Messages,
+              (std::vector<QString>{"1日の拘束時間の上限は1日の拘束時間以上、24時間以内にしてください",
+                                    "回数を数える長い拘束時間は1日の拘束時間から上限までの間にしてください"}));
+
+    TCalcSetting stored;
+    Data.LoadCalcSetting(stored);
+    TDriverLimits expected;
+    expected.DayRestraint = 16 * 60;
+    expected.DayRestraintMax = 16 * 60 + 30;
+    expected.LongDayRestraint = 16 * 60;
+    expected.RestMin = 8 * 60;
+    EXPECT_EQ(stored.DriverLimits, expected);
+    EXPECT_TRUE(stored.DriverAgreement);
+
+    QStringList shown;
+    WithEditor([&] { EditCalcSetting(nullptr, csmDriver); },
+               [&](QWidget* dlg) {
+                   for (const char* box : {"EBoxDriverDayRestraint", "EBoxDriverDayRestraintMax", "EBoxDriverRestMin",
+                                           "EBoxDriverMonthRestraint", "EBoxDriverYearOvertime"})
+                       shown << Child<QLineEdit>(dlg, box)->text();
+                   shown << (Child<QCheckBox>(dlg, "CBoxDriverAgreement")->isChecked() ? "協定あり" : "協定なし");
+                   ClickCancel(dlg);
+               });
+    EXPECT_EQ(shown, (QStringList{"16", "16.5", "8", "284", "960", "協定あり"}));
+
+    // The 15:30 of Monday is within the day's 16 hours and no long day; the rest of 8:30 is above the minimum of
+    // 8 hours but short of the 11 to aim for.
+    auto screen = CheckScreen();
+    const int row = screen->RowOfEmployee(Driver);
+    EXPECT_EQ(screen->CellLevel(TFormWorkHoursCheck::colLongest, row), rlOK);
+    EXPECT_EQ(screen->CellLevel(TFormWorkHoursCheck::colShortestRest, row), rlNear);
+    EXPECT_EQ(screen->Grid()->Cells(TFormWorkHoursCheck::colMonthRestraint, 1), "310時間(協定)");
 }

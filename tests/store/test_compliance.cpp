@@ -1,6 +1,8 @@
 // The labour-law checks read from the stored cards, the rule set's table of driver limits, the driver flag,
 // and the edit history of cards, salaries and calendar days.
 
+#include <algorithm>
+
 #include "storefixture.h"
 
 namespace {
@@ -70,6 +72,22 @@ TEST_F(ComplianceTest, DriverCheckFromTheStoredCards) {
     ASSERT_EQ(days.size(), 3u);
     EXPECT_EQ(days[0].Date, D(2026, 6, 2));
     EXPECT_EQ(days[0].RestBefore, 8 * 60 + 30);
+}
+
+// A list that starts within a week still counts the week's long days before it, however short the span of
+// holiday work is set.
+TEST_F(ComplianceTest, DailyMarksCountTheLongDaysOfTheWeekBeforeTheListStarts) {
+    // Monday 1, Tuesday 2 and Thursday 4 June: three days beyond 14 hours in the week.
+    for (int day : {1, 2, 4})
+        Put(D(2026, 6, day), 5, 19.5);
+    for (int holidayWorkDays : {14, 2}) {
+        SCOPED_TRACE(holidayWorkDays);
+        Setting.DriverLimits.HolidayWorkDays = holidayWorkDays;
+        const auto days = Data.CheckDriverDaysOf(1, D(2026, 6, 4), D(2026, 6, 4));
+        ASSERT_EQ(days.size(), 1u);
+        const auto& f = days[0].Findings;
+        EXPECT_EQ(std::count_if(f.begin(), f.end(), [](const TDriverFinding& x) { return x.Rule == drLongDays; }), 1);
+    }
 }
 
 TEST_F(ComplianceTest, LimitsAndAgreementAreKeptWithTheRuleSet) {
@@ -184,6 +202,45 @@ TEST_F(ComplianceTest, HistoryOfACardEditedImportedAndRecalculated) {
     filter.RecordDate = D(2026, 6, 1);
     EXPECT_EQ(Data.LoadEditHistory(filter).back().Old, "削除 なし");
     EXPECT_EQ(Data.LoadEditHistory(filter).back().New, "削除 あり");
+}
+
+// Confirming a salary confirms its period's cards at once: each card whose status changed has its row, the
+// cards of other days and of other employees none; taking the confirmation back is a change again.
+TEST_F(ComplianceTest, ConfirmingAMonthRecordsEachCardItConfirms) {
+    TSalary s(1, 2026, 6);
+    s.Setting = &Setting;
+    s.BaseSalary.Price = 250000;
+    s.Calc();
+    const TPeriod period = Data.SalaryPeriod(s);
+    Put(period.Start, 8, 17);
+    Put(period.End, 8, 17);
+    Put(period.End.AddDays(1), 8, 17);
+    Put(period.Start, 8, 17, bkNormal, 2);
+    ASSERT_GE(Data.SaveSalary(s), 0);
+    TAppData::THistoryFilter filter;
+    filter.Kind = hkTimeCard;
+    const size_t entered = Data.LoadEditHistory(filter).size();
+    ASSERT_EQ(entered, 4u);
+
+    s.Status = dsStored;
+    ASSERT_GE(Data.SaveSalaryWithStatus(s, dsEditing), 0);
+    auto history = Data.LoadEditHistory(filter);
+    ASSERT_EQ(history.size(), entered + 2);
+    for (size_t i = entered; i < history.size(); ++i) {
+        EXPECT_EQ(history[i].EmployeeID, 1);
+        EXPECT_EQ(history[i].Origin, eoEntered);
+        EXPECT_EQ(history[i].Old, "状態 編集中");
+        EXPECT_EQ(history[i].New, "状態 確定済");
+    }
+    EXPECT_EQ(history[entered].Date, period.Start);
+    EXPECT_EQ(history[entered + 1].Date, period.End);
+
+    s.Status = dsEditing;
+    ASSERT_GE(Data.SaveSalaryWithStatus(s, dsStored), 0);
+    history = Data.LoadEditHistory(filter);
+    ASSERT_EQ(history.size(), entered + 4);
+    EXPECT_EQ(history.back().Old, "状態 確定済");
+    EXPECT_EQ(history.back().New, "状態 編集中");
 }
 
 TEST_F(ComplianceTest, HistoryOfSalariesAndCalendarDays) {

@@ -1,8 +1,8 @@
 #include "screens/compliance/workhourscheck.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCursor>
+#include <algorithm>
 
 #include "app/appglobals.h"
 #include "app/navigation.h"
@@ -98,7 +98,8 @@ void TFormWorkHoursCheck::BuildColumns() {
     g->SetColWidths(colName, 140);
     g->SetColWidths(colPaidLeave, 150);
     g->SetColWidths(colNotes, 420);
-    const auto hours = [](int minutes) { return Q(FormatFloat(",0.##", minutes / 60.0)) + "時間"; };
+    const auto number = [](int minutes) { return Q(FormatFloat(",0.##", minutes / 60.0)); };
+    const auto hours = [&](int minutes) { return number(minutes) + "時間"; };
     const QString agreed = s.DriverAgreement ? "(協定)" : "";
     const struct {
         int Col;
@@ -107,10 +108,11 @@ void TFormWorkHoursCheck::BuildColumns() {
         {colName, "従業員名", ""},
         {colMonthRestraint, "月の拘束時間",
          hours(s.DriverAgreement ? l.MonthRestraintAgreement : l.MonthRestraint) + agreed},
-        {colYearRestraint, "年の拘束時間", hours(s.DriverAgreement ? l.YearRestraintAgreement : l.YearRestraint) + agreed},
-        {colLongest, "最長の拘束", hours(l.DayRestraint) + "(最大" + QString::number(l.DayRestraintMax / 60) + ")"},
-        {colShortestRest, "最短の休息", hours(l.RestTarget) + "(最低" + QString::number(l.RestMin / 60) + ")"},
-        {colLongDays, QString("%1時間超の日").arg(l.LongDayRestraint / 60), QString("週%1回まで").arg(l.LongDaysPerWeek)},
+        {colYearRestraint, "年の拘束時間",
+         hours(s.DriverAgreement ? l.YearRestraintAgreement : l.YearRestraint) + agreed},
+        {colLongest, "最長の拘束", hours(l.DayRestraint) + "(最大" + number(l.DayRestraintMax) + ")"},
+        {colShortestRest, "最短の休息", hours(l.RestTarget) + "(最低" + number(l.RestMin) + ")"},
+        {colLongDays, hours(l.LongDayRestraint) + "超の日", QString("週%1回まで").arg(l.LongDaysPerWeek)},
         {colHolidayWork, "休日労働", QString("%1日に1回").arg(l.HolidayWorkDays)},
         {colYearOvertime, "年の時間外労働", hours(l.YearOvertime)},
         {colPaidLeave, "有給休暇の取得", "年5日"},
@@ -204,8 +206,10 @@ void TFormWorkHoursCheck::FillRow(int ARow, const TRow& r, const QString& AName)
                         : QString("%1日取得 %2まで").arg(taken, Q(FormatDateTime("M/d", r.Leave.YearEnd))));
         if (!r.Leave.Text.empty()) notes << Q(r.Leave.Text);
     }
-    g->SetCells(colNotes, ARow, notes.isEmpty() ? QString() : notes.size() == 1 ? notes[0]
-                                                                                : QString("%1 ほか%2件").arg(notes[0]).arg(notes.size() - 1));
+    g->SetCells(colNotes, ARow,
+                notes.isEmpty()     ? QString()
+                : notes.size() == 1 ? notes[0]
+                                    : QString("%1 ほか%2件").arg(notes[0]).arg(notes.size() - 1));
     g->Model()->SetHint(colNotes, ARow, notes.join("\n"));
 }
 

@@ -20,6 +20,7 @@
 #include "domain/datetime.h"
 #include "domain/taxeditions.h"
 #include "screens/rules/calctableeditor.h"
+#include "screens/rules/driverlimitssheet.h"
 #include "screens/rules/insurancesheet.h"
 #include "screens/rules/ruleinputs.h"
 
@@ -108,6 +109,7 @@ void TCalcSettingEditor::InitEditor() {
     FSheetLegal = CreateLegalSheet();
     FSheetTax = CreateTaxSheet();
     FSheetInsurance = new TInsuranceSheet;
+    FSheetDriver = new TDriverLimitsSheet;
     layout->addWidget(FPageMain, 1);
     CreateChecks();
     SetMode(FMode);
@@ -136,13 +138,10 @@ QWidget* TCalcSettingEditor::CreateBasicSheet() {
         CheckBox(sheet, "CBoxEnabledLegalOverMinutesPerMonth", "法定月時間外残業時間を超えた時の割増を適用する");
     FCBoxAdjustSalaryMonth = CheckBox(sheet, "CBoxAdjustSalaryMonth", "給与計算時の月表示を調整する");
     FCBoxIncludeHolidayToOverMinimum = CheckBox(sheet, "CBoxIncludeHolidayToOverMinimum", "休日労働を固定残業に含める");
-    FCBoxDriverAgreement = CheckBox(sheet, "CBoxDriverAgreement",
-                                    "ドライバーの拘束時間の延長に関する労使協定がある（月310時間・年3,400時間まで）");
     auto* overMinimum = CheckBox(sheet, "CBoxEnabledOverMinimum", "みなし残業を使用する");
     overMinimum->hide(); // kept for the layout of the page; not used
     for (QCheckBox* box :
-         {FCBoxEnabledLegalOverMinutesPerMonth, FCBoxAdjustSalaryMonth, FCBoxIncludeHolidayToOverMinimum,
-          FCBoxDriverAgreement})
+         {FCBoxEnabledLegalOverMinutesPerMonth, FCBoxAdjustSalaryMonth, FCBoxIncludeHolidayToOverMinimum})
         form->addWidget(box, form->rowCount(), 0, 1, 4);
     connect(FCBoxEnabledLegalOverMinutesPerMonth, &QCheckBox::toggled, this, [this] { UpdateMonthPremiumBoxes(); });
 
@@ -227,8 +226,8 @@ QWidget* TCalcSettingEditor::CreateTaxSheet() {
     insuranceRow->addWidget(FComboEmploymentInsuranceYear);
     insurance->setFocusProxy(FEBoxEmploymentInsuranceRate);
     AddRow(form, "標準の雇用保険料率", insurance);
-    FComboEmploymentInsuranceRounding = DropDownList(sheet, "ComboEmploymentInsuranceRounding",
-                                                     {"50銭以下切り捨て、50銭超切り上げ", "切り捨て"});
+    FComboEmploymentInsuranceRounding =
+        DropDownList(sheet, "ComboEmploymentInsuranceRounding", {"50銭以下切り捨て、50銭超切り上げ", "切り捨て"});
     AddRow(form, "雇用保険料の端数", FComboEmploymentInsuranceRounding);
 
     auto* incomeTax = new QLabel("所得税", sheet);
@@ -289,16 +288,16 @@ QWidget* TCalcSettingEditor::CreateIncomeTaxPages(QWidget* parent) {
 void TCalcSettingEditor::SetMode(TCalcSettingMode mode) {
     FMode = mode;
     if (!FPageMain) return; // applied at creation
-    const char* const titles[] = {"計算規則の設定", "基本計算規則の設定", "法律で定められた規則の設定",
-                                  "税などの計算設定", "社会保険の設定"};
+    const char* const titles[] = {"計算規則の設定",   "基本計算規則の設定", "法律で定められた規則の設定",
+                                  "税などの計算設定", "社会保険の設定",     "ドライバーの労働時間の基準"};
     // The page control holds the pages of the mode only, so that a page alone sizes the dialog by itself; the
     // others stay the editor's, hidden.
     FPageMain->clear();
-    const std::pair<QWidget*, const char*> sheets[] = {
-        {FSheetBasic, "基本設定"},
-        {FSheetLegal, "法律で定められた設定"},
-        {FSheetTax, "税などの計算設定"},
-        {FSheetInsurance, "社会保険"}};
+    const std::pair<QWidget*, const char*> sheets[] = {{FSheetBasic, "基本設定"},
+                                                       {FSheetLegal, "法律で定められた設定"},
+                                                       {FSheetTax, "税などの計算設定"},
+                                                       {FSheetInsurance, "社会保険"},
+                                                       {FSheetDriver, "ドライバーの労働時間"}};
     for (const auto& [sheet, caption] : sheets) {
         sheet->setParent(FPageMain);
         if (Takes(sheet))
@@ -314,6 +313,7 @@ void TCalcSettingEditor::SetMode(TCalcSettingMode mode) {
 
 QWidget* TCalcSettingEditor::ModeSheet() const {
     if (FMode == csmInsurance) return FSheetInsurance;
+    if (FMode == csmDriver) return FSheetDriver;
     return FMode == csmLegal ? FSheetLegal : FMode == csmTax ? FSheetTax : FSheetBasic;
 }
 
@@ -322,7 +322,8 @@ bool TCalcSettingEditor::Takes(const QWidget* sheet) const {
 }
 
 QWidget* TCalcSettingEditor::SheetOf(const QWidget* box) const {
-    for (QWidget* sheet : {FSheetBasic, FSheetLegal, FSheetTax, static_cast<QWidget*>(FSheetInsurance)})
+    for (QWidget* sheet : {FSheetBasic, FSheetLegal, FSheetTax, static_cast<QWidget*>(FSheetInsurance),
+                           static_cast<QWidget*>(FSheetDriver)})
         if (sheet->isAncestorOf(box)) return sheet;
     return nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // TCalcSettingEditor: the modal editor of the rule set: week start, statutory holiday, business year, closing
 // day and scheduled hours; the statutory limits, late-night times and premium rates; resident tax, employment
-// insurance, the personal deductions and the two income tax tables. It works on a copy of the caller's rule
+// insurance, the personal deductions and the two income tax tables; social insurance; the figures of the
+// drivers' working-hours standard. It works on a copy of the caller's rule
 // set, which the caller takes back after OK and saves. A mode shows every page as tabs or one page alone; only
 // the values of the pages shown are taken. A change of a value fixed by law asks first.
 
@@ -17,10 +18,11 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class TExGrid;
+class TDriverLimitsSheet;
 class TInsuranceSheet;
 class TVTImageButton;
 
-enum TCalcSettingMode { csmFull = 0, csmCompany = 1, csmLegal = 2, csmTax = 3, csmInsurance = 4 };
+enum TCalcSettingMode { csmFull = 0, csmCompany = 1, csmLegal = 2, csmTax = 3, csmInsurance = 4, csmDriver = 5 };
 
 class TCalcSettingEditor : public TCustomEditor {
     Q_OBJECT
@@ -67,6 +69,7 @@ private:
     QWidget* FSheetLegal = nullptr;
     QWidget* FSheetTax = nullptr;
     TInsuranceSheet* FSheetInsurance = nullptr;
+    TDriverLimitsSheet* FSheetDriver = nullptr;
     QTabWidget* FPageIncomeTax = nullptr;
     QWidget* FSheetIncomeTaxDeduction2 = nullptr;
     QWidget* FPanelIncomeTaxTool = nullptr;
@@ -79,7 +82,6 @@ private:
     QCheckBox* FCBoxEnabledLegalOverMinutesPerMonth = nullptr;
     QCheckBox* FCBoxAdjustSalaryMonth = nullptr;
     QCheckBox* FCBoxIncludeHolidayToOverMinimum = nullptr;
-    QCheckBox* FCBoxDriverAgreement = nullptr;
     QLineEdit* FEBoxAbsenceRate = nullptr;
     QLineEdit* FEBoxLateComingRate = nullptr;
     QLineEdit* FEBoxLeaveEarlyRate = nullptr;

@@ -14,6 +14,7 @@
 #include "domain/numfmt.h"
 #include "domain/taxeditions.h"
 #include "screens/rules/calcsettingeditor.h"
+#include "screens/rules/driverlimitssheet.h"
 #include "screens/rules/insurancesheet.h"
 
 namespace {
@@ -84,12 +85,12 @@ void TCalcSettingEditor::RefreshData() {
     FCBoxEnabledLegalOverMinutesPerMonth->setChecked(s.EnabledLegalOverMinutesPerMonth);
     FCBoxAdjustSalaryMonth->setChecked(s.AdjustSalaryMonth);
     FCBoxIncludeHolidayToOverMinimum->setChecked(s.IncludeHolidayToOverMinimum);
-    FCBoxDriverAgreement->setChecked(s.DriverAgreement);
     FComboEmploymentInsuranceYear->setCurrentIndex(0);
     UpdateMonthPremiumBoxes();
     RefreshGrids();
     ShowEditionChoice();
     FSheetInsurance->Load(s.SocialInsurance);
+    FSheetDriver->Load(s.DriverLimits, s.DriverAgreement);
     FPageIncomeTax->setCurrentIndex(0);
     // The whole page of the mode stays readable on a small screen, where a dialog is otherwise fitted into it.
     setMinimumSize(0, 0);
@@ -102,6 +103,7 @@ void TCalcSettingEditor::RefreshData() {
     QWidget* first = FMode == csmLegal       ? static_cast<QWidget*>(FEBoxLegalMinutesPerDay)
                      : FMode == csmTax       ? static_cast<QWidget*>(FComboResidentTaxAdjustMonth)
                      : FMode == csmInsurance ? FSheetInsurance->FirstInput()
+                     : FMode == csmDriver    ? FSheetDriver->FirstInput()
                                              : static_cast<QWidget*>(FComboStartOfWeek);
     first->setFocus();
 }
@@ -269,6 +271,16 @@ bool TCalcSettingEditor::Validate() {
             throw;
         }
     }
+    if (Takes(FSheetDriver)) {
+        try {
+            FSetting.DriverLimits = FSheetDriver->Read();
+        } catch (const std::exception&) {
+            if (FMode == csmFull) FPageMain->setCurrentWidget(FSheetDriver);
+            FSheetDriver->FocusFault();
+            throw;
+        }
+        FSetting.DriverAgreement = FSheetDriver->Agreement();
+    }
     ApplyData();
     return ConfirmLegalChange();
 }
@@ -322,7 +334,6 @@ void TCalcSettingEditor::ApplyData() {
         s.EnabledLegalOverMinutesPerMonth = FCBoxEnabledLegalOverMinutesPerMonth->isChecked();
         s.AdjustSalaryMonth = FCBoxAdjustSalaryMonth->isChecked();
         s.IncludeHolidayToOverMinimum = FCBoxIncludeHolidayToOverMinimum->isChecked();
-        s.DriverAgreement = FCBoxDriverAgreement->isChecked();
         s.AbsenceRate = RateOf(FEBoxAbsenceRate, s.AbsenceRate);
         s.LateComingRate = RateOf(FEBoxLateComingRate, s.LateComingRate);
         s.LeaveEarlyRate = RateOf(FEBoxLeaveEarlyRate, s.LeaveEarlyRate);

@@ -162,6 +162,8 @@ void TFormSetting::InitChild() {
         AddButton(legal, "FTaxSettingButton", "税計算設定の変更", iiMoney, [this] { EditRulesExecute(csmTax); });
     FInsuranceSettingButton = AddButton(legal, "FInsuranceSettingButton", "社会保険の設定", iiMoney,
                                         [this] { EditRulesExecute(csmInsurance); });
+    FDriverSettingButton = AddButton(legal, "FDriverSettingButton", "ドライバーの労働時間", iiClock,
+                                     [this] { EditRulesExecute(csmDriver); });
     FSections->addStretch(1);
 }
 

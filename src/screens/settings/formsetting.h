@@ -48,6 +48,7 @@ public:
     TVTImageButton* FLegalSettingButton = nullptr;
     TVTImageButton* FTaxSettingButton = nullptr;
     TVTImageButton* FInsuranceSettingButton = nullptr;
+    TVTImageButton* FDriverSettingButton = nullptr;
     QScrollArea* SCBoxMain = nullptr;
 
 protected:

@@ -7,6 +7,7 @@
 #include "app/qtext.h"
 #include "controls/exgrid.h"
 #include "domain/numfmt.h"
+#include "screens/compliance/compliancelook.h"
 #include "screens/link/linkimport.h"
 
 TFormTimeCardListByMonth::TFormTimeCardListByMonth(QWidget* parent) : TFormTimeCardList(parent) {
@@ -54,6 +55,10 @@ void TFormTimeCardListByMonth::GetCellParam(int ACol, int ARow, TCellParam& p) {
     if (ARow < HeaderRows) return;
     // Rows hold totals, not cards: the normal text colour.
     if (ACol >= 3 && !SelectionPainted(p)) p.TextColor = FGrid->palette().color(QPalette::Text);
+    if (ACol == 2 && !SelectionPainted(p)) {
+        const auto mark = FDriverMarks.find(FGrid->Objects(FEmployeeCol, ARow).toInt());
+        if (mark != FDriverMarks.end()) ApplyLevelColors(p, mark->second);
+    }
 }
 
 void TFormTimeCardListByMonth::LoadRows() {
@@ -63,8 +68,7 @@ void TFormTimeCardListByMonth::LoadRows() {
     // Everyone employed during the period, and whoever has its cards or the month's salary.
     int salaryYear = 0, salaryMonth = 0;
     GetSalaryMonth(FPeriod.End, salaryYear, salaryMonth, &data->Setting());
-    const TEmployeeList employees =
-        LoadEmployeeRows(TEmployeeFilter::RecordedIn(FPeriod, salaryYear, salaryMonth));
+    const TEmployeeList employees = LoadEmployeeRows(TEmployeeFilter::RecordedIn(FPeriod, salaryYear, salaryMonth));
     FTimeCards.clear();
     const std::map<int, TPeriodTotals> totals = data->LoadPeriodTotalsByEmployee(FPeriod.Start, FPeriod.End);
 
@@ -72,8 +76,10 @@ void TFormTimeCardListByMonth::LoadRows() {
     FGrid->SetRowCount(HeaderRows + int(employees.size()) + 1);
     TPeriodTotals sum;
     int row = HeaderRows;
+    FDriverMarks.clear();
     for (const auto& employee : employees) {
         StartEmployeeRow(row, *employee, "2");
+        if (employee->IsDriver) MarkDriverDays(row, employee->ID);
         auto found = totals.find(employee->ID);
         if (found != totals.end()) {
             ShowDayColumns(row, found->second);
@@ -95,6 +101,20 @@ void TFormTimeCardListByMonth::ShowDayColumns(int ARow, const TPeriodTotals& t) 
     FGrid->SetCells(4, ARow, attendance);
     FGrid->SetCells(5, ARow,
                     DayCountsText({{t.PaidHolidays, "有"}, {t.SpecialHolidays, "特"}, {t.SubstituteHolidays, "代"}}));
+}
+
+void TFormTimeCardListByMonth::MarkDriverDays(int ARow, int AEmployeeID) {
+    QStringList texts;
+    TRuleLevel level = rlOK;
+    for (const TDriverDay& day : AppData()->CheckDriverDaysOf(AEmployeeID, FPeriod.Start, FPeriod.End))
+        for (const TDriverFinding& f : day.Findings) {
+            level = std::max(level, f.Level);
+            texts << Q(FormatDateTime("M/d", day.Date) + " " + DriverRuleText(f.Rule) + ": " + f.Text);
+        }
+    if (level == rlOK) return;
+    FDriverMarks[AEmployeeID] = level;
+    FGrid->SetCells(2, ARow, LevelSign(level) + " " + FGrid->Cells(2, ARow));
+    FGrid->Model()->SetHint(2, ARow, texts.join("\n"));
 }
 
 bool TFormTimeCardListByMonth::ImportTimeCards() {

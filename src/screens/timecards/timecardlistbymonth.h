@@ -1,9 +1,13 @@
 #pragma once
 // TFormTimeCardListByMonth: the monthly summary, one row of pay-period totals per employee employed in the
 // period or with its cards or salary, from one grouped query, and the totals row last. A click on a column's
-// header sorts the rows. "勤怠一覧" opens the selected employee's by-employee list. Callers set MonthDate (any
-// day of the month), then show the screen.
+// header sorts the rows. A driver whose days of the period break or come near a daily rule has the sign before
+// the name and the days with their rules as its tooltip. "勤怠一覧" opens the selected employee's by-employee
+// list. Callers set MonthDate (any day of the month), then show the screen.
 
+#include <map>
+
+#include "domain/driverhours.h"
 #include "screens/timecards/timecardlist.h"
 
 class TFormTimeCardListByMonth : public TFormTimeCardList {
@@ -34,5 +38,8 @@ private:
     TDateTime FMonthDate;
     // The days at work, absent and on leave ("出20 欠1", "有1 特1").
     void ShowDayColumns(int ARow, const TPeriodTotals& ATotals);
+    // Marks a driver's row by the worst of the period's days against the daily rules.
+    void MarkDriverDays(int ARow, int AEmployeeID);
     TPeriod FPeriod;
+    std::map<int, TRuleLevel> FDriverMarks; // by employee
 };
