@@ -137,6 +137,7 @@ void TFormGridList::HeaderClicked(int ACol, int ARow) {
     if (FSortFooterRows < 0 || ARow >= FGrid->FixedRows() || ACol < 0) return;
     FSortDescending = ACol == FSortCol ? !FSortDescending : false;
     FSortCol = ACol;
+    FGrid->SetSortMark(FSortCol, FSortDescending);
     // The selected row goes with its record.
     const int current = FGrid->Row();
     const QVariant record = FGrid->Objects(0, current);

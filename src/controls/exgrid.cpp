@@ -217,6 +217,12 @@ void TExGrid::Invalidate() {
         if (v) v->viewport()->update();
 }
 
+void TExGrid::SetSortMark(int ACol, bool ADescending) {
+    FSortMarkCol = ACol;
+    FSortMarkDescending = ADescending;
+    Invalidate();
+}
+
 void TExGrid::scrollTo(const QModelIndex& index, ScrollHint) {
     if (!index.isValid()) return;
     const QRect r = visualRect(index);

@@ -161,6 +161,9 @@ public:
     bool MultiSelect = false;                  // kept for the owner
     // Repaints the cells and the fixed parts.
     void Invalidate();
+    // The column the rows are sorted by, marked ▲ (rising) or ▼ on screen after its caption in the last fixed
+    // row (not in the cells, the print or an export); -1 for none.
+    void SetSortMark(int ACol, bool ADescending);
 
     // ---- cell description, drawing and printing ----
     virtual void GetCellParam(int ACol, int ARow, int ABaseTop, int ABaseLeft, TCellParam& AParam) const;
@@ -271,6 +274,8 @@ private:
     bool FReadOnly = true;
     bool FColSizing = false;
     mutable bool FDrawing = false; // selection painting is off while printing
+    int FSortMarkCol = -1;
+    bool FSortMarkDescending = false;
     bool FHasFocus = false;
 
     TExBackgroundStyle FFixedColStyle = bsNormal;

@@ -137,6 +137,8 @@ void TExGrid::GetCellParam(int ACol, int ARow, int ABaseTop, int ABaseLeft, TCel
 
     AParam.AllowEdit = AParam.Enabled && !FReadOnly;
     if (OnGetCellParam) OnGetCellParam(const_cast<TExGrid*>(this), ACol, ARow, AParam);
+    if (!FDrawing && ACol == FSortMarkCol && ARow == FixedRows() - 1)
+        AParam.Text += FSortMarkDescending ? QStringLiteral(" ▼") : QStringLiteral(" ▲");
 
     AParam.TextRect = AParam.Rect;
     if (AParam.ImeMode == imDontCare && (AParam.AllowKeyType == aktInteger || AParam.AllowKeyType == aktNumber))

@@ -250,6 +250,12 @@ TEST_F(ComplianceScreenTest, TheMonthListMarksTheDriverWhoseDaysBreakADailyRule)
     for (int clicks = 0; clicks < 3; ++clicks) {
         SCOPED_TRACE(clicks);
         if (clicks > 0) g->OnFixedClick(g, 2, 2); // the name's header: up, then down
+        // The sorted column shows its order on screen only: not in the cell, the print or an export.
+        const QString caption = g->Cells(2, TFormTimeCardList::HeaderRows - 1);
+        EXPECT_EQ(g->CellParam(2, TFormTimeCardList::HeaderRows - 1).Text,
+                  caption + (clicks == 0 ? "" : clicks == 1 ? " ▲" : " ▼"));
+        EXPECT_EQ(g->PrintCellParam(2, TFormTimeCardList::HeaderRows - 1).Text, caption);
+        EXPECT_FALSE(caption.contains("▲") || caption.contains("▼"));
 
         const int driver = RowOfEmployee(g, Driver), clerk = RowOfEmployee(g, Clerk);
         ASSERT_GE(driver, TFormTimeCardList::HeaderRows);
