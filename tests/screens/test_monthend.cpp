@@ -96,6 +96,38 @@ TEST_F(MonthEndTest, AChangedClosingDayKeepsTheConfirmedPeriodsAndAsksWithTheirD
     EXPECT_EQ(stored.PeriodOfMonth(2026, 12).End, EncodeDate(2026, 12, 20));
 }
 
+// The salary months are named by their period's end or the month after (給与計算時の表示月): renaming them would
+// tie a confirmed salary to another period, so it is refused while one is confirmed, and explained otherwise.
+TEST_F(MonthEndTest, SalaryMonthsAreNotRenamedWhileASalaryIsConfirmed) {
+    const int id = AddPaidEmployee("山田 太郎");
+    WorkMonth(id, 2026, 11);
+    StoreSalary(id, 2026, 11, dsStored);
+    Data.ReplaceCalcSetting(Setting);
+    TCalcSetting edited;
+    edited.Assign(Data.Setting());
+    edited.AdjustSalaryMonth = true;
+    EXPECT_FALSE(SaveActiveCalcSetting(nullptr, edited));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].startsWith("確定済みの給与（2026年11月まで）があるため、給与計算時の表示月は変更できません。"))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(Questions.empty());
+    TCalcSetting stored;
+    Data.LoadCalcSetting(stored);
+    EXPECT_FALSE(stored.AdjustSalaryMonth);
+
+    // Without a confirmed salary the change is explained and asked, and saved on はい.
+    StoreSalary(id, 2026, 11, dsEditing);
+    Messages.clear();
+    Answer = true;
+    ASSERT_TRUE(SaveActiveCalcSetting(nullptr, edited));
+    EXPECT_EQ(Messages, std::vector<QString>{RestartForBaseRulesMessage}) << "only the start again";
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_TRUE(Questions[0].startsWith("給与計算時の表示月を「調整する」に変更します。")) << Questions[0].toStdString();
+    EXPECT_TRUE(Questions[0].contains("未確定の給与は新しい月で計算し直されます。")) << Questions[0].toStdString();
+    Data.LoadCalcSetting(stored);
+    EXPECT_TRUE(stored.AdjustSalaryMonth);
+}
+
 // ---- calendar days ----
 
 TEST_F(MonthEndTest, ADayOfAConfirmedPeriodIsNotChanged) {

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 namespace {
 std::string ClosingText(int closingDay) {
     return closingDay >= 1 && closingDay <= 30 ? fmt::format("{}日", closingDay) : std::string("月末");
@@ -36,8 +38,28 @@ std::string PreparePeriodRuleChange(TAppData& data, TCalcSetting& edited) {
     const bool closingChanged = edited.HasClosingDay() != active.HasClosingDay() ||
                                 (edited.HasClosingDay() && edited.ClosingDay != active.ClosingDay);
     const bool yearChanged = edited.BeginningOfPeriod != active.BeginningOfPeriod;
-    if (!closingChanged && !yearChanged) return {};
+    const bool monthChanged = edited.AdjustSalaryMonth != active.AdjustSalaryMonth;
+    if (!closingChanged && !yearChanged && !monthChanged) return {};
     std::string text;
+    if (monthChanged) {
+        // A salary is kept under its month; another month name would tie a confirmed salary to another period
+        // (and lock other days' cards).
+        int y = 0, m = 0;
+        if (data.LastClosedSalaryMonth(y, m))
+            throw std::runtime_error(fmt::format(
+                "確定済みの給与（{}年{}月まで）があるため、給与計算時の表示月は変更できません。\r\n"
+                "変更すると、確定済みの給与が別の期間の給与として扱われます。",
+                y, m));
+        const TPeriod now = active.PeriodOf(Today());
+        int oldYear = 0, oldMonth = 0, newYear = 0, newMonth = 0;
+        GetSalaryMonth(now.End, oldYear, oldMonth, &active);
+        GetSalaryMonth(now.End, newYear, newMonth, &edited);
+        text = fmt::format("給与計算時の表示月を「{}」に変更します。\r\n"
+                           "今日を含む期間 ({}～{}) の給与は {}年{}月分 から {}年{}月分 になります。\r\n"
+                           "未確定の給与は新しい月で計算し直されます。\r\n\r\n",
+                           edited.AdjustSalaryMonth ? "調整する" : "調整しない", DateToStr(now.Start),
+                           DateToStr(now.End), oldYear, oldMonth, newYear, newMonth);
+    }
     if (closingChanged) {
         int y = 0, m = 0, ay = 0, am = 0;
         const bool closed = data.LastClosedSalaryMonth(y, m);
@@ -47,8 +69,8 @@ std::string PreparePeriodRuleChange(TAppData& data, TCalcSetting& edited) {
             closedEnd = active.PeriodOfMonth(ay, am).End;
         }
         CarryClosedPeriods(active, edited, closedEnd);
-        text = fmt::format("給与計算の締め日を{}から{}に変更します。\r\n\r\n", ClosingText(active.ClosingDay),
-                           ClosingText(edited.ClosingDay));
+        text += fmt::format("給与計算の締め日を{}から{}に変更します。\r\n\r\n", ClosingText(active.ClosingDay),
+                            ClosingText(edited.ClosingDay));
         int ny = 0, nm = 0;
         if (closed) {
             text += "確定済みの最後の期間: " + PeriodText(active, ay, am) + " は変わりません。\r\n";
@@ -84,7 +106,13 @@ bool SaveActiveCalcSetting(QWidget* parent, const TCalcSetting& edited) {
     // The file first: the program works on rules that are stored, and starts again only on saved ones.
     TCalcSetting saved;
     saved.Assign(edited);
-    const std::string periodChange = PreparePeriodRuleChange(*data, saved);
+    std::string periodChange;
+    try {
+        periodChange = PreparePeriodRuleChange(*data, saved);
+    } catch (const std::exception& e) {
+        ShowErrorMessage(parent, ErrorText(e));
+        return false;
+    }
     if (!periodChange.empty() && !Ask(parent, Q(periodChange))) return false;
     const bool restart = !saved.IsSameBaseRules(data->Setting());
     if (data->SaveCalcSetting(saved) < 0) {
