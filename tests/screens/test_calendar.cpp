@@ -211,21 +211,31 @@ TEST_F(CalendarTest, DayEditorChecksItsInputAndCopiesBackOnOK) {
 }
 
 TEST_F(CalendarTest, BulkInputRangesFollowThePayPeriods) {
+    // 20日 up to 2026/11/20, then the month's end: December is the transition period from 11/21.
+    const std::vector<TClosingDayChange> changed{{D(2026, 11, 21), 20}};
     struct {
         TCalendarViewMode mode;
         int year, month, closingDay, beginning;
+        std::vector<TClosingDayChange> earlier;
         TDateTime start, end;
     } cases[] = {
-        {vmMonth, 2024, 6, 0, 1, D(2024, 6, 1), D(2024, 6, 30)},
-        {vmMonth, 2024, 6, 31, 1, D(2024, 6, 1), D(2024, 6, 30)},
-        {vmMonth, 2025, 4, 20, 1, D(2025, 3, 21), D(2025, 4, 20)},
-        {vmMonth, 2023, 2, 30, 1, D(2023, 1, 31), D(2023, 2, 28)},
-        {vmMonth, 2023, 3, 30, 1, D(2023, 3, 1), D(2023, 3, 30)},
-        {vmYear, 2024, 0, 20, 4, D(2024, 3, 21), D(2025, 3, 20)},
-        {vmYear, 2024, 0, 0, 4, D(2024, 4, 1), D(2025, 3, 31)},
+        {vmMonth, 2024, 6, 0, 1, {}, D(2024, 6, 1), D(2024, 6, 30)},
+        {vmMonth, 2024, 6, 31, 1, {}, D(2024, 6, 1), D(2024, 6, 30)},
+        {vmMonth, 2025, 4, 20, 1, {}, D(2025, 3, 21), D(2025, 4, 20)},
+        {vmMonth, 2023, 2, 30, 1, {}, D(2023, 1, 31), D(2023, 2, 28)},
+        {vmMonth, 2023, 3, 30, 1, {}, D(2023, 3, 1), D(2023, 3, 30)},
+        {vmYear, 2024, 0, 20, 4, {}, D(2024, 3, 21), D(2025, 3, 20)},
+        {vmYear, 2024, 0, 0, 4, {}, D(2024, 4, 1), D(2025, 3, 31)},
+        {vmMonth, 2026, 11, 0, 1, changed, D(2026, 10, 21), D(2026, 11, 20)},
+        {vmMonth, 2026, 12, 0, 1, changed, D(2026, 11, 21), D(2026, 12, 31)},
+        {vmYear, 2026, 0, 0, 1, changed, D(2025, 12, 21), D(2026, 12, 31)},
     };
     for (const auto& c : cases) {
-        const TPeriod p = RepeatRange(c.mode, c.year, c.month, c.closingDay, c.beginning);
+        TCalcSetting rule;
+        rule.ClosingDay = c.closingDay;
+        rule.BeginningOfPeriod = c.beginning;
+        rule.EarlierClosingDays = c.earlier;
+        const TPeriod p = RepeatRange(c.mode, c.year, c.month, rule);
         EXPECT_EQ(DateToStr(p.Start), DateToStr(c.start)) << c.year << "/" << c.month << " " << c.closingDay;
         EXPECT_EQ(DateToStr(p.End), DateToStr(c.end)) << c.year << "/" << c.month << " " << c.closingDay;
     }

@@ -196,7 +196,6 @@ int InputRepeatedDays(TAppData& data, TCalendarViewMode viewMode, int year, int 
     editor->ViewMode = viewMode;
     editor->Year = year;
     editor->Month = viewMode == vmYear ? 0 : month;
-    editor->ClosingDay = setting.ClosingDay;
     editor->SetCalendarItem(&model);
     const bool confirmed = editor->Execute();
     editor->SetCalendarItem(nullptr);

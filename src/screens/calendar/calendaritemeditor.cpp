@@ -201,11 +201,9 @@ void TCalendarItemEditor::ApplyData() {
 // ---------------------------------------------------------------------------------------------
 // Bulk input
 
-TPeriod RepeatRange(TCalendarViewMode viewMode, int year, int month, int closingDay, int beginningOfPeriod) {
-    TCalcSetting rule;
-    rule.ClosingDay = closingDay > 30 ? 0 : closingDay;
+TPeriod RepeatRange(TCalendarViewMode viewMode, int year, int month, const TCalcSetting& rule) {
     if (viewMode != vmYear) return rule.PeriodOfMonth(year, month);
-    const TDateTime first = EncodeDate(year, std::clamp(beginningOfPeriod, 1, 12), 1);
+    const TDateTime first = EncodeDate(year, std::clamp(rule.BeginningOfPeriod, 1, 12), 1);
     const TDateTime last = IncMonth(first, 11);
     return {rule.PeriodOfMonth(YearOf(first), MonthOf(first)).Start,
             rule.PeriodOfMonth(YearOf(last), MonthOf(last)).End};
@@ -239,7 +237,7 @@ void TRepeatCalendarItemEditor::ApplyData() {
     TCalendarItemEditor::ApplyData();
     if (Year <= 0) throw std::runtime_error("年の指定が不正です");
     if (ViewMode != vmYear && Month <= 0) throw std::runtime_error("月の指定が不正です");
-    const TPeriod range = RepeatRange(ViewMode, Year, Month, ClosingDay, ActiveCalcSetting().BeginningOfPeriod);
+    const TPeriod range = RepeatRange(ViewMode, Year, Month, ActiveCalcSetting());
     FStartDate = range.Start;
     FEndDate = range.End;
     FDays.clear();

@@ -67,7 +67,6 @@ public:
     TCalendarViewMode ViewMode = vmMonth;
     int Year = 0;
     int Month = 0;
-    int ClosingDay = 0;
     // The chosen days after OK, in ascending order.
     const std::vector<TDateTime>& Days() const { return FDays; }
     TDateTime StartDate() const { return FStartDate; }
@@ -84,7 +83,7 @@ private:
     TDateTime FEndDate;
 };
 
-// The days the bulk input covers: the pay period of (year, month) in the month view, or the pay periods of the
-// business year beginning in month beginningOfPeriod of the year in the year view; a closing day above 30 counts
-// as the end of the month. The engine's period function gives them.
-TPeriod RepeatRange(TCalendarViewMode viewMode, int year, int month, int closingDay, int beginningOfPeriod);
+// The days the bulk input covers under the rule set's periods (its closing day and those in force before a
+// change of it): the pay period of (year, month) in the month view, or the pay periods of the business year
+// beginning in the rule set's first month of the year in the year view.
+TPeriod RepeatRange(TCalendarViewMode viewMode, int year, int month, const TCalcSetting& rule);
