@@ -327,3 +327,37 @@ TEST_F(CalcSettingEditorTest, DriverFiguresAreRefusedOnTheirPage) {
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(afterDefaults, "284");
 }
+
+// A fault of the insurance page is refused from any page: the editor turns to the page with the focus on the
+// input the message is about (the prefecture not chosen, the rates of a society missing).
+TEST_F(CalcSettingEditorTest, InsuranceFaultsAreRefusedOnTheirPage) {
+    QStringList shown;
+    EXPECT_FALSE(Run(csmFull, [&](QWidget* dlg) {
+        dlg->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        auto* page = Child<QTabWidget>(dlg, "PageMain");
+        auto* insurer = Child<QComboBox>(dlg, "ComboInsurer");
+        auto* grid = Child<TExGrid>(dlg, "FGridRates");
+        auto refused = [&] {
+            page->setCurrentIndex(0);
+            Messages.clear();
+            Press(dlg, "ButtonOK");
+            QWidget* focus = QApplication::focusWidget();
+            shown << (Messages.empty() ? QString("(none)") : Messages.back()) + " | " +
+                         page->currentWidget()->objectName() + " | " + (focus ? focus->objectName() : "(none)");
+        };
+        // Rates typed without a prefecture.
+        grid->SetCells(0, 1, "2026/04");
+        grid->SetCells(1, 1, "9.85");
+        refused();
+        // A society without rates.
+        insurer->setCurrentIndex(1);
+        emit insurer->activated(1);
+        for (int r = 1; r < grid->RowCount(); ++r)
+            grid->SetCells(0, r, "");
+        refused();
+        Press(dlg, "ButtonCancel");
+    }));
+    EXPECT_EQ(shown, (QStringList{"協会けんぽの都道府県支部を選択してください | SheetInsurance | ComboPrefecture",
+                                  "健康保険組合の保険料率を入力してください | SheetInsurance | FGridRates"}));
+}

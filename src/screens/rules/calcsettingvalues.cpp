@@ -268,6 +268,7 @@ bool TCalcSettingEditor::Validate() {
             FSetting.SocialInsurance = FSheetInsurance->Read();
         } catch (const std::exception&) {
             if (FMode == csmFull) FPageMain->setCurrentWidget(FSheetInsurance); // the fault where it is
+            FSheetInsurance->FocusFault();
             throw;
         }
     }

@@ -166,6 +166,7 @@ std::vector<TInsuranceRates> TInsuranceSheet::GridRates(bool showFault) const {
         if (month.isEmpty()) continue;
         auto fail = [&](int col, const QString& message) {
             if (showFault) {
+                FFault = FGridRates;
                 FGridRates->setFocus();
                 FGridRates->SetCell(col, r);
             }
@@ -192,27 +193,35 @@ std::vector<TInsuranceRates> TInsuranceSheet::GridRates(bool showFault) const {
 
 TSocialInsuranceSetting TInsuranceSheet::Read() const {
     TSocialInsuranceSetting s;
+    FFault = nullptr;
     s.Insurer = FComboInsurer->currentIndex() == 1 ? ikSociety : ikAssociation;
     s.Prefecture = s.Insurer == ikAssociation ? FComboPrefecture->currentIndex() : 0;
     s.Collection = FComboCollection->currentIndex() == 1 ? pcSameMonth : pcNextMonth;
     s.Rates = GridRates(true);
     const std::string fault = s.CheckRates();
     if (!fault.empty()) {
-        FGridRates->setFocus();
+        FFault = FGridRates;
+        FocusFault();
         throw std::runtime_error("保険料率の" + fault);
     }
     if (s.Insurer == ikAssociation && s.Rates.empty() && s.Prefecture == 0) return s;
     if (s.Insurer == ikAssociation && s.Prefecture == 0) {
-        FComboPrefecture->setFocus();
+        FFault = FComboPrefecture;
+        FocusFault();
         throw std::runtime_error("協会けんぽの都道府県支部を選択してください");
     }
     if (s.Insurer == ikSociety && s.Rates.empty()) {
-        FGridRates->setFocus();
+        FFault = FGridRates;
+        FocusFault();
         throw std::runtime_error("健康保険組合の保険料率を入力してください");
     }
     // Rows that are the association's own follow the program's future editions.
     if (s.Insurer == ikAssociation && s.Rates == AssociationRates(s.Prefecture)) s.Rates.clear();
     return s;
+}
+
+void TInsuranceSheet::FocusFault() const {
+    if (FFault) FFault->setFocus();
 }
 
 // A new prefecture brings its association rows unless the rows were typed over.

@@ -22,6 +22,9 @@ public:
     void Load(const TSocialInsuranceSetting& setting);
     // Reads the controls; fails with a Japanese message (and the focus on the input) when a row is wrong.
     TSocialInsuranceSetting Read() const;
+    // Puts the focus on the input the last Read refused again (after the editor turned to this page, which moves
+    // the focus to the page's first input).
+    void FocusFault() const;
     QWidget* FirstInput() const;
 
 private:
@@ -31,6 +34,7 @@ private:
     TExGrid* FGridRates = nullptr;
     QLabel* FLabelSource = nullptr;
     TVTImageButton* FButtonAssociation = nullptr;
+    mutable QWidget* FFault = nullptr; // the input the last Read refused
 
     void ShowRates(const std::vector<TInsuranceRates>& rows);
     // The rows typed; a wrong cell fails with a message (and, when showFault, the focus on the cell).
