@@ -59,6 +59,12 @@ bool LinkConfigured() {
     return local && !local->Read(LocalKeys::Taldor::Account).empty();
 }
 
+// The pay of the employee's kind of pay (monthly, daily or hourly); the other two are 0.
+void SetPayOfType(TEmployee& e, int price) {
+    e.BaseSalary = e.DailySalary = e.PerHour = 0;
+    (e.BaseSalaryType == bstDaily ? e.DailySalary : e.BaseSalaryType == bstPart ? e.PerHour : e.BaseSalary) = price;
+}
+
 // The fixed monthly pay a first grade is proposed from: the scheduled days of the pay period of joining (this
 // month's without a date of joining) and the employee's scheduled day.
 int64_t ProposedPay(const TEmployee& e) {
@@ -392,9 +398,7 @@ void TEmployeeEditor::ApplyData() {
     e.Deleted = e.State == esRetirement;
     e.FSexuality = RadioFemale->isChecked() ? 1 : 0;
     e.BaseSalaryType = TBaseSalaryType(std::max(0, ComboBaseSalaryType->currentIndex()));
-    e.BaseSalary = e.DailySalary = e.PerHour = 0;
-    const int price = CheckedAmount(EBoxPrice, {});
-    (e.BaseSalaryType == bstDaily ? e.DailySalary : e.BaseSalaryType == bstPart ? e.PerHour : e.BaseSalary) = price;
+    SetPayOfType(e, CheckedAmount(EBoxPrice, {}));
     e.OverMinimum = CheckedAmount(EBoxOverMinimum, {});
     e.ResidentTax = CheckedAmount(EBoxResidentTax, {});
     e.ResidentTaxForAdjust = CheckedAmount(EBoxResidentTaxForAdjust, {});
@@ -424,14 +428,16 @@ void TEmployeeEditor::ProposeFirstGrade() {
     typed.Insurance = SheetInsurance->Insurance();
     DateIn(EBoxEnterDate, typed.EnterDate);
     typed.BaseSalaryType = TBaseSalaryType(std::max(0, ComboBaseSalaryType->currentIndex()));
-    long long price = 0, over = 0;
-    // Pay that cannot be read proposes nothing; saving refuses it.
-    if (!ReadWholeNumber(EBoxPrice->text(), price) || price < 0) price = 0;
-    if (!EBoxOverMinimum->isEnabled() || !ReadWholeNumber(EBoxOverMinimum->text(), over) || over < 0) over = 0;
-    (typed.BaseSalaryType == bstDaily  ? typed.DailySalary
-     : typed.BaseSalaryType == bstPart ? typed.PerHour
-                                       : typed.BaseSalary) = int(std::min<long long>(price, MaxAmount));
-    typed.OverMinimum = int(std::min<long long>(over, MaxAmount));
+    // Pay that cannot be taken proposes nothing; saving refuses it.
+    const auto amount = [](const QLineEdit* box) {
+        try {
+            return CheckedAmount(box, {});
+        } catch (const std::exception&) {
+            return 0;
+        }
+    };
+    SetPayOfType(typed, amount(EBoxPrice));
+    typed.OverMinimum = amount(EBoxOverMinimum);
     const double hours = NumberIn(EBoxRegularMinutes, -1);
     typed.RegularMinutes = hours > 0 && hours <= 24 ? int(std::nearbyint(hours * 60)) : 0;
     ApplySalaryItems(typed);
