@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <map>
 
 #include "app/errorreport.h"
 #include "app/questions.h"
@@ -32,22 +33,34 @@ QWidget* Panel(QWidget* parent, const char* name) {
 
 namespace {
 
-// What the user can change in the editor, one text per input in creation order.
-QStringList InputState(const QWidget* editor) {
-    QStringList state;
+// What the user can change in the editor: the text of each input, by input. Keyed by the widget, since showing
+// a page may create or reorder children (a grid's cell editor appears on its first use); the cell editors are
+// left out, as their grid's cells are the input.
+std::map<const QWidget*, QString> InputState(const QWidget* editor) {
+    std::map<const QWidget*, QString> state;
     for (const QWidget* w : editor->findChildren<QWidget*>()) {
+        bool inGrid = false;
+        for (const QWidget* p = w->parentWidget(); p && p != editor && !inGrid; p = p->parentWidget())
+            inGrid = qobject_cast<const TExGrid*>(p) != nullptr;
+        if (inGrid) continue;
         if (const auto* box = qobject_cast<const QLineEdit*>(w)) {
             if (!qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) &&
                 !qobject_cast<const QComboBox*>(w->parentWidget()))
-                state << box->text();
+                state[w] = box->text();
         } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
-            state << QString::number(combo->currentIndex()) + ":" + combo->currentText();
+            state[w] = QString::number(combo->currentIndex()) + ":" + combo->currentText();
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-            if (button->isCheckable()) state << (button->isChecked() ? "1" : "0");
+            if (button->isCheckable()) state[w] = button->isChecked() ? "1" : "0";
         } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) {
-            state << spin->text();
+            state[w] = spin->text();
         } else if (const auto* area = qobject_cast<const QPlainTextEdit*>(w)) {
-            state << area->toPlainText();
+            state[w] = area->toPlainText();
+        } else if (const auto* grid = qobject_cast<const TExGrid*>(w); grid && !grid->ReadOnly()) {
+            QStringList cells;
+            for (int r = 0; r < grid->RowCount(); ++r)
+                for (int c = 0; c < grid->ColCount(); ++c)
+                    cells << grid->Cells(c, r);
+            state[w] = cells.join(QChar(0x1f));
         }
     }
     return state;

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <map>
 
 #include "app/formcreate.h"
 
@@ -76,7 +77,7 @@ protected:
 private:
     bool FCreated = false;
     bool FAskBeforeDiscarding = false;
-    QStringList FFilledInputs; // the inputs as RefreshData filled them
+    std::map<const QWidget*, QString> FFilledInputs; // the inputs as RefreshData filled them
     QTabWidget* FPages = nullptr;
     QWidget* FEditorArea;
     QLabel* FImageIcon;

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "masterfixture.h"
@@ -640,4 +641,45 @@ TEST_F(MasterTest, KeysTypedIntoTheLeaveDaysBoxReachNoOtherInput) {
         EXPECT_TRUE(Questions.empty()) << typing << ": " << (Questions.empty() ? "" : Questions[0].toStdString());
     }
     EXPECT_EQ(Data.LoadEmployee(e.ID)->Code, "7");
+}
+
+// Looking at every page of an employee and leaving with キャンセル asks nothing: showing a page changes no input.
+TEST_F(MasterTest, LookingAtEveryPageAndCancellingAsksNothing) {
+    AddItem("通勤手当", sikSupply, 5000);
+    TEmployee e;
+    e.Code = "A01";
+    e.Name = "山田太郎";
+    e.BaseSalary = 300000;
+    e.EnterDate = EncodeDate(2020, 4, 1);
+    e.SalaryItems.push_back(Data.LoadSalaryItem(1));
+    e.SalaryItems[0]->Price = 10000;
+    ASSERT_GT(Data.SaveEmployee(e), 0);
+    auto list = MakeList<TFormEmployeeList>();
+    list->Grid()->SetRow(1);
+    Questions.clear();
+    WithEditor([&] { list->ActionEditEmployeeExecute(); },
+               [&](QWidget* dlg) {
+                   auto* pages = Child<QTabWidget>(dlg, "PageMain");
+                   for (int i = 0; i < pages->count(); ++i) {
+                       QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                                         pages->tabBar()->tabRect(i).center());
+                       QApplication::processEvents();
+                   }
+                   ClickCancel(dlg);
+                   if (dlg->isVisible()) ClickCancel(dlg);
+               });
+    EXPECT_TRUE(Questions.empty()) << (Questions.empty() ? "" : Questions.front().toStdString());
+
+    // An amount typed into the item grid is a change: leaving asks, and いいえ keeps the stored amount.
+    list->Grid()->SetRow(1);
+    WithEditor([&] { list->ActionEditEmployeeExecute(); },
+               [&](QWidget* dlg) {
+                   Child<QTabWidget>(dlg, "PageMain")->setCurrentIndex(1);
+                   auto* g = Child<TExGrid>(dlg, "FSalaryItemGrid");
+                   TypeInCell(g, 3, ItemRow(g, "通勤手当"), "12000", true, TCellEnd::Enter);
+                   ClickCancel(dlg);
+                   if (dlg->isVisible()) ClickCancel(dlg);
+               });
+    EXPECT_EQ(Questions, std::vector<QString>{"変更を保存しますか？"});
+    EXPECT_EQ(Data.LoadEmployee(e.ID)->SalaryItems.at(0)->Price, 10000);
 }
