@@ -119,6 +119,9 @@ void TSalary::ApplyEmployee(const TEmployee* employee) {
     }
 }
 
+// Wages (the hourly unit price, an hourly wage's pay, the premium lines) are whole yen with a fraction of 50 sen
+// or more made a whole yen, the rounding labour law accepts for them; a tie rounded to the even neighbour would
+// pay half a yen too little. Deductions for missed time keep the even rounding.
 int64_t TSalary::GetUnitPrice() const {
     TExact supplies;
     for (const auto& item : Supplies)
@@ -133,12 +136,12 @@ int64_t TSalary::GetUnitPrice() const {
         // the daily part is 0.
         int dayMinutes = RegularMinutes > 0 ? RegularMinutes : S().LegalMinutesPerDay();
         TExact daily = dayMinutes > 0 ? TExact(DailySalary) * TExact(60) / TExact(dayMinutes) : TExact(0);
-        return (daily + supplies / hours).RoundHalfEven();
+        return (daily + supplies / hours).RoundHalfUp();
     }
     case bstPart:
-        return PerHour + (supplies / hours).RoundHalfEven();
+        return PerHour + (supplies / hours).RoundHalfUp();
     default:
-        return ((Ex(BaseSalary.Price) + supplies) / hours).RoundHalfEven();
+        return ((Ex(BaseSalary.Price) + supplies) / hours).RoundHalfUp();
     }
 }
 
@@ -156,17 +159,17 @@ void TSalary::ApplyScore() {
         // Paid leave counts as scheduled minutes.
         int64_t n = (TExact(RegularMinutes) * Ex(paid)).RoundHalfEven();
         int64_t m = Score.GetWorkMinutes(wtkNormal) + n;
-        BaseSalary.Price = double((TExact(m) * TExact(PerHour) * normalRate / TExact(60)).RoundHalfEven());
+        BaseSalary.Price = double((TExact(m) * TExact(PerHour) * normalRate / TExact(60)).RoundHalfUp());
         BaseSalary.Memo = FormatFloat(",0", PerHour) + "x" + MinutesToDurationText(int(m), true) +
                           (paid > 0 ? "+(有" + FormatFloat("0.#", paid) + "日)" : "");
         BaseSalary.Name = "時給合計";
     }
     if (BaseSalary.Price <= 0) {
         int normal = Score.GetWorkMinutes(wtkNormal);
-        int64_t price = (TExact(normal) * TExact(PerHour) * normalRate / TExact(60)).RoundHalfEven();
+        int64_t price = (TExact(normal) * TExact(PerHour) * normalRate / TExact(60)).RoundHalfUp();
         BaseSalary.Memo = MinutesToDurationText(normal, true);
         if (paid > 0) {
-            price += (Ex(paid) * TExact(RegularMinutes) * normalRate * TExact(PerHour) / TExact(60)).RoundHalfEven();
+            price += (Ex(paid) * TExact(RegularMinutes) * normalRate * TExact(PerHour) / TExact(60)).RoundHalfUp();
             BaseSalary.Memo += "+有" + FormatFloat("0.#日", paid);
         }
         BaseSalary.Price = double(price);
@@ -184,7 +187,7 @@ void TSalary::Calc() {
     const TExact u = GetUnitPrice();
     for (auto& [kind, item] : OverItems) {
         int m = Score.GetWorkMinutes(kind);
-        item.Price = double((TExact(m) * u * s.GetPayRateExact(kind) / TExact(60)).RoundHalfEven());
+        item.Price = double((TExact(m) * u * s.GetPayRateExact(kind) / TExact(60)).RoundHalfUp());
         item.Memo = MinutesToDurationText(m, true);
     }
     auto premium = [this](TOverTimeKind k) { return Ex(OverItems[k].Price); };
@@ -280,7 +283,7 @@ void TSalary::CalcCommissionPremiums() {
         if (supply->ID >= CommissionOverIDOffset || !supply->IsCommission) continue;
         TSalaryItem* p = FindItem(supply->ID + CommissionOverIDOffset);
         if (!p) continue;
-        const int64_t c = active < 1 ? 0 : (Ex(supply->Price) * TExact(60) / TExact(active)).RoundHalfEven();
+        const int64_t c = active < 1 ? 0 : (Ex(supply->Price) * TExact(60) / TExact(active)).RoundHalfUp();
         p->CalcDetail = {supply->Name + " : " + FormatFloat(",0", supply->Price),
                          "総労働時間 : " + ClockText(active) + " (" + FormatFloat("0.0H", active / 60.0) + ")",
                          "時間単価 : " + FormatFloat(",0", double(c)), "------"};
@@ -290,7 +293,7 @@ void TSalary::CalcCommissionPremiums() {
             if (r >= TExact(1)) r -= TExact(1);
             const int m = Score.GetWorkMinutes(k);
             const TExact amount = TExact(m) * TExact(c) * r / TExact(60);
-            price += amount.RoundHalfEven();
+            price += amount.RoundHalfUp();
             if (r > TExact(0) && m > 0)
                 p->CalcDetail.push_back(s.GetWorkTimeKindString(k) + "(" + ClockText(m) + ")" + " : " +
                                         FormatFloat("0", double(c)) + " x " + FormatFloat("0.00###", r.ToDouble()) +

@@ -51,7 +51,7 @@ TEST(Salary, PremiumsOnTheHourlyUnitPrice) {
     EXPECT_EQ(s.OverItems[wtkOverMonth].Price, 938); // 2 h × 1875 × 0.25 = 937.5
 }
 
-// Each premium line alone: minutes × unit price 1,875 × the category's rate, rounded half to even, and the
+// Each premium line alone: minutes × unit price 1,875 × the category's rate, 50 sen or more made a yen, and the
 // total overtime and total supply follow it.
 TEST(Salary, PremiumOfEachCategory) {
     struct Case {
@@ -60,8 +60,8 @@ TEST(Salary, PremiumOfEachCategory) {
         int premium;
     } cases[] = {
         {wtkOverInLegal, 60, 1875},     {wtkOverDay, 60, 2344},        // 2343.75
-        {wtkOverWeek, 30, 1172},        {wtkLegalHoliday, 120, 5062},  // 1171.875; 5062.5 to even
-        {wtkMidnight, 120, 938},        {wtkHolidayMidnight, 60, 469}, // 937.5 to even; 468.75
+        {wtkOverWeek, 30, 1172},        {wtkLegalHoliday, 120, 5063},  // 1171.875; 5062.5: 50 sen make a yen
+        {wtkMidnight, 120, 938},        {wtkHolidayMidnight, 60, 469}, // 937.5; 468.75
         {wtkHolidayMidnight, 120, 938},
     };
     TEmployee e = Monthly(300000);
@@ -88,8 +88,8 @@ TEST(Salary, FixedOvertimeAllowance) {
         double totalOver;
     } cases[] = {
         {false, 0, 0},      // 23438 is covered by the allowance
-        {false, 120, 5062}, // the holiday premium (5062.5 → 5062) is paid on top
-        {true, 120, 0},     // 23438 + 5062 = 28500 is covered
+        {false, 120, 5063}, // the holiday premium (5062.5 → 5063) is paid on top
+        {true, 120, 0},     // 23438 + 5063 = 28501 is covered
         {true, 480, 13688}, // 23438 + 20250 − 30000
     };
     for (const auto& c : cases) {
@@ -293,6 +293,43 @@ TEST(Salary, CommissionPremium) {
         s.Calc();
         EXPECT_EQ(s.FindItem(2012)->Price, c.price) << c.kind;
     }
+}
+
+// Wages round a fraction of 50 sen or more up to a whole yen, a tie included (never to the even neighbour,
+// which would pay half a yen too little): the unit price, a premium line and an hourly wage's pay.
+TEST(Salary, WagesRoundFiftySenUp) {
+    struct Case {
+        const char* name;
+        int base;
+        int avgMinutes;
+        int overDayMinutes;
+        int64_t unit;
+        double premium;
+    } cases[] = {
+        {"unit price tie", 300100, 12000, 0, 1501, 0},       // 1500.5
+        {"premium tie", 250000, 12360, 900, 1214, 22763},    // 1213.59 → 1214; 15 h × 1214 × 1.25 = 22762.5
+        {"tie on an even yen", 250000, 12360, 60, 1214, 1518}, // 1517.5
+        {"no tie", 300000, 9600, 601, 1875, 23477},          // 23476.5625
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEmployee e = Monthly(c.base);
+        TSalary s(5, 2026, 11);
+        s.ApplyEmployee(&e);
+        s.Score.AvgRegularMinutes = c.avgMinutes;
+        s.Score.SetWorkMinutes(wtkOverDay, c.overDayMinutes);
+        s.Calc();
+        EXPECT_EQ(s.GetUnitPrice(), c.unit);
+        EXPECT_EQ(s.OverItems[wtkOverDay].Price, c.premium);
+    }
+    TEmployee part;
+    part.BaseSalaryType = bstPart;
+    part.PerHour = 1001;
+    TSalary h(1, 2026, 11);
+    h.ApplyEmployee(&part);
+    h.Score.SetWorkMinutes(wtkNormal, 30);
+    h.ApplyScore();
+    EXPECT_EQ(h.BaseSalary.Price, 501); // 500.5
 }
 
 TEST(Salary, BasePayOfDailyAndHourlyEmployees) {

@@ -8,6 +8,11 @@ long long RoundEven(double v) {
     return (long long)std::nearbyint(v);
 }
 
+// A wage rate is rounded as the salary rounds it: a fraction of 50 sen or more makes a whole yen.
+long long RoundWage(double v) {
+    return (long long)std::floor(v + 0.5);
+}
+
 } // namespace
 
 THourlyRate CalcHourlyRate(const THourlyRateInput& in) {
@@ -32,9 +37,9 @@ THourlyRate CalcHourlyRate(const THourlyRateInput& in) {
     r.Additions = in.Additions;
     const double pay = double(r.MonthlyAmount + r.Additions);
     const double monthlyHours = minutes / 12 / 60;
-    if (monthlyHours > 0) r.UnitRate = RoundEven(pay / monthlyHours);
+    if (monthlyHours > 0) r.UnitRate = RoundWage(pay / monthlyHours);
     r.StandardHours = std::trunc(double(r.Days) * 40 / 7 / 12 * 100) / 100;
-    r.StandardRate = r.StandardHours > 0 ? RoundEven(pay / r.StandardHours) : 0;
+    r.StandardRate = r.StandardHours > 0 ? RoundWage(pay / r.StandardHours) : 0;
     return r;
 }
 
