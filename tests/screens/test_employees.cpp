@@ -464,6 +464,51 @@ TEST_F(MasterTest, EmployeeListColumnsAndRetirement) {
     EXPECT_EQ(g->CellParam(2, retired).TextColor, QColor(0xC0, 0xC0, 0xC0));
 }
 
+// A leave date typed before days that have cards says how many and which days stay paid; いいえ keeps the editor
+// open with nothing saved, はい saves. A leave date after the last card asks nothing.
+TEST_F(MasterTest, ALeaveDateBeforeCardsAsksFirst) {
+    const int id = AddEmployee("山田花子");
+    for (int d = 9; d <= 11; ++d)
+        AddCard(id, EncodeDate(2025, 3, d), 0, 900, 0, 1800);
+    auto list = MakeList<TFormEmployeeList>();
+    struct Case {
+        const char* leave;
+        bool answer;
+        bool asked;
+        bool saved;
+    } cases[] = {{"2025/03/09", false, true, false}, {"2025/03/09", true, true, true}, {"2025/03/11", true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leave);
+        Questions.clear();
+        Answer = c.answer;
+        list->Grid()->SetRow(list->RowOfRecord(id));
+        bool stayedOpen = false;
+        WithEditor([&] { list->ActionEditEmployeeExecute(); },
+                   [&](QWidget* dlg) {
+                       Type(dlg, "EBoxLeaveDate", c.leave);
+                       ClickOK(dlg);
+                       stayedOpen = dlg->isVisible();
+                       if (stayedOpen) {
+                           Answer = true;
+                           Type(dlg, "EBoxLeaveDate", "");
+                           Choose(dlg, "ComboState", "在籍中");
+                           ClickOK(dlg);
+                       }
+                   });
+        if (c.asked) {
+            ASSERT_EQ(Questions.size(), 1u);
+            EXPECT_TRUE(Questions[0].startsWith("退職日（" + QString(c.leave) + "）より後の日付に勤怠が2件あります（"
+                                                "2025/03/10〜2025/03/11）。"))
+                << Questions[0].toStdString();
+        } else {
+            EXPECT_TRUE(Questions.empty());
+        }
+        EXPECT_EQ(stayedOpen, !c.saved);
+        EXPECT_EQ(Data.LoadEmployee(id)->LeaveDate.DayNumber() > 1, c.saved);
+        EXPECT_EQ(Data.LoadTimeCard(id, EncodeDate(2025, 3, 11)) != nullptr, true) << "the cards stay";
+    }
+}
+
 TEST_F(MasterTest, EmployeeOrderPersists) {
     for (const char* name : {"一郎", "二郎", "三郎"})
         AddEmployee(name);

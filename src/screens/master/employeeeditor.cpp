@@ -18,6 +18,7 @@
 #include "app/appglobals.h"
 #include "app/localsetting.h"
 #include "app/qtext.h"
+#include "app/questions.h"
 #include "app/screenregistry.h"
 #include "controls/exgrid.h"
 #include "domain/numfmt.h"
@@ -368,6 +369,30 @@ bool TEmployeeEditor::Validate() {
     CheckInput(SheetCooperation->ButtonTaldorCode, [this] {
         if (PageMain->isTabVisible(2)) SheetCooperation->Validate();
     });
+    // A leave date typed before days that already have cards: the cards stay and their pay periods pay them, so
+    // the clerk is told and decides.
+    TDateTime leave;
+    TAppData* data = AppData();
+    if (data && FEmployee && FEmployee->ID > 0 && DateIn(EBoxLeaveDate, leave) && leave.DayNumber() > 1 &&
+        leave.DayNumber() != FEmployee->LeaveDate.DayNumber()) {
+        TTimeCardList later;
+        data->LoadTimeCards(FEmployee->ID, TDateTime::FromDays(leave.DayNumber() + 1), EncodeDate(9999, 12, 31),
+                            later);
+        if (!later.empty()) {
+            const QString text =
+                QString("退職日（%1）より後の日付に勤怠が%2件あります（%3〜%4）。\r\n"
+                        "これらの勤怠は削除されず、その月の給与に含まれます。\r\n\r\nこのまま保存しますか？")
+                    .arg(Q(FormatDateTime("yyyy/MM/dd", leave)))
+                    .arg(later.size())
+                    .arg(Q(FormatDateTime("yyyy/MM/dd", later.front()->Date)))
+                    .arg(Q(FormatDateTime("yyyy/MM/dd", later.back()->Date)));
+            if (!AskYesNo(this, text)) {
+                PageMain->setCurrentIndex(0);
+                EBoxLeaveDate->setFocus();
+                return false;
+            }
+        }
+    }
     return true;
 }
 
