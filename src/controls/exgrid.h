@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 #include <functional>
 #include <set>
@@ -73,6 +74,9 @@ public:
     std::function<void(TExGrid*, int ACol, QString& ACaption, bool& AEnabled)> OnGetColInfo;
     std::function<void(TExGrid*, int ACol)> OnColVisibleChange;
     std::function<void(TExGrid*, int ACol, int ARow, QString& S)> OnSaveToCSV;
+    // A cell that exports as several fields, for a spreadsheet (the counts of "出20 欠1" as 20 and 1): true with
+    // the fields set; false leaves the cell's one field (after OnSaveToCSV).
+    std::function<bool(const TExGrid*, int ACol, int ARow, QStringList& AFields)> OnSaveToCSVFields;
     std::function<void(TExGrid*, int ACol, int ARow)> OnCellClick;
     std::function<void(TExGrid*)> OnClientClick;
     std::function<void(TExGrid*, QMenu*)> OnBeforeBuildPopupMenus;

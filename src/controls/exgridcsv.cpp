@@ -53,8 +53,17 @@ bool TExGrid::SaveToCSV(QStringList* SL, bool AIncludeFixedRow, const TCsvSkip& 
     for (int r = AIncludeFixedRow ? 0 : FFixedRows; r < RowCount(); ++r) {
         if (RowHeights(r) <= 0 || ASkip.Rows.count(r)) continue;
         QStringList fields;
-        for (int c = 0; c < ColCount(); ++c)
-            if (ColWidths(c) > 0 && !ASkip.Cols.count(c)) fields << CSVField(c, r, AEncoding == TCsvEncoding::Ansi);
+        const bool ansi = AEncoding == TCsvEncoding::Ansi;
+        for (int c = 0; c < ColCount(); ++c) {
+            if (ColWidths(c) <= 0 || ASkip.Cols.count(c)) continue;
+            QStringList several;
+            if (OnSaveToCSVFields && OnSaveToCSVFields(this, c, r, several)) {
+                for (const QString& f : several)
+                    fields << (ansi ? ReduceToAnsi(f) : f);
+            } else {
+                fields << CSVField(c, r, ansi);
+            }
+        }
         *SL << CommaText(fields);
     }
     return true;

@@ -220,6 +220,19 @@ TEST_F(ListTest, ByMonthTotalsPerEnrolledEmployee) {
         EXPECT_EQ(g->Cells(5, row), Utf8(c.leave)) << c.name;
     }
     EXPECT_EQ(g->Cells(12, RowOfEmployee(g, worker)), "184:00"); // 20 × 9:00 + 4:00
+    // The export is for a spreadsheet: each count a plain number in a column of its own, the unit in the title.
+    const std::string file = Folder.File("month.csv");
+    list->ExportToFile(QString::fromStdString(file));
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QStringList lines =
+        QString::fromStdString(AnsiToUtf8(std::string_view(bytes.constData(), size_t(bytes.size())))).split("\r\n");
+    EXPECT_TRUE(lines[0].startsWith(Utf8("コード,従業員名,出勤日数,欠勤日数,有給休暇日数,特別休暇日数,代休日数,遅刻,")))
+        << lines[0].toStdString();
+    EXPECT_EQ(lines.filter(Utf8(",出勤一郎,20,1.5,,,,")).size(), 1) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.filter(Utf8(",休暇二郎,0.5,,1,0.5,,")).size(), 1);
+    EXPECT_EQ(lines.filter(Utf8(",合計,21.5,1.5,1,0.5,,")).size(), 1);
     EXPECT_EQ(g->ColWidths(3), 0);
     EXPECT_FALSE(list->ActionEdit()->isVisible());
     EXPECT_TRUE(list->ActionShowList()->isVisible());

@@ -23,6 +23,35 @@ void TFormTimeCardListByMonth::InitChild() {
     FActionShowList->setVisible(true);
     // The screen's own picture; a new month changes only the title's text.
     SetTitleImage("SUB_MONTH");
+    FGrid->OnSaveToCSVFields = [this](const TExGrid*, int c, int r, QStringList& fields) {
+        return CsvFields(c, r, fields);
+    };
+}
+
+bool TFormTimeCardListByMonth::CsvFields(int ACol, int ARow, QStringList& AFields) const {
+    if (ACol != 2 && ACol != 4 && ACol != 5) return false;
+    if (ARow == HeaderRows - 1) {
+        if (ACol == 4) AFields = {"出勤日数", "欠勤日数"};
+        if (ACol == 5) AFields = {"有給休暇日数", "特別休暇日数", "代休日数"};
+        return ACol != 2;
+    }
+    if (ARow < HeaderRows) return false;
+    // The employee's row, or the totals row (no employee) last.
+    const int id = FGrid->Objects(FEmployeeCol, ARow).toInt();
+    if (ACol == 2) {
+        // The sign of a driver's days is the screen's: the name alone.
+        const auto mark = FDriverMarks.find(id);
+        if (id <= 0 || mark == FDriverMarks.end()) return false;
+        AFields = {FGrid->Cells(2, ARow).mid(LevelSign(mark->second).size() + 1)};
+        return true;
+    }
+    const auto found = FRowTotals.find(id);
+    const TPeriodTotals t = found != FRowTotals.end() ? found->second : TPeriodTotals{};
+    // A count as a plain number; none is left empty, as the durations of the row are.
+    const auto number = [](double days) { return days > 0 ? Q(FormatFloat("0.#", days)) : QString(); };
+    if (ACol == 4) AFields = {number(t.WorkDays), number(t.AbsenceDays)};
+    if (ACol == 5) AFields = {number(t.PaidHolidays), number(t.SpecialHolidays), number(t.SubstituteHolidays)};
+    return true;
 }
 
 void TFormTimeCardListByMonth::SetMonthDate(TDateTime AValue) {
@@ -77,6 +106,7 @@ void TFormTimeCardListByMonth::LoadRows() {
     TPeriodTotals sum;
     int row = HeaderRows;
     FDriverMarks.clear();
+    FRowTotals.clear();
     for (const auto& employee : employees) {
         StartEmployeeRow(row, *employee, "2");
         if (employee->IsDriver) MarkDriverDays(row, employee->ID);
@@ -85,10 +115,12 @@ void TFormTimeCardListByMonth::LoadRows() {
             ShowDayColumns(row, found->second);
             ShowTotalColumns(row, found->second);
             AddTotals(sum, found->second);
+            FRowTotals[employee->ID] = found->second;
         }
         ++row;
     }
     FGrid->SetCells(2, row, "合計");
+    FRowTotals[0] = sum;
     ShowDayColumns(row, sum);
     ShowTotalColumns(row, sum);
     SortRows();
