@@ -40,7 +40,8 @@ QString CommaText(const QStringList& AFields) {
 } // namespace
 
 QString TExGrid::CSVField(int ACol, int ARow, bool AReduceToAnsi) const {
-    QString s = CellParam(ACol, ARow).Text;
+    // The cell as data, as it prints: without what only the screen shows (the sort mark).
+    QString s = PrintCellParam(ACol, ARow).Text;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (OnSaveToCSV) OnSaveToCSV(const_cast<TExGrid*>(this), ACol, ARow, s);
     return AReduceToAnsi ? ReduceToAnsi(s) : s;

@@ -269,6 +269,11 @@ TEST_F(ComplianceScreenTest, TheMonthListMarksTheDriverWhoseDaysBreakADailyRule)
         EXPECT_FALSE(g->Model()->data(g->Model()->index(clerk, 2), Qt::ToolTipRole).isValid());
         EXPECT_NE(g->PrintCellParam(2, clerk).BackColor, LevelBackColor(rlBroken));
     }
+    // The export holds the name alone and the caption without the sort mark: signs and marks are the screen's.
+    QStringList csv;
+    ASSERT_TRUE(g->SaveToCSV(&csv, true, {{0, 1}, {0}}, TExGrid::TCsvEncoding::Utf8Bom));
+    EXPECT_EQ(csv.filter(",\"運転 一郎\",").size(), 1) << csv.join("\n").toStdString();
+    EXPECT_TRUE(csv.filter("▲").isEmpty() && csv.filter("▼").isEmpty()) << csv.join("\n").toStdString();
 }
 
 // The figures of the standard are typed on the rule set editor's page into the box that has the focus; a figure
