@@ -22,6 +22,7 @@
 #include "screens/rules/ruleactions.h"
 #include "screens/timecards/timecardeditor.h"
 #include "screens/timecards/timecardlistbyemployee.h"
+#include "screens/timecards/timecardlistbydate.h"
 #include "screens/timecards/timecardlistbymonth.h"
 
 namespace {
@@ -274,6 +275,13 @@ TEST_F(ComplianceScreenTest, TheMonthListMarksTheDriverWhoseDaysBreakADailyRule)
     ASSERT_TRUE(g->SaveToCSV(&csv, true, {{0, 1}, {0}}, TExGrid::TCsvEncoding::Utf8Bom));
     EXPECT_EQ(csv.filter(",\"運転 一郎\",").size(), 1) << csv.join("\n").toStdString();
     EXPECT_TRUE(csv.filter("▲").isEmpty() && csv.filter("▼").isEmpty()) << csv.join("\n").toStdString();
+    // So do the day's list and the driver's own list.
+    std::unique_ptr<TFormTimeCardListByDate> day(CreateForm<TFormTimeCardListByDate>());
+    day->SetDate(D(2026, 6, 1));
+    day->RefreshData();
+    ASSERT_TRUE(day->Grid()->SaveToCSV(&csv, true, {{0, 1}, {0}}, TExGrid::TCsvEncoding::Utf8Bom));
+    EXPECT_EQ(csv.filter(",\"運転 一郎\",").size(), 1) << csv.join("\n").toStdString();
+    EXPECT_TRUE(csv.filter("▲").isEmpty()) << csv.join("\n").toStdString();
 }
 
 // The figures of the standard are typed on the rule set editor's page into the box that has the focus; a figure

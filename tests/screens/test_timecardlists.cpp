@@ -373,6 +373,7 @@ TEST_F(ListTest, DeleteAsksAndRemovesTheCard) {
 TEST_F(ListTest, CsvExportWritesTheHookTextsAndLeavesTheListAsItWas) {
     const int id = AddEmployee("山田太郎");
     AddCard(id, D(2025, 3, 21), 0, 900, 0, 1700);
+    AddCard(id, D(2025, 3, 24), 0, 2100, 1, 600); // a night shift ends the next day
     auto list = EmployeeList(id, 2025, 4);
     list->resize(1400, 900);
     list->show();
@@ -386,12 +387,17 @@ TEST_F(ListTest, CsvExportWritesTheHookTextsAndLeavesTheListAsItWas) {
     const std::string header =
         "日,曜,種別,始業時刻,終業時刻,遅刻,早退,休憩5～22時,休憩29時以降,休憩前22～5時22～24時,休憩24～29時,"
         "労働時間,所定労働時間,法内残業時間,日8:00超,週40:00超,法定休日,深夜早朝,休日深夜早朝\r\n"
-        "3/21,金,営業,9:00,17:00,,,,,,,8:00,8:00,,,,,,\r\n"
+        "3/21,金,営業,\"2025/03/21 9:00\",\"2025/03/21 17:00\",,,,,,,8:00,8:00,,,,,,\r\n"
         "22,土,営業,,,,,,,,,,,,,,,,\r\n"; // a day without a card: its scheduled time is no data
     EXPECT_EQ(bytes.left(qsizetype(Utf8ToAnsi(header).size())).toStdString(), Utf8ToAnsi(header));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << "every line ends with CR LF";
     EXPECT_EQ(bytes.count("\r\n"), 1 + 31 + 1);
+    const QStringList lines =
+        QString::fromStdString(AnsiToUtf8(std::string_view(bytes.constData(), size_t(bytes.size())))).split("\r\n");
+    EXPECT_EQ(lines.filter(Utf8("24,月,営業,\"2025/03/24 21:00\",\"2025/03/25 6:00\",")).size(), 1)
+        << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines[32].startsWith(Utf8("合計,,2,"))) << "the days at work as a number: " << lines[32].toStdString();
 
     EXPECT_EQ(list->Grid()->ColWidths(0), 28);
     EXPECT_EQ(list->Grid()->RowHeights(1), 22);

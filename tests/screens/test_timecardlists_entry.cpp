@@ -99,7 +99,8 @@ TEST_F(ListEntryTest, EmployeesOfTheSameNameAreToldApartByTheirCode) {
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith(Utf8("コード,従業員名,種別,"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(Utf8("0013,\"小林 聡\",営業,,"))) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith(Utf8("0020,\"小林 聡\",営業,9:00,18:00"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(Utf8("0020,\"小林 聡\",営業,\"2025/04/14 9:00\",\"2025/04/14 18:00\"")))
+        << lines[2].toStdString();
 
     auto byEmployee = EmployeeList(second);
     EXPECT_EQ(byEmployee->GetTitle(), Utf8("小林 聡 [0020]"));

@@ -16,6 +16,7 @@
 #include "app/styles.h"
 #include "controls/exgrid.h"
 #include "domain/numfmt.h"
+#include "screens/compliance/compliancelook.h"
 #include "screens/timecards/timecardeditactions.h"
 #include "screens/timecards/timetext.h"
 
@@ -531,6 +532,18 @@ void TFormTimeCardList::CopyTableToClipboard(bool AWithHeader) {
 void TFormTimeCardList::SaveCSVField(int ACol, int ARow, QString& S) const {
     S.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     if (ScheduledHint(ACol, ARow)) S.clear();
+    if (ARow >= HeaderRows) {
+        // For a spreadsheet: the day or name without the sign of a driver's rules (the screen's), the start and
+        // end of work as date and time (a night shift's end on the next day reads as one), and the totals row's
+        // days at work as a number.
+        for (const QString& sign : {LevelSign(rlBroken), LevelSign(rlNear)})
+            if ((ACol == 1 || ACol == 2) && S.startsWith(sign + " ")) S = S.mid(sign.size() + 1);
+        const TTimeCard* card = RowTimeCard(ARow);
+        if ((ACol == 4 || ACol == 5) && card && !S.isEmpty())
+            S = Q(FormatDateTime("yyyy/MM/dd H:nn", ACol == 4 ? card->WorkTime.StartTime : card->WorkTime.EndTime));
+        if (ACol == 3 && ARow == FGrid->RowCount() - 1 && S.startsWith("出")) S = S.mid(1);
+        return;
+    }
     if (ARow != 2) return;
     const TCalcSetting& s = ActiveCalcSetting();
     auto limit = [](const char* pattern, int minutes) {

@@ -29,22 +29,15 @@ void TFormTimeCardListByMonth::InitChild() {
 }
 
 bool TFormTimeCardListByMonth::CsvFields(int ACol, int ARow, QStringList& AFields) const {
-    if (ACol != 2 && ACol != 4 && ACol != 5) return false;
+    if (ACol != 4 && ACol != 5) return false;
     if (ARow == HeaderRows - 1) {
         if (ACol == 4) AFields = {"出勤日数", "欠勤日数"};
         if (ACol == 5) AFields = {"有給休暇日数", "特別休暇日数", "代休日数"};
-        return ACol != 2;
+        return true;
     }
     if (ARow < HeaderRows) return false;
     // The employee's row, or the totals row (no employee) last.
     const int id = FGrid->Objects(FEmployeeCol, ARow).toInt();
-    if (ACol == 2) {
-        // The sign of a driver's days is the screen's: the name alone.
-        const auto mark = FDriverMarks.find(id);
-        if (id <= 0 || mark == FDriverMarks.end()) return false;
-        AFields = {FGrid->Cells(2, ARow).mid(LevelSign(mark->second).size() + 1)};
-        return true;
-    }
     const auto found = FRowTotals.find(id);
     const TPeriodTotals t = found != FRowTotals.end() ? found->second : TPeriodTotals{};
     // A count as a plain number; none is left empty, as the durations of the row are.

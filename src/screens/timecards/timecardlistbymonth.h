@@ -40,7 +40,7 @@ private:
     void ShowDayColumns(int ARow, const TPeriodTotals& ATotals);
     // Marks a driver's row by the worst of the period's days against the daily rules.
     void MarkDriverDays(int ARow, int AEmployeeID);
-    // The export's fields of a cell: the day counts as one number per column, the name without the sign.
+    // The export's fields of a cell: the day counts as one number per column.
     bool CsvFields(int ACol, int ARow, QStringList& AFields) const;
     TPeriod FPeriod;
     std::map<int, TRuleLevel> FDriverMarks;  // by employee
