@@ -107,7 +107,12 @@ TEST_F(ComplianceScreenTest, CheckScreenColoursTheBrokenFiguresAndOpensTheDay) {
     screen->ExportToFile(QString::fromStdString(Folder.File("check.csv")));
     QStringList csv;
     ASSERT_TRUE(g->SaveToCSV(&csv, true, {{}, {C::colIcon}}));
-    EXPECT_TRUE(csv[2].startsWith("\"運転 一郎\",33:30,33:30,15:30,8:30,1日,,")) << csv[2].toStdString();
+    // For a spreadsheet: the code before the name, a count as a number with its unit in the caption.
+    EXPECT_TRUE(csv[0].startsWith("コード,従業員名,月の拘束時間,年の拘束時間,最長の拘束,最短の休息,14時間超の日(日),"
+                                  "休日労働(日),年の時間外労働,有給休暇の取得日数,取得期限,注意事項"))
+        << csv[0].toStdString();
+    EXPECT_TRUE(csv[2].startsWith(",\"運転 一郎\",33:30,33:30,15:30,8:30,1,,")) << csv[2].toStdString();
+    EXPECT_TRUE(csv[3].startsWith(",\"事務 花子\",,,")) << "no restraint for a clerk: " << csv[3].toStdString();
 }
 
 TEST_F(ComplianceScreenTest, TheAgreementWidensTheMonthAndHomeTellsWhoBrokeARule) {

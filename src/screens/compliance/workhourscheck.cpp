@@ -52,6 +52,42 @@ void TFormWorkHoursCheck::InitChild() {
     AddListAction("ActionEditHistory", "変更履歴", "勤怠・給与・カレンダーの変更履歴を表示します", iiClock, [this] {
         if (Navigation().OnShowEditHistory) Navigation().OnShowEditHistory();
     });
+    FGrid->OnSaveToCSVFields = [this](const TExGrid*, int c, int r, QStringList& fields) {
+        return CsvFields(c, r, fields);
+    };
+}
+
+bool TFormWorkHoursCheck::CsvFields(int ACol, int ARow, QStringList& AFields) const {
+    const QString text = FGrid->Cells(ACol, ARow);
+    if (ARow < HeaderRows) {
+        if (ACol == colName) AFields = {ARow == 0 ? "コード" : "", text};
+        else if ((ACol == colLongDays || ACol == colHolidayWork) && ARow == 0) AFields = {text + "(日)"};
+        else if (ACol == colPaidLeave) AFields = {ARow == 0 ? "有給休暇の取得日数" : text, ARow == 0 ? "取得期限" : ""};
+        else return false;
+        return true;
+    }
+    const TRow* row = RowData(ARow);
+    if (!row) return false;
+    switch (ACol) {
+    case colName:
+        AFields = {row->Code, text};
+        return true;
+    case colMonthRestraint:
+        AFields = {row->Driver ? text : QString()}; // "－": no driver
+        return true;
+    case colLongDays:
+    case colHolidayWork:
+        AFields = {text.endsWith("日") ? text.chopped(1) : text};
+        return true;
+    case colPaidLeave:
+        if (!row->Leave.Applies) AFields = {"", ""};
+        else
+            AFields = {Q(FormatFloat("0.#", row->Leave.Taken)),
+                       row->Leave.ToTake > 0 ? Q(FormatDateTime("yyyy/MM/dd", row->Leave.YearEnd)) : QString()};
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TFormWorkHoursCheck::InitToolBar() {
@@ -154,6 +190,7 @@ void TFormWorkHoursCheck::LoadRows() {
     for (const auto& e : employees) {
         TRow row;
         row.EmployeeID = e->ID;
+        row.Code = Q(e->Code);
         row.Driver = e->IsDriver;
         if (e->IsDriver) row.Check = data->CheckDriver(e->ID, FYear, FMonth);
         row.Leave = data->CheckFiveDayRule(*e, leaveDay);

@@ -6,6 +6,8 @@
 // agreement) yellow. A double click opens the time card list at the day that broke the rule (the paid-leave
 // column opens the paid-leave register). Print and CSV as every list.
 
+#include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "app/gridlist.h"
@@ -43,6 +45,7 @@ public:
     // The figures of a row's employee (nullptr on a header row).
     struct TRow {
         int EmployeeID = 0;
+        QString Code;
         bool Driver = false;
         TDriverCheck Check;
         TFiveDayCheck Leave;
@@ -72,6 +75,9 @@ private:
     std::vector<TRow> FRows;
 
     void GetCellParam(int ACol, int ARow, TCellParam& AParam) const;
+    // The export's fields of a cell, for a spreadsheet: the code before the name, counts as numbers with the unit
+    // in the caption, the paid leave's days and the date they are due in columns of their own.
+    bool CsvFields(int ACol, int ARow, QStringList& AFields) const;
     void FillRow(int ARow, const TRow& ARowData, const QString& AName);
 };
 
