@@ -171,6 +171,16 @@ TEST_F(ComplianceScreenTest, RegisterListsTheGrantsTheDaysTakenAndTheBalance) {
     EXPECT_EQ(Row(g, 2, C::colDate, C::colBalance),
               (QStringList{Q(FormatDateTime("yyyy/MM/dd", grant.AddDays(2))), "取得(半日)", "", "0.5日", "9.5日"}));
     EXPECT_EQ(list->ComboEmployee()->currentText(), "事務 花子");
+    // Exported for a spreadsheet: the code and name on each line, the days as numbers.
+    QStringList csv;
+    ASSERT_TRUE(g->SaveToCSV(&csv, true, {}, TExGrid::TCsvEncoding::Utf8Bom));
+    ASSERT_EQ(csv.size(), 3);
+    EXPECT_EQ(csv[0], "コード,従業員名,日付,内容,付与日数(日),取得日数(日),残日数(日),備考");
+    EXPECT_TRUE(csv[1].startsWith(",\"事務 花子\"," + Q(FormatDateTime("yyyy/MM/dd", grant)) + ",付与,10,,10,"))
+        << csv[1].toStdString();
+    EXPECT_TRUE(csv[2].startsWith(",\"事務 花子\"," + Q(FormatDateTime("yyyy/MM/dd", grant.AddDays(2))) +
+                                  ",取得(半日),,0.5,9.5"))
+        << csv[2].toStdString();
     // All employees: the driver has no hire date.
     list->SetEmployeeID(0);
     list->RefreshData();

@@ -35,6 +35,19 @@ void TFormPaidLeaveRegister::InitChild() {
     SetTitleWithImage("年次有給休暇管理簿", "SUB_CALENDAR");
     FEnabledPrint = true;
     FEnabledExport = true;
+    // For a spreadsheet: the code and name on every line of the employee, the days as numbers with the unit in
+    // the caption.
+    FGrid->OnSaveToCSVFields = [](const TExGrid* g, int c, int r, QStringList& fields) {
+        const QString text = g->Cells(c, r);
+        if (c == colName) {
+            fields = r == 0 ? QStringList{"コード", text} : g->Objects(colName, r).toStringList();
+            if (fields.size() != 2) fields = QStringList{"", text};
+            return true;
+        }
+        if (c != colGranted && c != colTaken && c != colBalance) return false;
+        fields = {r == 0 ? text + "(日)" : text.endsWith("日") ? text.chopped(1) : text};
+        return true;
+    };
 }
 
 void TFormPaidLeaveRegister::InitToolBar() {
@@ -133,7 +146,9 @@ int TFormPaidLeaveRegister::AddEmployeeRows(int ARow, const TEmployee& e) {
     g->SetRowCount(ARow + std::max<int>(1, int(lines.size())));
     g->SetCells(colName, ARow, Q(e.Name));
     if (lines.empty()) g->SetCells(colNote, ARow, e.EnterDate == TDateTime() ? "入社日が未入力です" : "付与はまだありません");
+    g->SetObjects(colName, ARow, QStringList{Q(e.Code), Q(e.Name)});
     for (const TLine& l : lines) {
+        g->SetObjects(colName, ARow, QStringList{Q(e.Code), Q(e.Name)});
         g->SetCells(colDate, ARow, DateText(l.Date));
         g->SetCells(colEvent, ARow, l.Event);
         g->SetCells(colGranted, ARow, l.Granted);
