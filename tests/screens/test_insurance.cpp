@@ -140,6 +140,12 @@ TEST_F(MasterTest, DeterminationAppliesTheGradesOfAprilToJune) {
     EXPECT_EQ(Row(g, 1, 0, 15), (QStringList{"✓", "定時決定", "007", "佐藤花子", "350,000", "30", "350,000", "31",
                                             "380,000", "30", "360,000", "300,000", "300,000", "360,000", "360,000",
                                             "2026/09"}));
+    // Exported for a spreadsheet: amounts as numbers, units in the captions, a mark Shift_JIS has.
+    QStringList csv;
+    ASSERT_TRUE(g->SaveToCSV(&csv, true));
+    ASSERT_EQ(csv.size(), 2);
+    EXPECT_TRUE(csv[0].startsWith("適用,区分,コード,氏名,\"4月 報酬(円)\",日数(日),")) << csv[0].toStdString();
+    EXPECT_EQ(csv[1], "○,定時決定,007,佐藤花子,350000,30,350000,31,380000,30,360000,300000,300000,360000,360000,2026/09");
     // Space takes the mark off and puts it on again.
     g->setFocus();
     g->SetRow(1);

@@ -99,6 +99,20 @@ void TFormInsuranceGrades::InitChild() {
     FEnabledPrint = true;
     FEnabledExport = true;
     AttachGridMenu(FGrid);
+    // For a spreadsheet: amounts as plain numbers with the unit in the caption, and the mark as one the
+    // spreadsheet's code page has.
+    FGrid->OnSaveToCSV = [](TExGrid*, int c, int r, QString& text) {
+        const bool amount = c == ColPay1 || c == ColPay2 || c == ColPay3 || (c >= ColAverage && c <= ColPensionNew);
+        const bool days = c == ColDays1 || c == ColDays2 || c == ColDays3;
+        if (r < HeaderRows) {
+            if (amount) text += "(円)";
+            if (days) text += "(日)";
+        } else if (amount) {
+            text.remove(QLatin1Char(','));
+        } else if (c == ColChosen && !text.isEmpty()) {
+            text = "○";
+        }
+    };
     SetYear(FYear);
 }
 
