@@ -241,7 +241,7 @@ void TFormMain::FillEmployeeList(const QString& key) {
     TDepartmentList departments;
     TEmployeeList employees;
     AppData()->LoadDepartments(departments);
-    AppData()->LoadEmployees(employees);
+    AppData()->LoadEmployees(employees, {}, false);
     int count = 0;
     for (const auto& employee : employees) {
         // Suspended, retired and deleted employees are left out.

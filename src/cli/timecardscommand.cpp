@@ -37,7 +37,7 @@ public:
         const TCalcSetting& setting = data.Setting();
         const TPeriod period = setting.PeriodOfMonth(year, month);
         TEmployeeList employees;
-        data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(period, 0, 0));
+        data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(period, 0, 0), false);
         const std::map<int, TPeriodTotals> totals = data.LoadPeriodTotalsByEmployee(period.Start, period.End);
 
         // One row per employee: the days, then the minutes as the time card lists show them.

@@ -63,7 +63,7 @@ void LoadMonthLedger(TAppData& data, int year, int month, TEmployeeList& employe
     salaries.clear();
     TSalary monthSalary(0, year, month);
     monthSalary.Setting = &data.Setting();
-    data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(data.SalaryPeriod(monthSalary), year, month));
+    data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(data.SalaryPeriod(monthSalary), year, month), false);
     std::vector<int> ids;
     for (const auto& employee : employees)
         ids.push_back(employee->ID);

@@ -182,7 +182,9 @@ public:
     bool LoadEmployee(int id, TEmployee& employee);
     std::unique_ptr<TEmployee> LoadEmployee(int id);
     // The employees the filter admits, in list order (sort index, code, ID).
-    int LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter = {});
+    // The employees with their insurance and, withItems, their assigned salary items (a list that shows neither
+    // pay nor items reads without them).
+    int LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter = {}, bool withItems = true);
     int LoadEmployeeSalaryItems(TEmployee& employee);
     // The employees of the IDs (those that exist) with their insurance and, withItems, their assigned items, read
     // with a few set queries: one employee reads its own rows, more read the company's rows once.

@@ -148,7 +148,7 @@ std::map<int, std::unique_ptr<TEmployee>> TAppData::LoadEmployeesByID(const std:
     return found;
 }
 
-int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter) {
+int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter, bool withItems) {
     list.clear();
     std::string condition;
     TSqlParams params{CompanyID()};
@@ -196,7 +196,7 @@ int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter) 
     std::vector<TEmployee*> loaded;
     for (const auto& e : list)
         loaded.push_back(e.get());
-    CompleteEmployees(loaded, true, true);
+    CompleteEmployees(loaded, withItems, true);
     return int(list.size());
 }
 

@@ -11,7 +11,7 @@ std::vector<int> MonthLedgerEmployees(TAppData& data, int year, int month) {
     TSalary monthSalary(0, year, month);
     monthSalary.Setting = &data.Setting();
     TEmployeeList employees;
-    data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(data.SalaryPeriod(monthSalary), year, month));
+    data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(data.SalaryPeriod(monthSalary), year, month), false);
     std::vector<int> ids;
     for (const auto& employee : employees)
         ids.push_back(employee->ID);

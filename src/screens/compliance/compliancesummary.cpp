@@ -9,7 +9,7 @@ TComplianceSummary SummarizeCompliance(TAppData& AData, TDateTime ADay) {
     int year = 0, month = 0;
     SalaryMonthOf(ADay, year, month);
     TEmployeeList employees;
-    AData.LoadEmployees(employees, TEmployeeFilter::Enrolled);
+    AData.LoadEmployees(employees, TEmployeeFilter::Enrolled, false);
     for (const auto& e : employees) {
         if (e->IsDriver) {
             const TRuleLevel level = AData.CheckDriver(e->ID, year, month).Worst();

@@ -43,7 +43,7 @@ void FillHistoryGrid(TExGrid* g, const std::vector<TEditRecord>& records, bool w
     std::map<int, QString> names;
     if (TAppData* data = AppData(); data && withRecord) {
         TEmployeeList employees;
-        data->LoadEmployees(employees);
+        data->LoadEmployees(employees, {}, false);
         for (const auto& e : employees)
             names[e->ID] = Q(e->Name);
     }

@@ -80,7 +80,7 @@ void TFormPaidLeaveRegister::FillEmployees() {
     FComboEmployee->clear();
     FComboEmployee->addItem("全員", 0);
     TEmployeeList employees;
-    if (TAppData* data = AppData()) data->LoadEmployees(employees, TEmployeeFilter::Enrolled);
+    if (TAppData* data = AppData()) data->LoadEmployees(employees, TEmployeeFilter::Enrolled, false);
     for (const auto& e : employees)
         FComboEmployee->addItem(Q(e->Name), e->ID);
     FComboEmployee->setCurrentIndex(std::max(0, FComboEmployee->findData(FEmployeeID)));
@@ -175,7 +175,7 @@ void TFormPaidLeaveRegister::LoadRows() {
         auto e = data->LoadEmployee(FEmployeeID);
         if (e->ID > 0) employees.push_back(std::move(e));
     } else {
-        data->LoadEmployees(employees, TEmployeeFilter::Enrolled);
+        data->LoadEmployees(employees, TEmployeeFilter::Enrolled, false);
     }
     int row = 1;
     for (const auto& e : employees)

@@ -181,7 +181,7 @@ void TFormWorkHoursCheck::LoadRows() {
     if (!data) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TEmployeeList employees;
-    data->LoadEmployees(employees, TEmployeeFilter::Enrolled);
+    data->LoadEmployees(employees, TEmployeeFilter::Enrolled, false);
     const TPeriod month = data->Setting().PeriodOfMonth(FYear, FMonth);
     // The 5-day rule as of today in the running month, as of the month's last day in one gone by.
     const TDateTime leaveDay = std::min(Today(), month.End);

@@ -161,7 +161,7 @@ void TFormHome::FillTimeCardGrid() {
     }
     g->SetCells(kNameCol, 2, "従業員名");
     TEmployeeList employees;
-    data.LoadEmployees(employees, TEmployeeFilter::Enrolled);
+    data.LoadEmployees(employees, TEmployeeFilter::Enrolled, false);
     FillEmployeeRows(g, employees);
     std::map<std::pair<int, int>, const TCardMark*> cards;
     const std::vector<TCardMark> marks = data.LoadCardMarks(first);
@@ -195,7 +195,7 @@ void TFormHome::FillSalaryGrid() {
     }
     g->SetCells(kNameCol, 0, "従業員名");
     TEmployeeList employees;
-    data.LoadEmployees(employees, TEmployeeFilter::Enrolled);
+    data.LoadEmployees(employees, TEmployeeFilter::Enrolled, false);
     FillEmployeeRows(g, employees);
     std::map<std::pair<int, int>, TDataStatus> salaries;
     for (const TSalaryMark& m : data.LoadSalaryMarks(YearOf(first), MonthOf(first)))

@@ -377,7 +377,7 @@ void TCooperationDialog::UpdateTermLabel() {
 
 void TCooperationDialog::LoadImportEmployees(int AEmployeeID) {
     FEmployees.clear();
-    if (TAppData* data = AppData()) data->LoadEmployees(FEmployees);
+    if (TAppData* data = AppData()) data->LoadEmployees(FEmployees, {}, false);
     const QSignalBlocker blocker(ListVImportEmployees);
     ListVImportEmployees->clear();
     for (const auto& e : FEmployees) {

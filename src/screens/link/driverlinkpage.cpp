@@ -81,7 +81,7 @@ std::string TDriverLinkPage::TiedElsewhere(int driverID) const {
     TAppData* data = AppData();
     if (!data || driverID <= 0) return {};
     TEmployeeList employees;
-    data->LoadEmployees(employees, TEmployeeFilter::Enrolled);
+    data->LoadEmployees(employees, TEmployeeFilter::Enrolled, false);
     for (const auto& e : employees)
         if (e->ID != FEmployeeID && e->DriverID == driverID) return e->Name;
     return {};

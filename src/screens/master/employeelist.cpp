@@ -37,7 +37,7 @@ void TFormEmployeeList::BuildColumns() {
 TMasterRecords TFormEmployeeList::LoadRecords(TAppData& data) {
     data.LoadDepartments(FDepartments);
     TEmployeeList employees;
-    data.LoadEmployees(employees);
+    data.LoadEmployees(employees, {}, false); // the editor reads the items of the one it opens
     return TMasterRecords(std::make_move_iterator(employees.begin()), std::make_move_iterator(employees.end()));
 }
 
@@ -80,7 +80,9 @@ std::unique_ptr<TBaseObject> TFormEmployeeList::NewRecord() const {
 
 bool TFormEmployeeList::RunEditor(TBaseObject& record, const QString& title) {
     auto* editor = Screens().Get<TEmployeeEditor>();
-    editor->SetEmployee(static_cast<TEmployee*>(&record));
+    auto* employee = static_cast<TEmployee*>(&record);
+    if (TAppData* data = AppData(); data && employee->ID > 0) data->LoadEmployeeSalaryItems(*employee);
+    editor->SetEmployee(employee);
     editor->SetTitle(title);
     return editor->Execute();
 }

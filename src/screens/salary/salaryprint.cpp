@@ -80,7 +80,7 @@ void TSalaryPrintDialog::RefreshData() {
         month.Setting = &data->Setting();
         TEmployeeList employees;
         data->LoadEmployees(employees,
-                            TEmployeeFilter::RecordedIn(data->SalaryPeriod(month), FParam.Year, FParam.Month));
+                            TEmployeeFilter::RecordedIn(data->SalaryPeriod(month), FParam.Year, FParam.Month), false);
         const std::vector<int>& chosen = FParam.Employees;
         for (const auto& employee : employees) {
             auto* item = new QListWidgetItem(Q(employee->Name), CLBoxEmployees);

@@ -172,7 +172,7 @@ void TGeneralTimeCardEditor::RefreshData() {
     TCustomEditor::RefreshData();
     const int selected = ComboEmployee->currentData().toInt();
     FEmployees.clear();
-    if (TAppData* data = AppData()) data->LoadEmployees(FEmployees);
+    if (TAppData* data = AppData()) data->LoadEmployees(FEmployees, {}, false);
     {
         QSignalBlocker block(ComboEmployee);
         ComboEmployee->clear();

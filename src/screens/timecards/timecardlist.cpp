@@ -211,7 +211,7 @@ int TFormTimeCardList::SelectedRowEmployeeID() const {
 
 TEmployeeList TFormTimeCardList::LoadEmployeeRows(const TEmployeeFilter& AFilter) {
     TEmployeeList enrolled;
-    Data().LoadEmployees(enrolled, AFilter);
+    Data().LoadEmployees(enrolled, AFilter, false);
     FGrid->SetRowCount(HeaderRows + std::max<int>(int(enrolled.size()), 1));
     FGrid->Model()->ClearRows(HeaderRows);
     return enrolled;
