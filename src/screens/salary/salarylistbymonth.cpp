@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/appglobals.h"
 #include "app/qtext.h"
@@ -125,10 +126,18 @@ void TFormSalaryListByMonth::LoadRows() {
     LoadSalaries();
     BuildItems(true);
     const int year = YearOf(FMonthDate), month = MonthOf(FMonthDate);
-    const TMonthLedgerCols cols = FillMonthLedger(
-        *FGrid, FItems, FEmployees, [&](int employeeID) { return FindSalary(employeeID, year, month); },
-        [&](int row, const TEmployee& employee) { SetRowRecord(row, FindSalary(employee.ID, year, month), NameCol); },
-        &FTotals);
+    // Each row's salary looked up once by employee, not by a search of the month's salaries for every row.
+    std::unordered_map<int, TSalary*> byEmployee;
+    for (const auto& s : FSalaries)
+        if (s->Year == year && s->Month == month && !s->Deleted) byEmployee.try_emplace(s->EmployeeID, s.get());
+    const auto salaryOf = [&](int employeeID) -> TSalary* {
+        const auto found = byEmployee.find(employeeID);
+        return found != byEmployee.end() ? found->second : nullptr;
+    };
+    const TMonthLedgerCols cols =
+        FillMonthLedger(*FGrid, FItems, FEmployees, salaryOf,
+                        [&](int row, const TEmployee& employee) { SetRowRecord(row, salaryOf(employee.ID), NameCol); },
+                        &FTotals);
     FSupplyStartCol = cols.SupplyStart;
     FDeductionStartCol = cols.DeductionStart;
     FOverMinimumCol = cols.OverMinimum;
