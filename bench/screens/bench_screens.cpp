@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QMainWindow>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,13 +25,16 @@
 #include "../benchfloor.h"
 #include "app/appglobals.h"
 #include "app/formcreate.h"
+#include "app/formmain.h"
 #include "app/localsetting.h"
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
+#include "screens/connectscreens.h"
 #include "screens/salary/salaryeditor.h"
 #include "screens/salary/salarylistbyemployee.h"
 #include "screens/salary/salarylistbymonth.h"
+#include "screens/timecards/generaltimecardeditor.h"
 #include "screens/timecards/timecardlistbyemployee.h"
 #include "store/appdata.h"
 #include "workflows/payroll.h"
@@ -46,6 +50,11 @@ constexpr int Runs = 5;
 class TBenchEditor : public TSalaryEditor {
 public:
     using TSalaryEditor::RefreshData;
+};
+// The data entry's steps as Execute runs them, without the modal loop.
+class TBenchEntry : public TGeneralTimeCardEditor {
+public:
+    using TGeneralTimeCardEditor::RefreshData;
 };
 const TDateTime EditedMonth = EncodeDate(2026, 6, 1);
 
@@ -271,6 +280,76 @@ void OneRecordWaits(TBenchFile& f) {
         });
         Line("one employee's time cards for the month", 1, time, floor);
     }
+    // Data entry opened on a day of the month being edited: the employees to choose from, the first one's card of
+    // the day with its breaks, and the calendar of the period.
+    {
+        const TDateTime day = EncodeDate(2026, 6, 10);
+        SQLite::Database db(f.File(), SQLite::OPEN_READONLY);
+        SQLite::Statement employees(db, "SELECT * FROM employees WHERE companyId=1");
+        SQLite::Statement card(db, "SELECT * FROM timecards WHERE companyId=1 AND employeeId=? AND date=?");
+        SQLite::Statement breaks(db, "SELECT * FROM timecard_details WHERE companyId=1 AND employeeId=? AND date=?");
+        SQLite::Statement calendar(db, "SELECT * FROM calendar_items WHERE companyId=1 AND date BETWEEN "
+                                       "'2026-05-21' AND '2026-06-20'");
+        const double floor = Minimum([&] {
+            int64_t n = ReadAll(employees) + ReadAll(calendar);
+            for (SQLite::Statement* st : {&card, &breaks}) {
+                st->bind(1, 1);
+                st->bind(2, SqlDate(day));
+                n += ReadAll(*st);
+            }
+            if (n == 42) std::puts("");
+        });
+        const double time = Minimum([&] {
+            std::unique_ptr<TBenchEntry> entry(CreateForm<TBenchEntry>());
+            entry->FormCreate();
+            entry->SetDate(day);
+            entry->RefreshData();
+            entry->show();
+            entry->grab();
+        });
+        Line("data entry, open", 1, time, floor);
+    }
+}
+
+// Start-up to the first drawn window: the program's main window made, its data file opened and brought up to
+// date, home shown and drawn; beside the file opened and an empty main window of the same size drawn. Runs on a
+// copy of the file, before any other file is opened, as the program does.
+void StartupWait(const std::string& source, const fs::path& folder, int employees) {
+    fs::create_directories(folder);
+    const fs::path data = folder / "startup.db", ini = folder / "startup.ini";
+    fs::copy_file(source, data, fs::copy_options::overwrite_existing);
+    const double floor = Minimum([&] {
+        SQLite::Database db(data.string(), SQLite::OPEN_READWRITE);
+        SQLite::Statement company(db, "SELECT * FROM companies");
+        if (ReadAll(company) == 42) std::puts("");
+        QMainWindow window;
+        window.resize(1366, 768);
+        window.show();
+        window.grab();
+    });
+    const QString program = QString::fromStdString((folder / "orvane").string());
+    // The page check that follows the first window is not part of the wait; each run's window closes untimed.
+    std::unique_ptr<TFormMain> form;
+    const auto close = [&] {
+        if (form) form->WaitForDataFileCheck();
+        form.reset();
+    };
+    const double time = Minimum(
+        [&] {
+            form = std::make_unique<TFormMain>(TStartupPaths{program, QString::fromStdString(ini.string()),
+                                                             QString::fromStdString(data.string()),
+                                                             QString::fromStdString(data.string())});
+            ConnectScreens(*form, form->PanelMain());
+            if (!form->FormCreate()) throw std::runtime_error("start-up failed");
+            form->resize(1366, 768);
+            form->show();
+            QApplication::processEvents(); // home is shown once the window is up
+            form->grab();
+        },
+        close);
+    close();
+    Line("start-up to the first drawn window", employees, time, floor);
+    fs::remove_all(folder);
 }
 
 } // namespace
@@ -292,10 +371,12 @@ int main(int argc, char** argv) {
         for (int employees : {1000, 3000})
             files.push_back(EnsureWideFile(buildFolder, employees));
 
-    TResourceModule resources;
-    SetResourceModule(&resources);
     std::printf("%-44s %6s %13s %13s %7s\n", "wait", "empl.", "time", "floor", "ratio");
     const fs::path work = fs::temp_directory_path() / "orvane-bench-screens";
+    // The program's window sets up its own pictures, settings and data module, so it runs first, alone.
+    StartupWait(files[0], work / "startup", 300);
+    TResourceModule resources;
+    SetResourceModule(&resources);
     for (size_t i = 0; i < files.size(); ++i) {
         TBenchFile f(files[i], work);
         MonthWaits(f);
