@@ -1,6 +1,7 @@
 // The figures of the labour-law checks: the drivers' shifts and the statutory paid leave, read from the cards.
 
 #include <algorithm>
+#include <map>
 
 #include "store/appdata.h"
 
@@ -87,9 +88,27 @@ TLeaveAttendance TAppData::LoadLeaveAttendance(int AEmployeeID, TDateTime AFrom,
 TPaidLeaveLedger TAppData::LoadPaidLeaveLedger(const TEmployee& AEmployee, TDateTime AUpTo) {
     if (AEmployee.EnterDate == TDateTime()) return {};
     const int id = AEmployee.ID;
+    // The employee's days of absence since the hire date, read once; each grant year's attendance adds up its
+    // own (a day rate of NULL adds nothing, as in LoadLeaveAttendance). A year outside them reads its own.
+    const int first = AEmployee.EnterDate.DayNumber(), last = AUpTo.DayNumber();
+    std::map<int, double> absence;
+    for (TQuery q = Select("SELECT date,dayRate FROM timecards WHERE companyId=? AND employeeId=? AND businessKind=? "
+                           "AND date BETWEEN ? AND ? AND deleted=0",
+                           {CompanyID(), id, int(bkAbsence), SqlDate(AEmployee.EnterDate), SqlDate(AUpTo)});
+         !q.Eof(); q.Next())
+        absence[q.AsDateTime("date").DayNumber()] += q.IsNull("dayRate") ? 0.0 : q.AsFloat("dayRate");
     return BuildPaidLeaveLedger(
         AEmployee.EnterDate, AEmployee.WeeklyWorkDays, AUpTo,
-        [this, id](TDateTime from, TDateTime to) { return LoadLeaveAttendance(id, from, to); },
+        [&, id](TDateTime from, TDateTime to) {
+            if (from.DayNumber() < first || to.DayNumber() > last) return LoadLeaveAttendance(id, from, to);
+            TLeaveAttendance a;
+            a.WorkingDays = CountWorkingDays(from, to);
+            for (auto it = absence.lower_bound(from.DayNumber()); it != absence.end() && it->first <= to.DayNumber();
+                 ++it)
+                a.AbsenceDays += it->second;
+            a.AbsenceDays = std::min(a.AbsenceDays, a.WorkingDays);
+            return a;
+        },
         LoadPaidLeaveDays(id, AEmployee.EnterDate, AUpTo));
 }
 
