@@ -146,9 +146,7 @@ int TFormPaidLeaveRegister::AddEmployeeRows(int ARow, const TEmployee& e) {
     g->SetRowCount(ARow + std::max<int>(1, int(lines.size())));
     g->SetCells(colName, ARow, Q(e.Name));
     if (lines.empty()) g->SetCells(colNote, ARow, e.EnterDate == TDateTime() ? "入社日が未入力です" : "付与はまだありません");
-    g->SetObjects(colName, ARow, QStringList{Q(e.Code), Q(e.Name)});
     for (const TLine& l : lines) {
-        g->SetObjects(colName, ARow, QStringList{Q(e.Code), Q(e.Name)});
         g->SetCells(colDate, ARow, DateText(l.Date));
         g->SetCells(colEvent, ARow, l.Event);
         g->SetCells(colGranted, ARow, l.Granted);
@@ -157,7 +155,11 @@ int TFormPaidLeaveRegister::AddEmployeeRows(int ARow, const TEmployee& e) {
         g->SetCells(colNote, ARow, l.Note);
         ++ARow;
     }
-    return std::max(ARow, first + 1);
+    const int end = std::max(ARow, first + 1);
+    // Every line carries the employee's code and name for the export.
+    for (int r = first; r < end; ++r)
+        g->SetObjects(colName, r, QStringList{Q(e.Code), Q(e.Name)});
+    return end;
 }
 
 void TFormPaidLeaveRegister::LoadRows() {

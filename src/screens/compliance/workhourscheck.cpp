@@ -76,9 +76,11 @@ bool TFormWorkHoursCheck::CsvFields(int ACol, int ARow, QStringList& AFields) co
         AFields = {row->Driver ? text : QString()}; // "－": no driver
         return true;
     case colLongDays:
-    case colHolidayWork:
-        AFields = {text.endsWith("日") ? text.chopped(1) : text};
+    case colHolidayWork: {
+        const int days = !row->Driver ? 0 : ACol == colLongDays ? row->Check.LongDays : row->Check.HolidayWorks;
+        AFields = {days > 0 ? QString::number(days) : QString()};
         return true;
+    }
     case colPaidLeave:
         if (!row->Leave.Applies) AFields = {"", ""};
         else
