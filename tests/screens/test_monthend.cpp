@@ -38,6 +38,13 @@ protected:
         SetQuestionHandler(answering);
     }
     int StoredInt(const std::string& sql, const TSqlParams& params = {}) { return Sql(Data).GetIntValue(sql, params); }
+    // An employee who worked November 2026 (10/21–11/20 with the 20日 closing) and whose salary for it is confirmed.
+    int ConfirmedNovember() {
+        const int id = AddPaidEmployee("山田 太郎");
+        WorkMonth(id, 2026, 11);
+        StoreSalary(id, 2026, 11, dsStored);
+        return id;
+    }
     int CardKind(int employee, TDateTime day) {
         return StoredInt("SELECT businessKind FROM timecards WHERE companyId=1 AND employeeId=? AND date=?",
                          {employee, SqlDate(day)});
@@ -48,9 +55,7 @@ protected:
 
 TEST_F(MonthEndTest, AChangedClosingDayKeepsTheConfirmedPeriodsAndAsksWithTheirDates) {
     // 20日 closing; November 2026 (10/21–11/20) confirmed.
-    const int id = AddPaidEmployee("山田 太郎");
-    WorkMonth(id, 2026, 11);
-    StoreSalary(id, 2026, 11, dsStored);
+    ConfirmedNovember();
     Data.ReplaceCalcSetting(Setting);
 
     TCalcSetting edited;
@@ -99,9 +104,7 @@ TEST_F(MonthEndTest, AChangedClosingDayKeepsTheConfirmedPeriodsAndAsksWithTheirD
 // The salary months are named by their period's end or the month after (給与計算時の表示月): renaming them would
 // tie a confirmed salary to another period, so it is refused while one is confirmed, and explained otherwise.
 TEST_F(MonthEndTest, SalaryMonthsAreNotRenamedWhileASalaryIsConfirmed) {
-    const int id = AddPaidEmployee("山田 太郎");
-    WorkMonth(id, 2026, 11);
-    StoreSalary(id, 2026, 11, dsStored);
+    const int id = ConfirmedNovember();
     Data.ReplaceCalcSetting(Setting);
     TCalcSetting edited;
     edited.Assign(Data.Setting());
@@ -131,9 +134,7 @@ TEST_F(MonthEndTest, SalaryMonthsAreNotRenamedWhileASalaryIsConfirmed) {
 // ---- calendar days ----
 
 TEST_F(MonthEndTest, ADayOfAConfirmedPeriodIsNotChanged) {
-    const int id = AddPaidEmployee("山田 太郎");
-    WorkMonth(id, 2026, 11);
-    StoreSalary(id, 2026, 11, dsStored);
+    ConfirmedNovember();
     const TDateTime confirmedDay = EncodeDate(2026, 11, 4), openDay = EncodeDate(2026, 11, 25);
     std::vector<TCalendarItem> one{Day(confirmedDay, bkLegalHoliday)};
     EXPECT_EQ(SaveCalendarDays(Data, one, nullptr), 0);
