@@ -170,9 +170,12 @@ int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter, 
         condition = " AND (((deleted=0 AND state=?) OR (state=? AND leaveDate>='1900-01-01'))"
                     " AND (enterDate IS NULL OR enterDate<'1900-01-01' OR enterDate<=?)"
                     " AND (leaveDate IS NULL OR leaveDate<'1900-01-01' OR leaveDate>=?)"
-                    " OR id IN (SELECT employeeId FROM timecards WHERE companyId=? AND date BETWEEN ? AND ?"
-                    " AND deleted=0)"
-                    " OR id IN (SELECT employeeId FROM salaries WHERE companyId=? AND y=? AND m=? AND deleted=0))";
+                    // Asked of each employee through the cards' and salaries' keys, not by collecting the
+                    // employees of every card of the period first.
+                    " OR EXISTS (SELECT 1 FROM timecards t WHERE t.companyId=? AND t.employeeId=employees.id"
+                    " AND t.date BETWEEN ? AND ? AND t.deleted=0)"
+                    " OR EXISTS (SELECT 1 FROM salaries s WHERE s.companyId=? AND s.employeeId=employees.id"
+                    " AND s.y=? AND s.m=? AND s.deleted=0))";
         params.emplace_back(int(esEnrollment));
         params.emplace_back(int(esRetirement));
         params.emplace_back(SqlDate(filter.Period.End));
