@@ -5,6 +5,18 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <string>
+
+#include "store/connectiontuning.h"
+
+// A floor's own read-only connection, with the program's page cache, so that the floor and the program keep the
+// same pages between runs.
+class TFloorDatabase : public SQLite::Database {
+public:
+    explicit TFloorDatabase(const std::string& file) : SQLite::Database(file, DataFileOpenFlags(false)) {
+        exec(PageCachePragma());
+    }
+};
 
 // Reads every column of every row of a prepared statement and resets it.
 inline int64_t ReadAll(SQLite::Statement& st) {

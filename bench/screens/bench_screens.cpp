@@ -145,7 +145,7 @@ template <class T> std::unique_ptr<T> Screen() {
 // The floor of a month's salaries: their rows and the rows they are built from, read by one statement per table,
 // and the engine's calculation of every salary.
 double MonthFloor(TBenchFile& f, int year, int month, std::vector<std::unique_ptr<TSalary>>& salaries) {
-    SQLite::Database db(f.File(), SQLite::OPEN_READONLY);
+    TFloorDatabase db(f.File());
     const TPeriod period = f.Setting.PeriodOfMonth(year, month);
     const int first = std::clamp(f.Setting.BeginningOfPeriod, 1, 12);
     const TPeriod yearStart = f.Setting.PeriodOfMonth(year - (month < first ? 1 : 0), first);
@@ -206,7 +206,7 @@ void OneRecordWaits(TBenchFile& f) {
     const int employee = 17;
     // The twelve months of the business year 2025 of one employee.
     {
-        SQLite::Database db(f.File(), SQLite::OPEN_READONLY);
+        TFloorDatabase db(f.File());
         SQLite::Statement s(db,
                             "SELECT * FROM salaries WHERE companyId=1 AND employeeId=? AND y*100+m BETWEEN ? AND ?");
         SQLite::Statement d(db, "SELECT * FROM salary_details WHERE companyId=1 AND employeeId=? AND y*100+m BETWEEN ? "
@@ -236,7 +236,7 @@ void OneRecordWaits(TBenchFile& f) {
     }
     // The salary editor opened on a salary being edited.
     {
-        SQLite::Database db(f.File(), SQLite::OPEN_READONLY);
+        TFloorDatabase db(f.File());
         SQLite::Statement s(db, "SELECT * FROM salaries WHERE companyId=1 AND employeeId=? AND y=2026 AND m=6");
         SQLite::Statement d(db, "SELECT * FROM salary_details WHERE companyId=1 AND employeeId=? AND y=2026 AND m=6");
         SQLite::Statement c(db, "SELECT SUM(activeMinutes),SUM(work_overDay) FROM timecards WHERE companyId=1 AND "
@@ -261,7 +261,7 @@ void OneRecordWaits(TBenchFile& f) {
     }
     // One employee's time cards of the month.
     {
-        SQLite::Database db(f.File(), SQLite::OPEN_READONLY);
+        TFloorDatabase db(f.File());
         SQLite::Statement cards(db, "SELECT * FROM timecards WHERE companyId=1 AND employeeId=? AND deleted=0 AND date "
                                     "BETWEEN '2026-05-21' AND '2026-06-20'");
         SQLite::Statement details(db, "SELECT * FROM timecard_details WHERE companyId=1 AND employeeId=? AND date "
@@ -284,7 +284,7 @@ void OneRecordWaits(TBenchFile& f) {
     // the day with its breaks, and the calendar of the period.
     {
         const TDateTime day = EncodeDate(2026, 6, 10);
-        SQLite::Database db(f.File(), SQLite::OPEN_READONLY);
+        TFloorDatabase db(f.File());
         SQLite::Statement employees(db, "SELECT * FROM employees WHERE companyId=1");
         SQLite::Statement card(db, "SELECT * FROM timecards WHERE companyId=1 AND employeeId=? AND date=?");
         SQLite::Statement breaks(db, "SELECT * FROM timecard_details WHERE companyId=1 AND employeeId=? AND date=?");

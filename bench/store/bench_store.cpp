@@ -46,7 +46,7 @@ void BM_LoadPeriodCards(benchmark::State& state) {
 void BM_LoadPeriodCardsFloor(benchmark::State& state) {
     const TPeriod p = Period();
     const int employee = int(state.range(0));
-    SQLite::Database db(SourceFile, SQLite::OPEN_READONLY);
+    TFloorDatabase db(SourceFile);
     const std::string start = SqlDate(p.Start.AddDays(-6)), from = SqlDate(p.Start), to = SqlDate(p.End);
     SQLite::Statement cards(db, "SELECT * FROM timecards WHERE companyId=1 AND employeeId=? AND deleted=0 AND date "
                                 "BETWEEN ? AND ?");
@@ -90,7 +90,7 @@ void BM_SaveCardAndUpdateRelatives(benchmark::State& state) {
 void BM_SaveCardAndUpdateRelativesFloor(benchmark::State& state) {
     const TPeriod p = Period();
     const int employee = int(state.range(0));
-    SQLite::Database db(SourceFile, SQLite::OPEN_READONLY);
+    TFloorDatabase db(SourceFile);
     SQLite::Statement cards(db, "SELECT * FROM timecards WHERE companyId=1 AND employeeId=? AND date BETWEEN ? AND ? "
                                 "AND deleted=0");
     SQLite::Statement details(db, "SELECT * FROM timecard_details WHERE companyId=1 AND employeeId=? AND date "
@@ -128,7 +128,7 @@ void BM_SalariesOfAMonth(benchmark::State& state) {
 
 void BM_SalariesOfAMonthFloor(benchmark::State& state) {
     const TPeriod p = Period();
-    SQLite::Database db(SourceFile, SQLite::OPEN_READONLY);
+    TFloorDatabase db(SourceFile);
     SQLite::Statement cards(db, "SELECT * FROM timecards WHERE companyId=1 AND date BETWEEN ? AND ? AND deleted=0");
     SQLite::Statement employees(db, "SELECT * FROM employees WHERE companyId=1");
     SQLite::Statement items(db, "SELECT * FROM employee_salary_items WHERE companyId=1 AND deleted=0");

@@ -9,6 +9,7 @@
 
 #include "store/appdata.h"
 #include "store/datafilecheck.h"
+#include "store/connectiontuning.h"
 #include "store/sqlnames.h"
 
 TAppData::TAppData() = default;
@@ -35,10 +36,11 @@ bool TAppData::Connect() {
     }
     try {
         // Read-write on an existing file only; the connection never creates one.
-        auto db = std::make_unique<SQLite::Database>(FFileName, SQLite::OPEN_READWRITE);
+        auto db = std::make_unique<SQLite::Database>(FFileName, DataFileOpenFlags(true));
         db->exec("PRAGMA locking_mode=EXCLUSIVE");
         db->exec("PRAGMA journal_mode=DELETE");
         db->exec("PRAGMA synchronous=FULL");
+        db->exec(PageCachePragma());
         // Reading the schema proves the file is a database. A read alone takes only a shared lock, which lets a
         // second copy of the program in; the write lock, once taken, is kept until the file is closed.
         db->execAndGet("SELECT COUNT(*) FROM sqlite_master");
