@@ -181,7 +181,10 @@ void TFormGridList::RestoreSelection(int ALastDataRow) {
 
 void TFormGridList::RefreshData() {
     BeginRefresh();
-    LoadRows();
+    {
+        const TExGridUpdate update(FGrid->Model());
+        LoadRows();
+    }
     PopupToolPopup();
 }
 

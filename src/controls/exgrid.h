@@ -47,8 +47,15 @@ public:
     // Puts the rows in a new order: row AFirstRow + i takes the texts and objects of row AOrder[i] (each row of
     // AFirstRow .. AFirstRow + size - 1 once).
     void ReorderRows(int AFirstRow, const std::vector<int>& AOrder);
+    // Between BeginUpdate and EndUpdate (nested pairs count once) changed texts and objects are announced in one
+    // notice at the end, instead of one per cell: filling a list of thousands of rows repaints it once.
+    void BeginUpdate() { ++FUpdateDepth; }
+    void EndUpdate();
 
 private:
+    void Changed(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = {});
+    int FUpdateDepth = 0;
+    bool FChangedInUpdate = false;
     struct TCell {
         QString Text;
         QVariant Object;
@@ -58,6 +65,18 @@ private:
     int FCols = 0;
     int FRows = 0;
     std::vector<std::vector<TCell>> FCells; // by row
+};
+
+// BeginUpdate and EndUpdate of a grid's cells as a scope.
+class TExGridUpdate {
+public:
+    explicit TExGridUpdate(TExGridModel* AModel) : FModel(AModel) { FModel->BeginUpdate(); }
+    ~TExGridUpdate() { FModel->EndUpdate(); }
+    TExGridUpdate(const TExGridUpdate&) = delete;
+    TExGridUpdate& operator=(const TExGridUpdate&) = delete;
+
+private:
+    TExGridModel* FModel;
 };
 
 class TExGrid : public QTableView {

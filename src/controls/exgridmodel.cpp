@@ -1,5 +1,7 @@
 #include "controls/exgrid.h"
 
+#include <utility>
+
 int TExGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FRows; }
 
 int TExGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FCols; }
@@ -73,7 +75,7 @@ void TExGridModel::SetText(int ACol, int ARow, const QString& AText) {
     if (t == AText) return;
     t = AText;
     QModelIndex i = index(ARow, ACol);
-    emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    Changed(i, i, {Qt::DisplayRole, Qt::EditRole});
 }
 
 QVariant TExGridModel::Object(int ACol, int ARow) const {
@@ -84,7 +86,7 @@ void TExGridModel::SetObject(int ACol, int ARow, const QVariant& AValue) {
     if (!Valid(ACol, ARow)) return;
     FCells[size_t(ARow)][size_t(ACol)].Object = AValue;
     QModelIndex i = index(ARow, ACol);
-    emit dataChanged(i, i, {Qt::UserRole});
+    Changed(i, i, {Qt::UserRole});
 }
 
 QString TExGridModel::Hint(int ACol, int ARow) const {
@@ -100,7 +102,7 @@ void TExGridModel::ClearRows(int AFromRow) {
     if (AFromRow >= FRows || FCols == 0) return;
     for (size_t r = size_t(AFromRow); r < FCells.size(); ++r)
         for (auto& cell : FCells[r]) cell = TCell{};
-    emit dataChanged(index(AFromRow, 0), index(FRows - 1, FCols - 1));
+    Changed(index(AFromRow, 0), index(FRows - 1, FCols - 1));
 }
 
 void TExGridModel::ReorderRows(int AFirstRow, const std::vector<int>& AOrder) {
@@ -111,5 +113,19 @@ void TExGridModel::ReorderRows(int AFirstRow, const std::vector<int>& AOrder) {
         moved.push_back(std::move(FCells[size_t(from)]));
     for (size_t i = 0; i < moved.size(); ++i)
         FCells[size_t(AFirstRow) + i] = std::move(moved[i]);
-    emit dataChanged(index(AFirstRow, 0), index(AFirstRow + int(AOrder.size()) - 1, FCols - 1));
+    Changed(index(AFirstRow, 0), index(AFirstRow + int(AOrder.size()) - 1, FCols - 1));
+}
+
+void TExGridModel::Changed(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    if (FUpdateDepth > 0) {
+        FChangedInUpdate = true;
+        return;
+    }
+    emit dataChanged(topLeft, bottomRight, roles);
+}
+
+void TExGridModel::EndUpdate() {
+    if (FUpdateDepth == 0 || --FUpdateDepth > 0) return;
+    const bool changed = std::exchange(FChangedInUpdate, false);
+    if (changed && FRows > 0 && FCols > 0) emit dataChanged(index(0, 0), index(FRows - 1, FCols - 1));
 }

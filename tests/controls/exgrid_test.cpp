@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,33 @@ TEST_F(GridTest, CellValues) {
         EXPECT_EQ(grid.CellToInt(1, 1, -1), c.Int) << c.Text.toStdString();
         EXPECT_DOUBLE_EQ(grid.CellToFloat(1, 1, -1.5), c.Float) << c.Text.toStdString();
     }
+}
+
+// A list fills thousands of cells: inside an update the view is told once, at the end of the outermost scope,
+// and only when something changed; the texts are there at once.
+TEST_F(GridTest, CellsChangedInAnUpdateAreAnnouncedOnceAtItsEnd) {
+    QSignalSpy changed(grid.Model(), &QAbstractItemModel::dataChanged);
+    {
+        const TExGridUpdate outer(grid.Model());
+        {
+            const TExGridUpdate inner(grid.Model());
+            grid.SetCells(1, 1, "a");
+            grid.SetObjects(2, 3, 7);
+        }
+        grid.SetCells(4, 4, "b");
+        EXPECT_EQ(grid.Cells(1, 1), "a");
+        EXPECT_EQ(changed.count(), 0);
+    }
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), grid.Model()->index(0, 0));
+    EXPECT_EQ(changed[0][1].toModelIndex(), grid.Model()->index(4, 4));
+    {
+        const TExGridUpdate unchanged(grid.Model());
+        grid.SetCells(1, 1, "a");
+    }
+    EXPECT_EQ(changed.count(), 1);
+    grid.SetCells(1, 1, "c");
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(GridTest, CheckedTexts) {
