@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,6 +85,12 @@ Section ParseSection(const std::string& s) {
 
 // The decimal digits of |value| rounded to 15 significant digits: digits and the position of the point.
 void DecimalDigits(double value, std::string& digits, int& pointPos) {
+    // A whole number below 10^15 (every amount of money) is its own digits.
+    if (const double whole = std::fabs(value); whole < 1e15 && whole == std::floor(whole)) {
+        digits = std::to_string(int64_t(whole));
+        pointPos = int(digits.size());
+        return;
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
     std::string s(buf);

@@ -47,6 +47,11 @@ TEST(FormatFloat, PatternsOfTheScreens) {
         {"0.00", 1.005, "1.01"},
         {"#,##0;(#,##0);ゼロ", -1500, "(1,500)"},
         {"#,##0;(#,##0);ゼロ", 0, "ゼロ"},
+        // whole numbers on both sides of 10^15, negative and negative zero
+        {",0", 999999999999999, "999,999,999,999,999"},
+        {",0", 1e15, "1,000,000,000,000,000"},
+        {"0.00", -7, "-7.00"},
+        {",0", -0.0, "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
