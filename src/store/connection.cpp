@@ -163,15 +163,11 @@ TQuery TAppData::Select(const std::string& sql, const TSqlParams& params) {
     const int n = st.getColumnCount();
     for (int i = 0; i < n; ++i)
         columns.emplace_back(st.getColumnName(i));
-    std::vector<std::vector<TSqlValue>> rows;
-    while (st.executeStep()) {
-        std::vector<TSqlValue> row;
-        row.reserve(size_t(n));
+    TSqlValues values;
+    while (st.executeStep())
         for (int i = 0; i < n; ++i)
-            row.push_back(ColumnValue(st.getColumn(i)));
-        rows.push_back(std::move(row));
-    }
-    return TQuery(std::move(columns), std::move(rows));
+            values.push_back(ColumnValue(st.getColumn(i)));
+    return TQuery(std::move(columns), std::move(values));
 }
 
 TSqlValue TAppData::GetValue(const std::string& sql, const TSqlParams& params) {

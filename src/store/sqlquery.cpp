@@ -22,15 +22,24 @@ int Digits(std::string_view s, size_t pos, size_t n) {
 }
 } // namespace
 
-bool TQuery::TCaseLess::operator()(std::string_view a, std::string_view b) const {
-    // Column names are ASCII: fold A-Z only.
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int x = fold((unsigned char)a[i]), y = fold((unsigned char)b[i]);
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
+namespace {
+unsigned char Fold(char c) {
+    return c >= 'A' && c <= 'Z' ? (unsigned char)(c + ('a' - 'A')) : (unsigned char)c;
+}
+} // namespace
+
+size_t TQuery::TCaseHash::operator()(std::string_view name) const {
+    size_t h = 14695981039346656037ull; // FNV-1a
+    for (char c : name)
+        h = (h ^ Fold(c)) * 1099511628211ull;
+    return h;
+}
+
+bool TQuery::TCaseEqual::operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i])) return false;
+    return true;
 }
 
 int64_t TSqlValue::AsInt64() const {
@@ -101,10 +110,12 @@ std::string sqlite_real_escape_string(std::string_view text) {
     return r;
 }
 
-TQuery::TQuery(std::vector<std::string> columns, std::vector<std::vector<TSqlValue>> rows)
-    : FActive(true), FRows(std::move(rows)) {
+TQuery::TQuery(std::vector<std::string> columns, TSqlValues values)
+    : FActive(true), FColCount(columns.size()), FRowCount(columns.empty() ? 0 : values.size() / columns.size()),
+      FValues(std::move(values)) {
+    FIndex.reserve(columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
-        FIndex.emplace(columns[i], i);
+        FIndex.emplace(std::move(columns[i]), i);
 }
 
 bool TQuery::HasField(std::string_view name) const {
@@ -115,5 +126,10 @@ const TSqlValue& TQuery::Field(std::string_view name) const {
     auto it = FIndex.find(name);
     if (it == FIndex.end()) throw std::runtime_error("列 " + std::string(name) + " がありません");
     if (Eof()) return NullValue;
-    return FRows[FRow][it->second];
+    return FValues[FRow * FColCount + it->second];
+}
+
+const TSqlValue& TQuery::Field(size_t index) const {
+    if (Eof() || index >= FColCount) throw std::out_of_range("列 " + std::to_string(index) + " がありません");
+    return FValues[FRow * FColCount + index];
 }

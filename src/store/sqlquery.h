@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -45,24 +46,47 @@ TDateTime get_datetime(std::string_view text, TDateTime def = TDateTime());
 // Doubles every single quote: the SQL literal of a fixed text.
 std::string sqlite_real_escape_string(std::string_view text);
 
-// A fetched result: every row is read when the query runs. Column names are matched without regard to case.
+// The values of a result, row after row, kept in chunks of a fixed size: a large result neither moves its values
+// as it grows nor takes fresh memory from the system for each query (a chunk is small enough for the heap).
+class TSqlValues {
+public:
+    void push_back(TSqlValue value) {
+        if (FChunks.empty() || FChunks.back().size() == ChunkSize) {
+            FChunks.emplace_back();
+            FChunks.back().reserve(ChunkSize);
+        }
+        FChunks.back().push_back(std::move(value));
+        ++FSize;
+    }
+    size_t size() const { return FSize; }
+    const TSqlValue& operator[](size_t index) const { return FChunks[index / ChunkSize][index % ChunkSize]; }
+
+private:
+    static constexpr size_t ChunkSize = 1024;
+    std::vector<std::vector<TSqlValue>> FChunks;
+    size_t FSize = 0;
+};
+
+// A fetched result: every row is read when the query runs. Column names are matched without regard to case; of
+// two columns with one name the first is found.
 class TQuery {
 public:
     TQuery() = default;
-    TQuery(std::vector<std::string> columns, std::vector<std::vector<TSqlValue>> rows);
+    // The rows' values one row after another, columns.size() to a row.
+    TQuery(std::vector<std::string> columns, TSqlValues values);
 
     // False for a statement that was executed as a command.
     bool Active() const { return FActive; }
-    bool Eof() const { return FRow >= FRows.size(); }
+    bool Eof() const { return FRow >= FRowCount; }
     void First() { FRow = 0; }
     void Next() { ++FRow; }
     // Moves to a row by its number (RecordCount(): past the last, where every field reads as null).
     void Seek(size_t row) { FRow = row; }
-    size_t RecordCount() const { return FRows.size(); }
+    size_t RecordCount() const { return FRowCount; }
     bool HasField(std::string_view name) const;
 
     const TSqlValue& Field(std::string_view name) const;
-    const TSqlValue& Field(size_t index) const { return FRows.at(FRow).at(index); }
+    const TSqlValue& Field(size_t index) const;
     bool IsNull(std::string_view name) const { return Field(name).IsNull(); }
     int AsInteger(std::string_view name) const { return Field(name).AsInteger(); }
     int64_t AsInt64(std::string_view name) const { return Field(name).AsInt64(); }
@@ -73,11 +97,18 @@ public:
 
 private:
     bool FActive = false;
-    struct TCaseLess {
+    // Column names are ASCII: A-Z fold to a-z.
+    struct TCaseHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const;
+    };
+    struct TCaseEqual {
         using is_transparent = void;
         bool operator()(std::string_view a, std::string_view b) const;
     };
-    std::map<std::string, size_t, TCaseLess> FIndex; // column name -> index, without regard to case
-    std::vector<std::vector<TSqlValue>> FRows;
+    std::unordered_map<std::string, size_t, TCaseHash, TCaseEqual> FIndex; // column name -> index
+    size_t FColCount = 0;
+    size_t FRowCount = 0;
+    TSqlValues FValues;
     size_t FRow = 0;
 };

@@ -91,6 +91,31 @@ TEST_F(StoreTest, SelectOpensQueriesAndExecutesCommands) {
     EXPECT_EQ(Sql(Data).ClearTable("departments", "id=?", {5}), 1);
 }
 
+// A result of thousands of values (more than one block of storage) reads back row by row and by seeking; of two
+// columns with one name the first is found, whatever the case; past the last row every field is null.
+TEST_F(StoreTest, ALargeResultReadsBackEveryRow) {
+    TQuery q = Sql(Data).Select("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1500)\r\n"
+                                "SELECT i, i*2 AS Twice, 'r' || i AS name, -i AS i FROM n");
+    ASSERT_EQ(q.RecordCount(), 1500u);
+    int rows = 0;
+    for (; !q.Eof(); q.Next()) {
+        ++rows;
+        ASSERT_EQ(q.AsInteger("I"), rows);
+        ASSERT_EQ(q.AsInt64("twice"), 2 * rows);
+        ASSERT_EQ(q.AsString("NAME"), "r" + std::to_string(rows));
+        ASSERT_EQ(q.Field(size_t(3)).AsInteger(), -rows);
+    }
+    EXPECT_EQ(rows, 1500);
+    q.Seek(1024);
+    EXPECT_EQ(q.AsInteger("i"), 1025);
+    EXPECT_EQ(q.Field(size_t(2)).AsString(), "r1025");
+    q.Seek(q.RecordCount());
+    EXPECT_TRUE(q.IsNull("twice"));
+    EXPECT_THROW(q.Field(size_t(0)), std::out_of_range);
+    EXPECT_THROW(q.AsInteger("missing"), std::runtime_error);
+    EXPECT_FALSE(q.HasField("missing"));
+}
+
 TEST_F(StoreTest, FractionsAreStoredWithAtMostSixDecimals) {
     struct {
         double value;
