@@ -309,8 +309,11 @@ public:
     // The stored salaries of the keys in their order (nullptr where there is none), each as LoadSalary gives it,
     // read in one transaction with a few set queries: the salaries, their lines, scores and employee snapshots
     // of the keys' months, the employees with their items and insurance, the item masters once and each business
-    // year's calendar once. The keys of one month, or of one employee, read only their rows.
-    std::vector<std::unique_ptr<TSalary>> LoadSalaries(const std::vector<TSalaryKey>& keys);
+    // year's calendar once. The keys of one month, or of one employee, read only their rows. A salary still being
+    // edited is calculated from its stored score, unless the caller scores it again from the cards
+    // (calculateEditing false), which calculates it anyway.
+    std::vector<std::unique_ptr<TSalary>> LoadSalaries(const std::vector<TSalaryKey>& keys,
+                                                       bool calculateEditing = true);
     void ApplySalaryData(const TQuery& AQuery, TSalary& ASalary);
     int LoadSalaryDetails(TSalary& ASalary);
     bool LoadSalaryScores(TSalary& ASalary);

@@ -123,7 +123,8 @@ std::unique_ptr<TSalary> TAppData::LoadSalary(int AEmployeeID, int AYear, int AM
     return std::move(LoadSalaries({{AEmployeeID, AYear, AMonth}}).front());
 }
 
-std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<TSalaryKey>& keys) {
+std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<TSalaryKey>& keys,
+                                                                bool calculateEditing) {
     std::vector<std::unique_ptr<TSalary>> salaries(keys.size());
     if (keys.empty()) return salaries;
     // Read as one snapshot: a month is never half before and half after another's save.
@@ -181,7 +182,7 @@ std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<T
                 YearlyAverageMinutes(SettingOr(salary->Setting), ay, employee.RegularMinutes, &years);
             salary->OverMinimum.Name = SalaryCaptions().OverMinimumName;
             if (salary->Status == dsEditing) {
-                salary->Calc();
+                if (calculateEditing) salary->Calc();
             } else {
                 // A confirmed salary is shown and printed as it was paid: the totals it was saved with, not a
                 // recalculation under today's rules and tables.
@@ -406,7 +407,7 @@ void TAppData::BuildSalaryScores(const std::vector<TSalary*>& salaries) {
                 ids.insert(s->EmployeeID);
             const bool one = ids.size() == 1;
             TSqlParams params{CompanyID(), SqlDate(start), SqlDate(end)};
-            if (one) params.emplace_back(*ids.begin());
+            params.emplace_back(one ? *ids.begin() : CompanyID());
             TQuery q = Select(
                 "SELECT employeeId,COALESCE(SUM(activeMinutes),0) AS activeMinutes,"
                 "COALESCE(SUM(breakMinutes),0) AS breakMinutes,COALESCE(SUM(overMinutes),0) AS overMinutes,"
@@ -430,8 +431,11 @@ void TAppData::BuildSalaryScores(const std::vector<TSalary*>& salaries) {
                 "COALESCE(SUM(CASE WHEN lateComingMinutes>0 THEN DayRate ELSE 0 END),0) AS lateComingDays,"
                 "COALESCE(SUM(CASE WHEN leaveEarlyMinutes>0 THEN DayRate ELSE 0 END),0) AS leaveEarlyDays\r\n"
                 "FROM timecards\r\n"
+                // Read along the cards' key, one employee's days after another, so the groups need no sorting.
                 "WHERE companyId=? AND date BETWEEN ? AND ? AND deleted=0" +
-                    std::string(one ? " AND employeeId=?" : "") + "\r\nGROUP BY employeeId",
+                    std::string(one ? " AND employeeId=?"
+                                    : " AND employeeId IN (SELECT id FROM employees WHERE companyId=?)") +
+                    "\r\nGROUP BY employeeId",
                 params);
             std::map<int, size_t> cardRows;
             size_t row = 0;

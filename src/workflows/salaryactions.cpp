@@ -99,7 +99,8 @@ std::unique_ptr<TSalary> LoadScoredSalary(TAppData& data, int employeeID, int ye
 
 std::vector<std::unique_ptr<TSalary>> LoadScoredSalaries(TAppData& data,
                                                          const std::vector<TAppData::TSalaryKey>& keys) {
-    auto salaries = data.LoadSalaries(keys);
+    // Scoring calculates every salary still being edited, so loading leaves that to it.
+    auto salaries = data.LoadSalaries(keys, false);
     std::vector<TSalary*> loaded;
     for (const auto& salary : salaries)
         if (salary) loaded.push_back(salary.get());
