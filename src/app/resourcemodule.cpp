@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <tuple>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -79,7 +80,15 @@ class TSvgIconEngine : public QIconEngine {
 public:
     explicit TSvgIconEngine(QByteArray svg) : FSvg(std::move(svg)) {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        PaintSvg(painter, FSvg, rect, mode);
+        // On screen an icon is drawn from the SVG once for each size and mode and kept; prints and recorded pages
+        // keep the drawing's lines.
+        const QPaintDevice* device = painter->device();
+        const int type = device ? device->devType() : 0;
+        if (type != QInternal::Widget && type != QInternal::Pixmap && type != QInternal::Image) {
+            PaintSvg(painter, FSvg, rect, mode);
+            return;
+        }
+        painter->drawPixmap(rect, Rendered(rect.size(), mode, device->devicePixelRatioF()));
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         QPixmap pixmap(size);
@@ -91,7 +100,21 @@ public:
     QIconEngine* clone() const override { return new TSvgIconEngine(FSvg); }
 
 private:
+    const QPixmap& Rendered(QSize size, QIcon::Mode mode, qreal ratio) {
+        const auto key = std::make_tuple(size.width(), size.height(), int(mode), qRound(ratio * 100));
+        if (const auto found = FRendered.find(key); found != FRendered.end()) return found->second;
+        QPixmap pixmap(size * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            PaintSvg(&painter, FSvg, QRectF(QPointF(0, 0), QSizeF(size)), mode);
+        }
+        return FRendered.emplace(key, std::move(pixmap)).first->second;
+    }
+
     QByteArray FSvg;
+    std::map<std::tuple<int, int, int, int>, QPixmap> FRendered;
 };
 
 void FillList(TImageList& list) {

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QImage>
+#include <QFile>
+#include <QIcon>
 #include <QPainter>
+#include <QPicture>
+#include <QSvgRenderer>
 #include <set>
 
 #include "app/resourcemodule.h"
@@ -85,6 +89,59 @@ TEST(ResourceModuleTest, ImageListsHoldDistinctIconsAtTheirSizes) {
         }
         EXPECT_EQ(int(seen.size()), c.Count) << "two icons of a list share one drawing";
     }
+}
+
+// On screen an icon is rendered once for each size and mode and kept: each size is drawn as the SVG draws at that
+// size, not scaled from the first; the disabled icon is paler; a recorded page still gets the drawing.
+TEST(ResourceModuleTest, IconsDrawAtEachSizeAndModeOnScreenAndOnPages) {
+    TResourceModule module;
+    const QIcon icon = TResourceModule::SvgIcon(":/icons/home.svg");
+    QFile file(":/icons/home.svg");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    auto blank = [](int size) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    };
+    auto onScreen = [&](int size, QIcon::Mode mode) {
+        QImage image = blank(size);
+        QPainter p(&image);
+        icon.paint(&p, QRect(0, 0, size, size), Qt::AlignCenter, mode);
+        return image;
+    };
+    auto drawn = [&](int size) {
+        QImage image = blank(size);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer(svg).render(&p, QRectF(0, 0, size, size));
+        return image;
+    };
+    auto alpha = [](const QImage& image) {
+        int64_t sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += qAlpha(image.pixel(x, y));
+        return sum;
+    };
+    for (int round = 0; round < 2; ++round)
+        for (int size : {32, 16, 48})
+            EXPECT_EQ(onScreen(size, QIcon::Normal), drawn(size)) << "size " << size << ", round " << round;
+    const int64_t normal = alpha(onScreen(32, QIcon::Normal)), disabled = alpha(onScreen(32, QIcon::Disabled));
+    EXPECT_GT(disabled, 0);
+    EXPECT_LT(disabled, normal / 2);
+
+    QPicture page;
+    {
+        QPainter p(&page);
+        icon.paint(&p, QRect(0, 0, 32, 32));
+    }
+    QImage replayed = blank(32);
+    {
+        QPainter p(&replayed);
+        p.drawPicture(0, 0, page);
+    }
+    EXPECT_GT(alpha(replayed), normal / 2);
 }
 
 // Draws every picture and icon on one sheet; with ORVANE_ICON_SHEET set, the sheet is saved there to look at.
