@@ -7,7 +7,8 @@
 // row) plus the engine's calculation of the salaries in memory: what any program that shows those figures must
 // do at least.
 //
-// Usage: bench_screens [--quick]  (--quick: the 300-employee file only)
+// Usage: bench_screens [--quick | --wide N]  (--quick: the 300-employee file only; --wide N: the month waits of
+// the N-employee file only)
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -17,6 +18,7 @@
 #include <QMainWindow>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -362,7 +364,22 @@ int main(int argc, char** argv) {
     });
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
-    const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+    const std::string option = argc > 1 ? argv[1] : "";
+    const bool quick = option == "--quick";
+    // --wide N: the month waits of the generated N-employee file only (1000 or 3000), for profiling.
+    const int wideOnly = option == "--wide" && argc > 2 ? std::atoi(argv[2]) : 0;
+    if (wideOnly > 0) {
+        const std::string wide = EnsureWideFile(fs::path(ORVANE_BENCH_FILE).parent_path(), wideOnly);
+        std::printf("%-44s %6s %13s %13s %7s\n", "wait", "empl.", "time", "floor", "ratio");
+        TResourceModule resources;
+        SetResourceModule(&resources);
+        {
+            TBenchFile f(wide, fs::temp_directory_path() / "orvane-bench-screens");
+            MonthWaits(f);
+        }
+        SetResourceModule(nullptr);
+        return 0;
+    }
     const std::string benchFile = ORVANE_BENCH_FILE;
     EnsureBenchFile(benchFile);
     const fs::path buildFolder = fs::path(benchFile).parent_path();
