@@ -132,13 +132,25 @@ std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<T
         const TSalaryKeyRange range(CompanyID(), keys);
         TQuery sq = Select("SELECT employeeId,y,m,* FROM salaries WHERE " + range.Condition, range.Params);
         const auto salaryRows = RowsByKey(sq);
-        TQuery eq = Select("SELECT employeeId,y,m,* FROM salary_employees WHERE " + range.Condition, range.Params);
+        // The employee as the salary was confirmed with, and the stored score of a salary that is not scored again
+        // from the cards: rows of confirmed salaries only (a salary being edited uses neither).
+        const auto ofConfirmed = [](const char* table) {
+            return fmt::format(" AND EXISTS (SELECT 1 FROM salaries s WHERE s.companyId={0}.companyId AND "
+                               "s.employeeId={0}.employeeId AND s.y={0}.y AND s.m={0}.m AND s.deleted=0 AND "
+                               "s.status>0)",
+                               table);
+        };
+        TQuery eq = Select("SELECT employeeId,y,m,* FROM salary_employees WHERE " + range.Condition +
+                               ofConfirmed("salary_employees"),
+                           range.Params);
         const auto snapshotRows = RowsByKey(eq);
         TQuery dq = Select("SELECT employeeId,y,m,* FROM salary_details WHERE " + range.Condition +
                                "\r\n ORDER BY y,m,employeeId,sortIndex,salaryItemID",
                            range.Params);
         const auto detailRows = RowsByKey(dq);
-        TQuery cq = Select("SELECT employeeId,y,m,* FROM salary_scores WHERE " + range.Condition, range.Params);
+        TQuery cq = Select("SELECT employeeId,y,m,* FROM salary_scores WHERE " + range.Condition +
+                               (calculateEditing ? std::string() : ofConfirmed("salary_scores")),
+                           range.Params);
         const auto scoreRows = RowsByKey(cq);
 
         std::vector<int> ids;
