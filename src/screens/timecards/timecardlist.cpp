@@ -342,9 +342,8 @@ QString TFormTimeCardList::ScheduledText(int AMinutes) {
     return Q(MinutesToHourText(AMinutes, true));
 }
 
-QString TFormTimeCardList::DurationText(int AMinutes) {
-    const bool showZero = LocalSetting() && LocalSetting()->Read(LocalKeys::TimeCardList::ShowZero);
-    return Q(MinutesToDurationText(AMinutes, showZero));
+QString TFormTimeCardList::DurationText(int AMinutes) const {
+    return Q(MinutesToDurationText(AMinutes, FShowZero));
 }
 
 void TFormTimeCardList::ShowTimeCardRow(int ARow) {
@@ -428,6 +427,7 @@ void TFormTimeCardList::AddTotals(TPeriodTotals& ASum, const TPeriodTotals& ATot
 void TFormTimeCardList::BeginRefresh() {
     TFormGridList::BeginRefresh();
     FStoredTimeCard = nullptr;
+    FShowZero = LocalSetting() && LocalSetting()->Read(LocalKeys::TimeCardList::ShowZero);
 }
 
 // ---------------------------------------------------------------------------------------------

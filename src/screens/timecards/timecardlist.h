@@ -98,7 +98,8 @@ protected:
     void SetRowTimeCard(int ARow, TTimeCard* ACard) { SetRowRecord(ARow, ACard); }
     void SetKindCell(int ARow, TBusinessKind AKind);
     static QString ScheduledText(int AMinutes);
-    static QString DurationText(int AMinutes); // zero as the setting ShowZero says
+    // Zero as the setting ShowZero said at the last refresh (read once, not for every cell).
+    QString DurationText(int AMinutes) const;
     // Column 3 centred with the kind's colour inside its cell (by-employee and by-date views).
     static void KindCellParam(TCellParam& AParam, TBusinessKind AKind);
     static QColor KindBackColor(TBusinessKind AKind);
@@ -111,6 +112,7 @@ protected:
 
     TTimeCardList FTimeCards;
     TTimeCard* FStoredTimeCard = nullptr;
+    bool FShowZero = false; // the setting ShowZero as of the last refresh
     QAction* FActionEdit = nullptr;
     QAction* FActionDel = nullptr;
     QAction* FActionShowList = nullptr;
