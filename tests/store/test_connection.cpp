@@ -94,8 +94,8 @@ TEST_F(StoreTest, SelectOpensQueriesAndExecutesCommands) {
 // A result of thousands of values (more than one block of storage) reads back row by row and by seeking; of two
 // columns with one name the first is found, whatever the case; past the last row every field is null.
 TEST_F(StoreTest, ALargeResultReadsBackEveryRow) {
-    TQuery q = Sql(Data).Select("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1500)\r\n"
-                                "SELECT i, i*2 AS Twice, 'r' || i AS name, -i AS i FROM n");
+    TQuery q = Sql(Data).Select("SELECT i, i*2 AS Twice, 'r' || i AS name, -i AS i FROM (WITH RECURSIVE n(i) AS "
+                                "(SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1500) SELECT i FROM n)");
     ASSERT_EQ(q.RecordCount(), 1500u);
     int rows = 0;
     for (; !q.Eof(); q.Next()) {
