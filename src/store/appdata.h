@@ -433,6 +433,16 @@ private:
     int FTransactionDepth = 0;
     TEditOrigin FEditOrigin = eoEntered;
     int FHistoryTable = -1; // whether the file has the history table; -1 not known yet
+    // The company calendar's stored days by date, read once and kept while nothing is written (ChangeStamp);
+    // dropped when the file is closed or a transaction is rolled back.
+    struct TCalendarDay {
+        int Day = 0; // day number
+        int Kind = 0;
+        int Minutes = 0;
+    };
+    std::vector<TCalendarDay> FCalendarDays;
+    int64_t FCalendarStamp = -1;
+    const std::vector<TCalendarDay>& CalendarDays();
 
     // The history of a change: a row when the record's fields differ from before (none: a new record).
     bool HasHistoryTable();

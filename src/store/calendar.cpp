@@ -103,28 +103,43 @@ int TAppData::LoadBusinessKinds(TDateTime AMonthDate, TBusinessKindMap& AKinds, 
     return LoadBusinessKinds(p.Start, p.End, AKinds, AExpandDays);
 }
 
+const std::vector<TAppData::TCalendarDay>& TAppData::CalendarDays() {
+    const int64_t stamp = ChangeStamp();
+    if (stamp == FCalendarStamp) return FCalendarDays;
+    FCalendarDays.clear();
+    for (TQuery q = Select("SELECT date,businessKind,regularMinutes FROM calendar_items WHERE companyId=? AND "
+                           "deleted=0 AND calendarId=0",
+                           {CompanyID()});
+         !q.Eof(); q.Next())
+        FCalendarDays.push_back(
+            {q.AsDateTime("date").DayNumber(), q.AsInteger("businessKind"), q.AsInteger("regularMinutes")});
+    // By day; of two rows of one day the later one read counts.
+    std::stable_sort(FCalendarDays.begin(), FCalendarDays.end(),
+                     [](const TCalendarDay& a, const TCalendarDay& b) { return a.Day < b.Day; });
+    FCalendarStamp = stamp;
+    return FCalendarDays;
+}
+
 int TAppData::GetBusinessDays(TDateTime AStartDate, TDateTime AEndDate, int& AWorkDays, int& ALegalHolidays,
                               int& AScheduledHolidays, int& ARegularMinutes) {
     AWorkDays = ALegalHolidays = AScheduledHolidays = ARegularMinutes = 0;
-    struct TRow {
-        int kind, minutes;
-    };
-    std::map<int, TRow> stored;
-    TQuery q = Select("SELECT date,businessKind,regularMinutes FROM calendar_items WHERE companyId=? AND date "
-                      "BETWEEN ? AND ? AND deleted=0 AND calendarId=0",
-                      {CompanyID(), SqlDate(AStartDate), SqlDate(AEndDate)});
-    for (; !q.Eof(); q.Next())
-        stored[q.AsDateTime("date").DayNumber()] = {q.AsInteger("businessKind"), q.AsInteger("regularMinutes")};
+    // The calendar is read once and kept: the paid-leave ledgers of every employee count their years' working
+    // days from it.
+    const std::vector<TCalendarDay>& stored = CalendarDays();
     int found = 0;
-    const int last = std::max(AStartDate.DayNumber(), AEndDate.DayNumber());
-    for (int d = AStartDate.DayNumber(); d <= last; ++d) {
-        auto it = stored.find(d);
-        if (it != stored.end()) {
+    const int first = AStartDate.DayNumber(), last = std::max(first, AEndDate.DayNumber());
+    auto next = std::lower_bound(stored.begin(), stored.end(), first,
+                                 [](const TCalendarDay& a, int day) { return a.Day < day; });
+    for (int d = first; d <= last; ++d) {
+        const TCalendarDay* day = nullptr;
+        for (; next != stored.end() && next->Day == d; ++next)
+            day = &*next;
+        if (day) {
             ++found;
-            switch (it->second.kind) {
+            switch (day->Kind) {
             case bkNormal:
                 ++AWorkDays;
-                ARegularMinutes += it->second.minutes;
+                ARegularMinutes += day->Minutes;
                 break;
             case bkLegalHoliday:
                 ++ALegalHolidays;

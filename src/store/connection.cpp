@@ -66,6 +66,7 @@ void TAppData::Disconnect() {
     FStatements.clear();
     FDatabase.reset();
     FTransactionDepth = 0;
+    FCalendarStamp = -1;
 }
 
 bool TAppData::GetConnected() const {
@@ -186,6 +187,7 @@ void TAppData::InTransaction(const std::function<void()>& work) {
         work();
     } catch (...) {
         --FTransactionDepth;
+        FCalendarStamp = -1; // what was read inside may be gone
         if (FTransactionDepth == 0) {
             // The whole transaction goes: releasing a rolled-back outermost savepoint would still commit an
             // empty write transaction, which rewrites the file's header.

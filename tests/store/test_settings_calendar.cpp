@@ -105,6 +105,32 @@ TEST_F(StoreTest, NewCompanyRuleSetFollowsTheDayOfRegistration) {
     EXPECT_EQ(WithholdingEditionOf(l)->Name, "令和8年分〜");
 }
 
+// The counts are taken from the calendar as read once: a day saved afterwards counts at once, and a day saved in a
+// transaction that is rolled back counts only until the rollback.
+TEST_F(StoreTest, BusinessDayCountsFollowSavesAndRollbacks) {
+    Setting.LegalHoliday = 1; // Sunday
+    int work, legal, scheduled, minutes;
+    auto legalDays = [&] {
+        Data.GetBusinessDays(D(2025, 6, 1), D(2025, 6, 30), work, legal, scheduled, minutes);
+        return legal;
+    };
+    ASSERT_EQ(legalDays(), 5);
+    auto save = [&](TDateTime day, TBusinessKind kind) {
+        TCalendarItem item(day);
+        item.BusinessKind = kind;
+        ASSERT_EQ(Data.SaveCalendarItem(item), 1);
+    };
+    save(D(2025, 6, 3), bkLegalHoliday);
+    EXPECT_EQ(legalDays(), 6);
+    EXPECT_THROW(Data.InTransaction([&] {
+        save(D(2025, 6, 4), bkLegalHoliday);
+        EXPECT_EQ(legalDays(), 7);
+        throw std::runtime_error("止める");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(legalDays(), 6);
+}
+
 TEST_F(StoreTest, CalendarDaysAndTheirDefaults) {
     Setting.LegalHoliday = 1; // Sunday
     Setting.SetLegalMinutesPerDay(480);
