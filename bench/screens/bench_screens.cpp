@@ -7,8 +7,8 @@
 // row) plus the engine's calculation of the salaries in memory: what any program that shows those figures must
 // do at least.
 //
-// Usage: bench_screens [--quick | --wide N]  (--quick: the 300-employee file only; --wide N: the month waits of
-// the N-employee file only)
+// Usage: bench_screens [--quick | --wide N]  (--quick: the 300-employee file only; --wide N: the start-up and the
+// month waits of the N-employee file only)
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -366,11 +366,12 @@ int main(int argc, char** argv) {
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
     const std::string option = argc > 1 ? argv[1] : "";
     const bool quick = option == "--quick";
-    // --wide N: the month waits of the generated N-employee file only (1000 or 3000), for profiling.
+    // --wide N: the start-up and the month waits of the generated N-employee file only (1000 or 3000).
     const int wideOnly = option == "--wide" && argc > 2 ? std::atoi(argv[2]) : 0;
     if (wideOnly > 0) {
         const std::string wide = EnsureWideFile(fs::path(ORVANE_BENCH_FILE).parent_path(), wideOnly);
         std::printf("%-44s %6s %13s %13s %7s\n", "wait", "empl.", "time", "floor", "ratio");
+        StartupWait(wide, fs::temp_directory_path() / "orvane-bench-screens" / "startup", wideOnly);
         TResourceModule resources;
         SetResourceModule(&resources);
         {
@@ -391,7 +392,8 @@ int main(int argc, char** argv) {
     std::printf("%-44s %6s %13s %13s %7s\n", "wait", "empl.", "time", "floor", "ratio");
     const fs::path work = fs::temp_directory_path() / "orvane-bench-screens";
     // The program's window sets up its own pictures, settings and data module, so it runs first, alone.
-    StartupWait(files[0], work / "startup", 300);
+    for (size_t i = 0; i < files.size(); ++i)
+        StartupWait(files[i], work / "startup", i == 0 ? 300 : i == 1 ? 1000 : 3000);
     TResourceModule resources;
     SetResourceModule(&resources);
     for (size_t i = 0; i < files.size(); ++i) {
