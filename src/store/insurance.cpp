@@ -231,7 +231,7 @@ std::vector<std::pair<std::string, TRevisionCandidate>> TAppData::LoadRevisionCa
         byEmployee[m.EmployeeID].push_back(m);
     std::vector<std::pair<std::string, TRevisionCandidate>> found;
     TEmployeeList employees;
-    LoadEmployees(employees, TEmployeeFilter::Enrolled);
+    LoadEmployees(employees, TEmployeeFilter::Enrolled, false);
     for (const auto& e : employees) {
         if (!e->Insurance.HealthInsured || byEmployee[e->ID].empty()) continue;
         if (auto c = FindOccasionalRevision(e->Insurance, byEmployee[e->ID], IsShortTimeWorker(*e, Setting())))
