@@ -151,7 +151,7 @@ void TFormInsuranceGrades::LoadRows() {
     if (!data) return;
     const TCalcSetting& setting = ActiveCalcSetting();
     TEmployeeList employees;
-    data->LoadEmployees(employees, TEmployeeFilter::Enrolled);
+    data->LoadEmployees(employees, TEmployeeFilter::Enrolled, false);
     // The pay of the year and the one before, for the revisions; the regular determination reads April to June.
     const std::vector<TPaidMonth> paid = data->LoadPaidMonths(YearMonth(FYear - 1, 1), YearMonth(FYear, 12));
     std::map<int, std::vector<TPaidMonth>> byEmployee;
