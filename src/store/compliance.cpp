@@ -74,15 +74,22 @@ int TAppData::CountWorkingDays(TDateTime AFrom, TDateTime ATo) {
     return work;
 }
 
-TLeaveAttendance TAppData::LoadLeaveAttendance(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
+namespace {
+// A span's attendance: its working days, and its days of absence, never more than the working days.
+TLeaveAttendance Attendance(int workingDays, double absenceDays) {
     TLeaveAttendance a;
-    a.WorkingDays = CountWorkingDays(AFrom, ATo);
-    // Absence is what the cards record as absence; leave of every kind counts as attended.
-    a.AbsenceDays = GetFloatValue("SELECT TOTAL(dayRate) FROM timecards WHERE companyId=? AND employeeId=? AND "
-                                  "businessKind=? AND date BETWEEN ? AND ? AND deleted=0",
-                                  {CompanyID(), AEmployeeID, int(bkAbsence), SqlDate(AFrom), SqlDate(ATo)});
-    a.AbsenceDays = std::min(a.AbsenceDays, a.WorkingDays);
+    a.WorkingDays = workingDays;
+    a.AbsenceDays = std::min(absenceDays, a.WorkingDays);
     return a;
+}
+} // namespace
+
+TLeaveAttendance TAppData::LoadLeaveAttendance(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
+    // Absence is what the cards record as absence; leave of every kind counts as attended.
+    return Attendance(CountWorkingDays(AFrom, ATo),
+                      GetFloatValue("SELECT TOTAL(dayRate) FROM timecards WHERE companyId=? AND employeeId=? AND "
+                                    "businessKind=? AND date BETWEEN ? AND ? AND deleted=0",
+                                    {CompanyID(), AEmployeeID, int(bkAbsence), SqlDate(AFrom), SqlDate(ATo)}));
 }
 
 TPaidLeaveLedger TAppData::LoadPaidLeaveLedger(const TEmployee& AEmployee, TDateTime AUpTo) {
@@ -101,13 +108,11 @@ TPaidLeaveLedger TAppData::LoadPaidLeaveLedger(const TEmployee& AEmployee, TDate
         AEmployee.EnterDate, AEmployee.WeeklyWorkDays, AUpTo,
         [&, id](TDateTime from, TDateTime to) {
             if (from.DayNumber() < first || to.DayNumber() > last) return LoadLeaveAttendance(id, from, to);
-            TLeaveAttendance a;
-            a.WorkingDays = CountWorkingDays(from, to);
+            double days = 0;
             for (auto it = absence.lower_bound(from.DayNumber()); it != absence.end() && it->first <= to.DayNumber();
                  ++it)
-                a.AbsenceDays += it->second;
-            a.AbsenceDays = std::min(a.AbsenceDays, a.WorkingDays);
-            return a;
+                days += it->second;
+            return Attendance(CountWorkingDays(from, to), days);
         },
         LoadPaidLeaveDays(id, AEmployee.EnterDate, AUpTo));
 }
