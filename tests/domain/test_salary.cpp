@@ -19,6 +19,13 @@ TEmployee Monthly(int base) {
     return e;
 }
 
+TEmployee Hourly(int perHour) {
+    TEmployee e;
+    e.BaseSalaryType = bstPart;
+    e.PerHour = perHour;
+    return e;
+}
+
 bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -322,9 +329,7 @@ TEST(Salary, WagesRoundFiftySenUp) {
         EXPECT_EQ(s.GetUnitPrice(), c.unit);
         EXPECT_EQ(s.OverItems[wtkOverDay].Price, c.premium);
     }
-    TEmployee part;
-    part.BaseSalaryType = bstPart;
-    part.PerHour = 1001;
+    const TEmployee part = Hourly(1001);
     TSalary h(1, 2026, 11);
     h.ApplyEmployee(&part);
     h.Score.SetWorkMinutes(wtkNormal, 30);
@@ -347,9 +352,7 @@ TEST(Salary, BasePayOfDailyAndHourlyEmployees) {
     EXPECT_EQ(d.RegularMinutes, 480); // the rule set's when the employee has none
     EXPECT_EQ(d.GetUnitPrice(), 1500);
 
-    TEmployee part;
-    part.BaseSalaryType = bstPart;
-    part.PerHour = 1100;
+    const TEmployee part = Hourly(1100);
     TSalary h(1, 2025, 4);
     h.ApplyEmployee(&part);
     h.Score.SetWorkMinutes(wtkNormal, 7200);
