@@ -53,11 +53,16 @@ TDriverCheck TAppData::CheckDriver(int AEmployeeID, int AYear, int AMonth) {
     return CheckDriverHours(shifts, months, yearIndex, s.DriverLimits, s.DriverAgreement, s.StartOfWeek);
 }
 
+// The paid-leave and absence cards are read through partial indexes of their kinds. The kinds are written into
+// the queries: with a bound kind the engine would prepare the statement again at every run, to see whether the
+// index serves it.
+static_assert(bkPaidHoliday == 3 && bkAbsence == 6, "the partial indexes of the cards name these kinds");
+
 std::vector<TLeaveTaken> TAppData::LoadPaidLeaveDays(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
     std::vector<TLeaveTaken> days;
-    TQuery q = Select("SELECT date,dayRate FROM timecards WHERE companyId=? AND employeeId=? AND businessKind=? "
+    TQuery q = Select("SELECT date,dayRate FROM timecards WHERE companyId=? AND employeeId=? AND businessKind=3 "
                       "AND date BETWEEN ? AND ? AND deleted=0 ORDER BY date",
-                      {CompanyID(), AEmployeeID, int(bkPaidHoliday), SqlDate(AFrom), SqlDate(ATo)});
+                      {CompanyID(), AEmployeeID, SqlDate(AFrom), SqlDate(ATo)});
     for (; !q.Eof(); q.Next()) {
         TLeaveTaken t;
         t.Date = q.AsDateTime("date").DateOnly();
@@ -88,8 +93,8 @@ TLeaveAttendance TAppData::LoadLeaveAttendance(int AEmployeeID, TDateTime AFrom,
     // Absence is what the cards record as absence; leave of every kind counts as attended.
     return Attendance(CountWorkingDays(AFrom, ATo),
                       GetFloatValue("SELECT TOTAL(dayRate) FROM timecards WHERE companyId=? AND employeeId=? AND "
-                                    "businessKind=? AND date BETWEEN ? AND ? AND deleted=0",
-                                    {CompanyID(), AEmployeeID, int(bkAbsence), SqlDate(AFrom), SqlDate(ATo)}));
+                                    "businessKind=6 AND date BETWEEN ? AND ? AND deleted=0",
+                                    {CompanyID(), AEmployeeID, SqlDate(AFrom), SqlDate(ATo)}));
 }
 
 TPaidLeaveLedger TAppData::LoadPaidLeaveLedger(const TEmployee& AEmployee, TDateTime AUpTo) {
@@ -99,9 +104,9 @@ TPaidLeaveLedger TAppData::LoadPaidLeaveLedger(const TEmployee& AEmployee, TDate
     // own (a day rate of NULL adds nothing, as in LoadLeaveAttendance). A year outside them reads its own.
     const int first = AEmployee.EnterDate.DayNumber(), last = AUpTo.DayNumber();
     std::map<int, double> absence;
-    for (TQuery q = Select("SELECT date,dayRate FROM timecards WHERE companyId=? AND employeeId=? AND businessKind=? "
+    for (TQuery q = Select("SELECT date,dayRate FROM timecards WHERE companyId=? AND employeeId=? AND businessKind=6 "
                            "AND date BETWEEN ? AND ? AND deleted=0",
-                           {CompanyID(), id, int(bkAbsence), SqlDate(AEmployee.EnterDate), SqlDate(AUpTo)});
+                           {CompanyID(), id, SqlDate(AEmployee.EnterDate), SqlDate(AUpTo)});
          !q.Eof(); q.Next())
         absence[q.AsDateTime("date").DayNumber()] += q.IsNull("dayRate") ? 0.0 : q.AsFloat("dayRate");
     return BuildPaidLeaveLedger(

@@ -126,6 +126,8 @@ const char* const Indexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_history_record ON edit_history(companyId,recordKind,employeeId,recordDate)",
     // Paid leave taken since the last grant reads only the paid-leave cards.
     "CREATE INDEX IF NOT EXISTS ix_timecards_paid ON timecards(companyId,employeeId,date) WHERE businessKind=3",
+    // The attendance of each paid-leave year reads only the days of absence, not every card since the hire date.
+    "CREATE INDEX IF NOT EXISTS ix_timecards_absence ON timecards(companyId,employeeId,date) WHERE businessKind=6",
 };
 
 struct TUpkeepRow {
