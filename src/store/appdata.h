@@ -353,11 +353,16 @@ public:
     // ---- labour-law checks ----
     // The employee's shifts (cards with work) of the days, in date order.
     std::vector<TDriverShift> LoadDriverShifts(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
+    // The same for several employees at once, by employee.
+    std::map<int, std::vector<TDriverShift>> LoadDriverShifts(const std::vector<int>& AEmployeeIDs, TDateTime AFrom,
+                                                              TDateTime ATo);
     // The daily rules of the driver's shifts of the days (their days before and after taken into account).
     std::vector<TDriverDay> CheckDriverDaysOf(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
     // The drivers' working-hours check of salary month (year, month) and its business year under the active rule
     // set.
     TDriverCheck CheckDriver(int AEmployeeID, int AYear, int AMonth);
+    // The same check of several drivers, in their order, their cards read at once.
+    std::vector<TDriverCheck> CheckDrivers(const std::vector<int>& AEmployeeIDs, int AYear, int AMonth);
     // The paid-leave cards of the days.
     std::vector<TLeaveTaken> LoadPaidLeaveDays(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
     // The business days of the calendar in the days (both included).
@@ -404,6 +409,8 @@ private:
     int ExecSQL(const std::string& sql);
     // A text beginning with SELECT or SHOW is opened as a result; any other is executed as a command.
     TQuery Select(const std::string& sql, const TSqlParams& params = {});
+    // Steps through a query's rows one at a time, for results too large to be worth keeping.
+    void EachRow(const std::string& sql, const TSqlParams& params, const std::function<void(const TSqlRow&)>& row);
     TSqlValue GetValue(const std::string& sql, const TSqlParams& params = {});
     int GetIntValue(const std::string& sql, const TSqlParams& params = {}) { return GetValue(sql, params).AsInteger(); }
     double GetFloatValue(const std::string& sql, const TSqlParams& params = {}) {

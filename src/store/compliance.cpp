@@ -5,22 +5,48 @@
 
 #include "store/appdata.h"
 
-std::vector<TDriverShift> TAppData::LoadDriverShifts(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
-    std::vector<TDriverShift> shifts;
-    TQuery q = Select("SELECT date,startTime,endTime,work_overDay,work_overWeek,work_legalHoliday FROM timecards\r\n"
-                      "WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? AND deleted=0 AND workMinutes>0 "
-                      "ORDER BY date",
-                      {CompanyID(), AEmployeeID, SqlDate(AFrom), SqlDate(ATo)});
-    for (; !q.Eof(); q.Next()) {
-        TDriverShift s;
-        s.Date = q.AsDateTime("date").DateOnly();
-        s.Start = q.AsDateTime("startTime");
-        s.End = q.AsDateTime("endTime");
-        s.OverMinutes = q.AsInteger("work_overDay") + q.AsInteger("work_overWeek");
-        s.HolidayWork = q.AsInteger("work_legalHoliday") > 0;
-        shifts.push_back(s);
+namespace {
+// The stored ids are asked for in groups of this many values, below every engine's limit on bound values.
+constexpr size_t IdsPerQuery = 500;
+} // namespace
+
+std::map<int, std::vector<TDriverShift>> TAppData::LoadDriverShifts(const std::vector<int>& AEmployeeIDs,
+                                                                     TDateTime AFrom, TDateTime ATo) {
+    std::map<int, std::vector<TDriverShift>> shifts;
+    // Each employee once, whichever group of ids asks for it.
+    std::vector<int> employees = AEmployeeIDs;
+    std::sort(employees.begin(), employees.end());
+    employees.erase(std::unique(employees.begin(), employees.end()), employees.end());
+    const TSqlParams span{CompanyID(), SqlDate(AFrom), SqlDate(ATo)};
+    for (size_t first = 0; first < employees.size(); first += IdsPerQuery) {
+        const size_t count = std::min(IdsPerQuery, employees.size() - first);
+        TSqlParams params(span.size() + count);
+        std::copy(span.begin(), span.end(), params.begin());
+        std::string ids;
+        for (size_t i = 0; i < count; ++i) {
+            ids += i == 0 ? "?" : ",?";
+            params[span.size() + i].v = int64_t(employees[first + i]);
+        }
+        // Along the cards' key, one employee after another: each employee's shifts come in date order.
+        EachRow("SELECT employeeId,date,startTime,endTime,work_overDay,work_overWeek,work_legalHoliday FROM "
+                "timecards\r\nWHERE companyId=? AND date BETWEEN ? AND ? AND deleted=0 AND workMinutes>0 AND "
+                "employeeId IN (" + ids + ") ORDER BY employeeId,date",
+                params, [&](const TSqlRow& row) {
+                    TDriverShift s;
+                    s.Date = row.AsDateTime(1).DateOnly();
+                    s.Start = row.AsDateTime(2);
+                    s.End = row.AsDateTime(3);
+                    s.OverMinutes = row.AsInteger(4) + row.AsInteger(5);
+                    s.HolidayWork = row.AsInteger(6) > 0;
+                    shifts[row.AsInteger(0)].push_back(s);
+                });
     }
     return shifts;
+}
+
+std::vector<TDriverShift> TAppData::LoadDriverShifts(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
+    auto shifts = LoadDriverShifts(std::vector<int>{AEmployeeID}, AFrom, ATo);
+    return std::move(shifts[AEmployeeID]);
 }
 
 std::vector<TDriverDay> TAppData::CheckDriverDaysOf(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
@@ -36,6 +62,10 @@ std::vector<TDriverDay> TAppData::CheckDriverDaysOf(int AEmployeeID, TDateTime A
 }
 
 TDriverCheck TAppData::CheckDriver(int AEmployeeID, int AYear, int AMonth) {
+    return CheckDrivers({AEmployeeID}, AYear, AMonth).front();
+}
+
+std::vector<TDriverCheck> TAppData::CheckDrivers(const std::vector<int>& AEmployeeIDs, int AYear, int AMonth) {
     const TCalcSetting& s = Setting();
     const TPeriod month = s.PeriodOfMonth(AYear, AMonth);
     TDateTime yearStart, lastMonth;
@@ -49,8 +79,13 @@ TDriverCheck TAppData::CheckDriver(int AEmployeeID, int AYear, int AMonth) {
         months.insert(months.begin(), p);
     }
     const int yearIndex = std::min(before, s.DriverLimits.MonthsInRow);
-    const auto shifts = LoadDriverShifts(AEmployeeID, months.front().Start.AddDays(-1), month.End.AddDays(1));
-    return CheckDriverHours(shifts, months, yearIndex, s.DriverLimits, s.DriverAgreement, s.StartOfWeek);
+    auto shifts = LoadDriverShifts(AEmployeeIDs, months.front().Start.AddDays(-1), month.End.AddDays(1));
+    std::vector<TDriverCheck> checks;
+    checks.reserve(AEmployeeIDs.size());
+    for (int id : AEmployeeIDs)
+        checks.push_back(
+            CheckDriverHours(shifts[id], months, yearIndex, s.DriverLimits, s.DriverAgreement, s.StartOfWeek));
+    return checks;
 }
 
 // The paid-leave and absence cards are read through partial indexes of their kinds. The kinds are written into

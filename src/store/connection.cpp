@@ -107,6 +107,18 @@ TSqlValue ColumnValue(const SQLite::Column& c) {
     }
 }
 
+// Numbers read from a column as TSqlValue reads them: a fraction rounded to a whole number, a text as its number.
+int64_t ColumnInt64(const SQLite::Column& c) {
+    switch (c.getType()) {
+    case SQLITE_INTEGER:
+        return c.getInt64();
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return ColumnValue(c).AsInt64();
+    }
+}
+
 // Leaves a cached statement ready for its next use, whatever happened.
 struct TResetGuard {
     SQLite::Statement& st;
@@ -169,6 +181,42 @@ TQuery TAppData::Select(const std::string& sql, const TSqlParams& params) {
         for (int i = 0; i < n; ++i)
             values.push_back(ColumnValue(st.getColumn(i)));
     return TQuery(std::move(columns), std::move(values));
+}
+
+bool TSqlRow::IsNull(int column) const {
+    return FStatement.getColumn(column).isNull();
+}
+
+int64_t TSqlRow::AsInt64(int column) const {
+    return ColumnInt64(FStatement.getColumn(column));
+}
+
+double TSqlRow::AsFloat(int column) const {
+    const SQLite::Column c = FStatement.getColumn(column);
+    switch (c.getType()) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return c.getDouble();
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return ColumnValue(c).AsFloat();
+    }
+}
+
+std::string_view TSqlRow::AsText(int column) const {
+    const SQLite::Column c = FStatement.getColumn(column);
+    const char* text = c.getText();
+    return std::string_view(text, size_t(c.getBytes()));
+}
+
+void TAppData::EachRow(const std::string& sql, const TSqlParams& params,
+                       const std::function<void(const TSqlRow&)>& row) {
+    SQLite::Statement& st = Prepared(sql, params);
+    TResetGuard guard{st};
+    const TSqlRow current(st);
+    while (st.executeStep())
+        row(current);
 }
 
 TSqlValue TAppData::GetValue(const std::string& sql, const TSqlParams& params) {

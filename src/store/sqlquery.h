@@ -67,6 +67,27 @@ private:
     size_t FSize = 0;
 };
 
+namespace SQLite {
+class Statement;
+}
+
+// The row a statement stands on while it is stepped: its columns by position, read in place, nothing copied. It
+// reads numbers as TSqlValue does.
+class TSqlRow {
+public:
+    explicit TSqlRow(SQLite::Statement& statement) : FStatement(statement) {}
+    bool IsNull(int column) const;
+    int64_t AsInt64(int column) const;
+    int AsInteger(int column) const { return int(AsInt64(column)); }
+    double AsFloat(int column) const;
+    // Valid until the statement steps on.
+    std::string_view AsText(int column) const;
+    TDateTime AsDateTime(int column) const { return get_datetime(AsText(column)); }
+
+private:
+    SQLite::Statement& FStatement;
+};
+
 // A fetched result: every row is read when the query runs. Column names are matched without regard to case; of
 // two columns with one name the first is found.
 class TQuery {

@@ -74,6 +74,43 @@ TEST_F(ComplianceTest, DriverCheckFromTheStoredCards) {
     EXPECT_EQ(days[0].RestBefore, 8 * 60 + 30);
 }
 
+// The drivers of a list are checked from one read of their cards: each check is the one of the driver alone, in
+// the list's order, however many drivers are asked for.
+TEST_F(ComplianceTest, DriversCheckedTogetherAsEachAlone) {
+    Put(D(2026, 6, 1), 5, 20.5);
+    Put(D(2026, 6, 2), 5, 14);
+    Put(D(2026, 5, 31), 8, 12, bkLegalHoliday);
+    Put(D(2026, 6, 7), 8, 12, bkLegalHoliday);
+    Put(D(2026, 6, 1), 8, 17, bkNormal, 5000);
+    Put(D(2026, 6, 2), 6, 21.5, bkNormal, 5000);
+    // Employees 3 to 1199 have no cards; 5000 comes after the first group of ids asked for, and twice.
+    std::vector<int> ids;
+    for (int id = 3; id < 1200; ++id)
+        ids.push_back(id);
+    ids.insert(ids.begin(), 5000);
+    ids[700] = 1;
+    ids.push_back(5000);
+    const std::vector<TDriverCheck> checks = Data.CheckDrivers(ids, 2026, 6);
+    ASSERT_EQ(checks.size(), ids.size());
+    for (size_t i : {size_t(0), size_t(1), size_t(700), ids.size() - 1}) {
+        SCOPED_TRACE(i);
+        const TDriverCheck alone = Data.CheckDriver(ids[i], 2026, 6);
+        EXPECT_EQ(checks[i].Levels, alone.Levels);
+        EXPECT_EQ(checks[i].FirstDays, alone.FirstDays);
+        EXPECT_EQ(checks[i].MonthRestraint, alone.MonthRestraint);
+        EXPECT_EQ(checks[i].YearRestraint, alone.YearRestraint);
+        EXPECT_EQ(checks[i].YearOvertime, alone.YearOvertime);
+        EXPECT_EQ(checks[i].ShortestRest, alone.ShortestRest);
+        EXPECT_EQ(checks[i].Days.size(), alone.Days.size());
+    }
+    EXPECT_EQ(checks[700].MonthRestraint, 15 * 60 + 30 + 9 * 60 + 4 * 60);
+    EXPECT_EQ(checks[700].Levels[drHolidayWork], rlBroken);
+    EXPECT_EQ(checks[0].MonthRestraint, 9 * 60 + 15 * 60 + 30);
+    EXPECT_EQ(checks[0].ShortestRest, 13 * 60);
+    EXPECT_EQ(checks[1].MonthRestraint, 0);
+    EXPECT_TRUE(checks[1].Days.empty());
+}
+
 // A list that starts within a week still counts the week's long days before it, however short the span of
 // holiday work is set.
 TEST_F(ComplianceTest, DailyMarksCountTheLongDaysOfTheWeekBeforeTheListStarts) {

@@ -10,9 +10,14 @@ TComplianceSummary SummarizeCompliance(TAppData& AData, TDateTime ADay) {
     SalaryMonthOf(ADay, year, month);
     TEmployeeList employees;
     AData.LoadEmployees(employees, TEmployeeFilter::Enrolled, false);
+    std::vector<int> drivers;
+    for (const auto& e : employees)
+        if (e->IsDriver) drivers.push_back(e->ID);
+    const std::vector<TDriverCheck> checks = AData.CheckDrivers(drivers, year, month);
+    size_t driver = 0;
     for (const auto& e : employees) {
         if (e->IsDriver) {
-            const TRuleLevel level = AData.CheckDriver(e->ID, year, month).Worst();
+            const TRuleLevel level = checks[driver++].Worst();
             if (level == rlBroken) summary.BrokenDrivers << Q(e->Name);
             if (level == rlNear) summary.NearDrivers << Q(e->Name);
         }

@@ -189,12 +189,17 @@ void TFormWorkHoursCheck::LoadRows() {
     const TDateTime leaveDay = std::min(Today(), month.End);
     // Drivers first, in list order.
     std::stable_partition(employees.begin(), employees.end(), [](const auto& e) { return e->IsDriver; });
-    for (const auto& e : employees) {
+    std::vector<int> drivers;
+    for (const auto& e : employees)
+        if (e->IsDriver) drivers.push_back(e->ID);
+    std::vector<TDriverCheck> checks = data->CheckDrivers(drivers, FYear, FMonth);
+    for (size_t i = 0; i < employees.size(); ++i) {
+        const auto& e = employees[i];
         TRow row;
         row.EmployeeID = e->ID;
         row.Code = Q(e->Code);
         row.Driver = e->IsDriver;
-        if (e->IsDriver) row.Check = data->CheckDriver(e->ID, FYear, FMonth);
+        if (e->IsDriver) row.Check = std::move(checks[i]); // the drivers come first
         row.Leave = data->CheckFiveDayRule(*e, leaveDay);
         FRows.push_back(std::move(row));
     }
