@@ -7,8 +7,9 @@
 // row) plus the engine's calculation of the salaries in memory: what any program that shows those figures must
 // do at least.
 //
-// Usage: bench_screens [--quick | --wide N]  (--quick: the 300-employee file only; --wide N: the start-up and the
-// month waits of the N-employee file only)
+// Usage: bench_screens [--quick | --wide N | --one-record R]  (--quick: the 300-employee file only; --wide N: the
+// start-up and the month waits of the N-employee file only; --one-record R: the waits on one record only, each run
+// R times, for profiling)
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -32,12 +33,15 @@
 #include "app/resourcemodule.h"
 #include "app/styles.h"
 #include "controls/exgrid.h"
+#include "screens/compliance/workhourscheck.h"
 #include "screens/connectscreens.h"
 #include "screens/salary/salaryeditor.h"
 #include "screens/salary/salarylistbyemployee.h"
 #include "screens/salary/salarylistbymonth.h"
 #include "screens/timecards/generaltimecardeditor.h"
+#include "screens/timecards/timecardlistbydate.h"
 #include "screens/timecards/timecardlistbyemployee.h"
+#include "screens/timecards/timecardlistbymonth.h"
 #include "store/appdata.h"
 #include "workflows/payroll.h"
 #include "workflows/salaryactions.h"
@@ -46,7 +50,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int Runs = 5;
+int Runs = 5;
 
 // The editor's steps as Execute runs them, without the modal loop.
 class TBenchEditor : public TSalaryEditor {
@@ -188,6 +192,78 @@ double MonthFloor(TBenchFile& f, int year, int month, std::vector<std::unique_pt
     });
 }
 
+// The lists of every employee's cards: the month's totals (月別集計), one day's cards (日付別入力), and the
+// labour-law check of the month. Each floor reads what its list shows by one statement per table: the employees,
+// and the month's card totals by employee, the day's cards with their times, or the drivers' shifts of the
+// check's months with the paid-leave and absence cards.
+void ListWaits(TBenchFile& f, int year, int month) {
+    const TPeriod period = f.Setting.PeriodOfMonth(year, month);
+    const TDateTime day = EncodeDate(2026, 6, 10);
+    TFloorDatabase db(f.File());
+    SQLite::Statement employees(db, "SELECT * FROM employees WHERE companyId=1");
+    const auto floorOf = [&](const std::vector<std::pair<std::string, std::vector<std::string>>>& queries) {
+        std::vector<std::unique_ptr<SQLite::Statement>> statements;
+        for (const auto& [sql, values] : queries)
+            statements.push_back(std::make_unique<SQLite::Statement>(db, sql));
+        return Minimum([&] {
+            int64_t n = ReadAll(employees);
+            for (size_t q = 0; q < queries.size(); ++q) {
+                for (size_t i = 0; i < queries[q].second.size(); ++i)
+                    statements[q]->bind(int(i + 1), queries[q].second[i]);
+                n += ReadAll(*statements[q]);
+            }
+            if (n == 42) std::puts("");
+        });
+    };
+    const int count = f.Employees;
+    {
+        const double floor = floorOf(
+            {{"SELECT employeeId, SUM(activeMinutes), SUM(breakMinutes), SUM(overMinutes), SUM(work_normal), "
+              "SUM(work_overInLegal), SUM(work_overDay), SUM(work_overWeek), SUM(work_overMonth), "
+              "SUM(work_legalHoliday), SUM(work_midnight), SUM(work_holidayMidnight), SUM(lateComingMinutes), "
+              "SUM(leaveEarlyMinutes), SUM(DayRate) FROM timecards WHERE companyId=1 AND date BETWEEN ? AND ? AND "
+              "deleted=0 GROUP BY employeeId",
+              {SqlDate(period.Start), SqlDate(period.End)}}});
+        const double time = Minimum([&] {
+            auto list = Screen<TFormTimeCardListByMonth>();
+            list->SetMonthDate(EditedMonth);
+            list->RefreshData();
+            list->grab();
+        });
+        Line("month time card totals", count, time, floor);
+    }
+    {
+        const double floor =
+            floorOf({{"SELECT * FROM timecards WHERE companyId=1 AND date=? AND deleted=0", {SqlDate(day)}},
+                     {"SELECT * FROM timecard_details WHERE companyId=1 AND date=? AND deleted=0", {SqlDate(day)}}});
+        const double time = Minimum([&] {
+            auto list = Screen<TFormTimeCardListByDate>();
+            list->SetDate(day);
+            list->RefreshData();
+            list->grab();
+        });
+        Line("one day's time cards", count, time, floor);
+    }
+    {
+        TDateTime yearStart, lastMonth;
+        GetBusinessYear(period.End, yearStart, lastMonth, &f.Setting);
+        const double floor = floorOf(
+            {{"SELECT employeeId,date,startTime,endTime,work_overDay,work_overWeek,work_legalHoliday FROM timecards "
+              "WHERE companyId=1 AND date BETWEEN ? AND ? AND deleted=0 AND workMinutes>0 AND employeeId IN (SELECT id "
+              "FROM employees WHERE companyId=1 AND isDriver=1)",
+              {SqlDate(IncMonth(yearStart, -3)), SqlDate(period.End)}},
+             {"SELECT employeeId,date,dayRate FROM timecards WHERE companyId=1 AND businessKind=3 AND deleted=0", {}},
+             {"SELECT employeeId,date,dayRate FROM timecards WHERE companyId=1 AND businessKind=6 AND deleted=0", {}}});
+        const double time = Minimum([&] {
+            auto list = Screen<TFormWorkHoursCheck>();
+            list->SetYearMonth(year, month);
+            list->RefreshData();
+            list->grab();
+        });
+        Line("labour-law check of the month", count, time, floor);
+    }
+}
+
 void MonthWaits(TBenchFile& f) {
     const int year = YearOf(EditedMonth), month = MonthOf(EditedMonth);
     const std::vector<int> ids = MonthLedgerEmployees(f.Data, year, month);
@@ -202,6 +278,7 @@ void MonthWaits(TBenchFile& f) {
     Line("month wage ledger, first open, being edited", int(ids.size()), ledger, floor);
     const double payroll = Minimum([&] { RunMonthPayroll(f.Data, year, month, false); });
     Line("month payroll (calculate and save)", int(ids.size()), payroll, floor);
+    ListWaits(f, year, month);
 }
 
 void OneRecordWaits(TBenchFile& f) {
@@ -383,6 +460,18 @@ int main(int argc, char** argv) {
     }
     const std::string benchFile = ORVANE_BENCH_FILE;
     EnsureBenchFile(benchFile);
+    if (option == "--one-record") {
+        Runs = std::max(Runs, argc > 2 ? std::atoi(argv[2]) : Runs);
+        std::printf("%-44s %6s %13s %13s %7s\n", "wait", "empl.", "time", "floor", "ratio");
+        TResourceModule resources;
+        SetResourceModule(&resources);
+        {
+            TBenchFile f(benchFile, fs::temp_directory_path() / "orvane-bench-screens");
+            OneRecordWaits(f);
+        }
+        SetResourceModule(nullptr);
+        return 0;
+    }
     const fs::path buildFolder = fs::path(benchFile).parent_path();
     std::vector<std::string> files{benchFile};
     if (!quick)
