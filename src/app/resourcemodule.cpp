@@ -150,7 +150,15 @@ QIcon TResourceModule::SvgIcon(const QString& resourcePath) {
 
 bool TResourceModule::LoadPicture(const QString& resourceName, QPixmap& picture, int size) const {
     auto it = Pictures().find(resourceName);
-    picture = it == Pictures().end() ? QPixmap() : RenderSvg(IconPath(it->second.File), size, it->second.OnDark);
+    if (it == Pictures().end()) {
+        picture = QPixmap();
+        return false;
+    }
+    const auto key = std::make_tuple(resourceName, size, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    auto cached = FPictures.find(key);
+    if (cached == FPictures.end())
+        cached = FPictures.emplace(key, RenderSvg(IconPath(it->second.File), size, it->second.OnDark)).first;
+    picture = cached->second;
     return !picture.isNull();
 }
 

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <map>
+#include <tuple>
 
 #include "app/appglobals.h"
 #include "controls/imagelist.h"
@@ -46,4 +48,9 @@ public:
     static QPixmap RenderSvg(const QString& resourcePath, int size, bool onDark = false);
     // The SVG resource as an icon that draws itself at any size (as vectors when printed).
     static QIcon SvgIcon(const QString& resourcePath);
+
+private:
+    // The named pictures rendered so far, by name, size and pixel ratio: a screen sets its title picture at every
+    // refresh.
+    mutable std::map<std::tuple<QString, int, qreal>, QPixmap> FPictures;
 };

@@ -55,6 +55,23 @@ TEST(ResourceModuleTest, MainMenuPicturesAreLightForTheDarkMenu) {
     EXPECT_LT(brightest(onLight), 200);
 }
 
+// A picture is rendered once per size and kept; painting on the copy one screen got leaves the next one clean.
+TEST(ResourceModuleTest, PicturesAreKeptPerSizeAndNotChangedThroughACopy) {
+    TResourceModule module;
+    QPixmap first, again, larger;
+    ASSERT_TRUE(module.LoadPicture("SUB_DAY", first, 38));
+    ASSERT_TRUE(module.LoadPicture("SUB_DAY", again, 38));
+    EXPECT_EQ(first.cacheKey(), again.cacheKey());
+    ASSERT_TRUE(module.LoadPicture("SUB_DAY", larger, 48));
+    EXPECT_EQ(larger.deviceIndependentSize().toSize(), QSize(48, 48));
+    const double coverage = Coverage(first);
+    first.fill(Qt::black);
+    QPixmap fresh;
+    ASSERT_TRUE(module.LoadPicture("SUB_DAY", fresh, 38));
+    EXPECT_DOUBLE_EQ(Coverage(fresh), coverage);
+    EXPECT_LT(coverage, 1.0);
+}
+
 TEST(ResourceModuleTest, UnknownPictureClearsAndFails) {
     TResourceModule module;
     QPixmap p(10, 10);
