@@ -358,6 +358,9 @@ public:
                                                               TDateTime ATo);
     // The daily rules of the driver's shifts of the days (their days before and after taken into account).
     std::vector<TDriverDay> CheckDriverDaysOf(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
+    // The same for several drivers at once, by employee, their cards read at once.
+    std::map<int, std::vector<TDriverDay>> CheckDriverDaysOf(const std::vector<int>& AEmployeeIDs, TDateTime AFrom,
+                                                             TDateTime ATo);
     // The drivers' working-hours check of salary month (year, month) and its business year under the active rule
     // set.
     TDriverCheck CheckDriver(int AEmployeeID, int AYear, int AMonth);
@@ -411,6 +414,10 @@ private:
     TQuery Select(const std::string& sql, const TSqlParams& params = {});
     // Steps through a query's rows one at a time, for results too large to be worth keeping.
     void EachRow(const std::string& sql, const TSqlParams& params, const std::function<void(const TSqlRow&)>& row);
+    // The same for a query of many employees, asked for in groups: "{ids}" in the text stands for a group's
+    // placeholders, bound after the given values. Each employee is asked for once, in the order of their ids.
+    void EachRowOfEmployees(const std::string& sql, const TSqlParams& params, const std::vector<int>& AEmployeeIDs,
+                            const std::function<void(const TSqlRow&)>& row);
     TSqlValue GetValue(const std::string& sql, const TSqlParams& params = {});
     int GetIntValue(const std::string& sql, const TSqlParams& params = {}) { return GetValue(sql, params).AsInteger(); }
     double GetFloatValue(const std::string& sql, const TSqlParams& params = {}) {

@@ -12,6 +12,13 @@ struct TAppDataSql {
     int ExecSQL(const std::string& sql, const TSqlParams& params) { return D.ExecSQL(sql, params); }
     int ExecSQL(const std::string& sql) { return D.ExecSQL(sql); }
     TQuery Select(const std::string& sql, const TSqlParams& params = {}) { return D.Select(sql, params); }
+    void EachRow(const std::string& sql, const TSqlParams& params, const std::function<void(const TSqlRow&)>& row) {
+        D.EachRow(sql, params, row);
+    }
+    void EachRowOfEmployees(const std::string& sql, const TSqlParams& params, const std::vector<int>& employeeIDs,
+                            const std::function<void(const TSqlRow&)>& row) {
+        D.EachRowOfEmployees(sql, params, employeeIDs, row);
+    }
     TSqlValue GetValue(const std::string& sql, const TSqlParams& params = {}) { return D.GetValue(sql, params); }
     int GetIntValue(const std::string& sql, const TSqlParams& params = {}) { return D.GetIntValue(sql, params); }
     double GetFloatValue(const std::string& sql, const TSqlParams& params = {}) { return D.GetFloatValue(sql, params); }

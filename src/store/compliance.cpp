@@ -5,42 +5,22 @@
 
 #include "store/appdata.h"
 
-namespace {
-// The stored ids are asked for in groups of this many values, below every engine's limit on bound values.
-constexpr size_t IdsPerQuery = 500;
-} // namespace
-
 std::map<int, std::vector<TDriverShift>> TAppData::LoadDriverShifts(const std::vector<int>& AEmployeeIDs,
                                                                      TDateTime AFrom, TDateTime ATo) {
     std::map<int, std::vector<TDriverShift>> shifts;
-    // Each employee once, whichever group of ids asks for it.
-    std::vector<int> employees = AEmployeeIDs;
-    std::sort(employees.begin(), employees.end());
-    employees.erase(std::unique(employees.begin(), employees.end()), employees.end());
-    const TSqlParams span{CompanyID(), SqlDate(AFrom), SqlDate(ATo)};
-    for (size_t first = 0; first < employees.size(); first += IdsPerQuery) {
-        const size_t count = std::min(IdsPerQuery, employees.size() - first);
-        TSqlParams params(span.size() + count);
-        std::copy(span.begin(), span.end(), params.begin());
-        std::string ids;
-        for (size_t i = 0; i < count; ++i) {
-            ids += i == 0 ? "?" : ",?";
-            params[span.size() + i].v = int64_t(employees[first + i]);
-        }
-        // Along the cards' key, one employee after another: each employee's shifts come in date order.
-        EachRow("SELECT employeeId,date,startTime,endTime,work_overDay,work_overWeek,work_legalHoliday FROM "
-                "timecards\r\nWHERE companyId=? AND date BETWEEN ? AND ? AND deleted=0 AND workMinutes>0 AND "
-                "employeeId IN (" + ids + ") ORDER BY employeeId,date",
-                params, [&](const TSqlRow& row) {
-                    TDriverShift s;
-                    s.Date = row.AsDateTime(1).DateOnly();
-                    s.Start = row.AsDateTime(2);
-                    s.End = row.AsDateTime(3);
-                    s.OverMinutes = row.AsInteger(4) + row.AsInteger(5);
-                    s.HolidayWork = row.AsInteger(6) > 0;
-                    shifts[row.AsInteger(0)].push_back(s);
-                });
-    }
+    // Along the cards' key, one employee after another: each employee's shifts come in date order.
+    EachRowOfEmployees("SELECT employeeId,date,startTime,endTime,work_overDay,work_overWeek,work_legalHoliday FROM "
+                       "timecards\r\nWHERE companyId=? AND date BETWEEN ? AND ? AND deleted=0 AND workMinutes>0 AND "
+                       "employeeId IN ({ids}) ORDER BY employeeId,date",
+                       {CompanyID(), SqlDate(AFrom), SqlDate(ATo)}, AEmployeeIDs, [&](const TSqlRow& row) {
+                           TDriverShift s;
+                           s.Date = row.AsDateTime(1).DateOnly();
+                           s.Start = row.AsDateTime(2);
+                           s.End = row.AsDateTime(3);
+                           s.OverMinutes = row.AsInteger(4) + row.AsInteger(5);
+                           s.HolidayWork = row.AsInteger(6) > 0;
+                           shifts[row.AsInteger(0)].push_back(s);
+                       });
     return shifts;
 }
 
@@ -50,14 +30,23 @@ std::vector<TDriverShift> TAppData::LoadDriverShifts(int AEmployeeID, TDateTime 
 }
 
 std::vector<TDriverDay> TAppData::CheckDriverDaysOf(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
+    return std::move(CheckDriverDaysOf(std::vector<int>{AEmployeeID}, AFrom, ATo)[AEmployeeID]);
+}
+
+std::map<int, std::vector<TDriverDay>> TAppData::CheckDriverDaysOf(const std::vector<int>& AEmployeeIDs,
+                                                                   TDateTime AFrom, TDateTime ATo) {
     const TCalcSetting& s = Setting();
     // The days before reach back for the rest, the week's long days and the days of holiday work: a week, or
     // the span of holiday work when it is longer.
     const int back = std::max(7, s.DriverLimits.HolidayWorkDays);
-    const auto shifts = LoadDriverShifts(AEmployeeID, AFrom.AddDays(-back), ATo.AddDays(1));
-    std::vector<TDriverDay> days;
-    for (TDriverDay& d : CheckDriverDays(shifts, s.DriverLimits, s.StartOfWeek))
-        if (d.Date >= AFrom.DateOnly() && d.Date <= ATo.DateOnly()) days.push_back(std::move(d));
+    auto shifts = LoadDriverShifts(AEmployeeIDs, AFrom.AddDays(-back), ATo.AddDays(1));
+    std::map<int, std::vector<TDriverDay>> days;
+    for (int id : AEmployeeIDs) {
+        const auto [list, added] = days.try_emplace(id);
+        if (!added) continue; // asked for twice
+        for (TDriverDay& d : CheckDriverDays(std::move(shifts[id]), s.DriverLimits, s.StartOfWeek))
+            if (d.Date >= AFrom.DateOnly() && d.Date <= ATo.DateOnly()) list->second.push_back(std::move(d));
+    }
     return days;
 }
 

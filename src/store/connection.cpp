@@ -219,6 +219,29 @@ void TAppData::EachRow(const std::string& sql, const TSqlParams& params,
         row(current);
 }
 
+void TAppData::EachRowOfEmployees(const std::string& sql, const TSqlParams& params,
+                                  const std::vector<int>& AEmployeeIDs,
+                                  const std::function<void(const TSqlRow&)>& row) {
+    // Groups stay below every engine's limit on bound values.
+    constexpr size_t IdsPerQuery = 500;
+    std::vector<int> ids = AEmployeeIDs;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    const size_t at = sql.find("{ids}");
+    if (at == std::string::npos) throw std::logic_error("a query of employees without {ids}");
+    for (size_t first = 0; first < ids.size(); first += IdsPerQuery) {
+        const size_t count = std::min(IdsPerQuery, ids.size() - first);
+        TSqlParams values(params.size() + count);
+        std::copy(params.begin(), params.end(), values.begin());
+        std::string marks;
+        for (size_t i = 0; i < count; ++i) {
+            marks += i == 0 ? "?" : ",?";
+            values[params.size() + i].v = int64_t(ids[first + i]);
+        }
+        EachRow(std::string(sql).replace(at, 5, marks), values, row);
+    }
+}
+
 TSqlValue TAppData::GetValue(const std::string& sql, const TSqlParams& params) {
     SQLite::Statement& st = Prepared(sql, params);
     TResetGuard guard{st};

@@ -26,27 +26,42 @@ TDateTime WeekStartOf(TDateTime date, const TCalcSetting& s) {
     return date.DateOnly();
 }
 
-std::vector<THistoryRow> LoadHistory(TAppData& data, int employeeID, int fromDay, int beforeDay) {
-    std::vector<THistoryRow> rows;
-    TQuery q = Sql(data).Select(
-        "SELECT date,businessKind,startTime,endTime,activeMinutes,work_legalHoliday,work_overDay,work_overWeek "
-        "FROM timecards\r\n"
-        "WHERE companyId=? AND employeeId=? AND date>=? AND date<? AND deleted=0",
-        {data.CompanyID(), employeeID, SqlDate(TDateTime::FromDays(fromDay)), SqlDate(TDateTime::FromDays(beforeDay))});
-    for (; !q.Eof(); q.Next()) {
-        THistoryRow r;
-        r.day = q.AsDateTime("date").DayNumber();
-        // Holiday work is the minutes on a statutory holiday's calendar day: they never count towards the week,
-        // and the minutes of a holiday's card that fall on the next day do.
-        r.active = q.AsInt64("activeMinutes") - q.AsInt64("work_legalHoliday");
-        r.days = StatutoryDayCount(q.AsDateTime("startTime"), q.AsDateTime("endTime"));
-        r.countsForWeek = !q.IsNull("businessKind") && r.active > 0;
-        r.overDayNull = q.IsNull("work_overDay");
-        r.overWeekNull = q.IsNull("work_overWeek");
-        r.overDay = q.AsInt64("work_overDay");
-        r.overWeek = q.AsInt64("work_overWeek");
-        rows.push_back(r);
+// Each employee's stored cards of the days from fromDay up to (not including) beforeDay, of the employee's span.
+struct THistorySpan {
+    int fromDay = 0, beforeDay = 0;
+};
+std::map<int, std::vector<THistoryRow>> LoadHistory(TAppData& data, const std::map<int, THistorySpan>& spans) {
+    std::map<int, std::vector<THistoryRow>> rows;
+    if (spans.empty()) return rows;
+    std::vector<int> ids;
+    int from = spans.begin()->second.fromDay, before = spans.begin()->second.beforeDay;
+    for (const auto& [id, span] : spans) {
+        ids.push_back(id);
+        from = std::min(from, span.fromDay);
+        before = std::max(before, span.beforeDay);
     }
+    Sql(data).EachRowOfEmployees(
+        "SELECT employeeId,date,businessKind,startTime,endTime,activeMinutes,work_legalHoliday,work_overDay,"
+        "work_overWeek FROM timecards\r\n"
+        "WHERE companyId=? AND date>=? AND date<? AND deleted=0 AND employeeId IN ({ids})",
+        {data.CompanyID(), SqlDate(TDateTime::FromDays(from)), SqlDate(TDateTime::FromDays(before))}, ids,
+        [&](const TSqlRow& q) {
+            const int employeeID = q.AsInteger(0);
+            const THistorySpan& span = spans.at(employeeID);
+            THistoryRow r;
+            r.day = q.AsDateTime(1).DayNumber();
+            if (r.day < span.fromDay || r.day >= span.beforeDay) return;
+            // Holiday work is the minutes on a statutory holiday's calendar day: they never count towards the
+            // week, and the minutes of a holiday's card that fall on the next day do.
+            r.active = q.AsInt64(5) - q.AsInt64(6);
+            r.days = StatutoryDayCount(q.AsDateTime(3), q.AsDateTime(4));
+            r.countsForWeek = !q.IsNull(2) && r.active > 0;
+            r.overDayNull = q.IsNull(7);
+            r.overWeekNull = q.IsNull(8);
+            r.overDay = q.AsInt64(7);
+            r.overWeek = q.AsInt64(8);
+            rows[employeeID].push_back(r);
+        });
     return rows;
 }
 
@@ -105,32 +120,48 @@ void TAppData::ApplyTimeCardData(const TQuery& q, TTimeCard& card) {
 }
 
 void TAppData::CompleteTimeCards(const std::vector<TTimeCard*>& cards) {
+    if (cards.empty()) return;
     std::map<int, std::vector<TTimeCard*>> byEmployee;
     for (TTimeCard* c : cards)
         byEmployee[c->EmployeeID].push_back(c);
-    std::map<int, TBusinessKindMap> kindsByPeriod; // keyed by the period's first day
+    // Each employee's cards span its first to its last day; their running totals reach back to the start of the
+    // first one's week or pay period.
+    std::map<int, THistorySpan> spans;
+    int first = cards.front()->Date.DayNumber(), last = first;
     for (auto& [employeeID, group] : byEmployee) {
-        int first = group.front()->Date.DayNumber(), last = first, windowStart = first;
+        THistorySpan span{group.front()->Date.DayNumber(), group.front()->Date.DayNumber()};
         for (TTimeCard* c : group) {
+            span.fromDay = std::min(span.fromDay, WindowStartDay(c->Date, Setting()));
+            span.beforeDay = std::max(span.beforeDay, c->Date.DayNumber());
             first = std::min(first, c->Date.DayNumber());
             last = std::max(last, c->Date.DayNumber());
-            windowStart = std::min(windowStart, WindowStartDay(c->Date, Setting()));
         }
-        std::map<int, std::vector<TTimeRange>> breaks;
-        TQuery q =
-            Select("SELECT * FROM timecard_details WHERE companyId=? AND employeeId=? AND date BETWEEN ? AND ? "
-                   "AND deleted=0 ORDER BY date,timeId",
-                   {CompanyID(), employeeID, SqlDate(TDateTime::FromDays(first)), SqlDate(TDateTime::FromDays(last))});
-        for (; !q.Eof(); q.Next()) {
-            TTimeRange r(TTimeRangeKind(q.AsInteger("timeKind")), q.AsDateTime("startTime"), q.AsDateTime("endTime"));
-            r.Memo = q.AsString("memo");
-            breaks[q.AsDateTime("date").DayNumber()].push_back(r);
-        }
-        const std::vector<THistoryRow> history = LoadHistory(*this, employeeID, windowStart, last);
+        spans[employeeID] = span;
+    }
+    // The breaks of the cards' days, every employee's read at once.
+    std::map<std::pair<int, int>, std::vector<TTimeRange>> breaks; // by employee and day
+    std::vector<int> ids;
+    for (const auto& [employeeID, group] : byEmployee)
+        ids.push_back(employeeID);
+    EachRowOfEmployees("SELECT employeeId,date,timeKind,startTime,endTime,memo FROM timecard_details WHERE "
+                       "companyId=? AND date BETWEEN ? AND ? AND deleted=0 AND employeeId IN ({ids}) "
+                       "ORDER BY employeeId,date,timeId",
+                       {CompanyID(), SqlDate(TDateTime::FromDays(first)), SqlDate(TDateTime::FromDays(last))}, ids,
+                       [&](const TSqlRow& q) {
+                           TTimeRange r(TTimeRangeKind(q.AsInteger(2)), q.AsDateTime(3), q.AsDateTime(4));
+                           r.Memo = std::string(q.AsText(5));
+                           breaks[{q.AsInteger(0), q.AsDateTime(1).DayNumber()}].push_back(r);
+                       });
+    const auto history = LoadHistory(*this, spans);
+    std::map<int, TBusinessKindMap> kindsByPeriod; // keyed by the period's first day
+    static const std::vector<THistoryRow> none;
+    for (auto& [employeeID, group] : byEmployee) {
+        const auto h = history.find(employeeID);
         for (TTimeCard* c : group) {
-            auto b = breaks.find(c->Date.DayNumber());
+            auto b = breaks.find({employeeID, c->Date.DayNumber()});
             c->Breaks = b == breaks.end() ? std::vector<TTimeRange>() : b->second;
-            ComputeTotals(history, c->Date, SettingOr(c->Setting), c->WeekMinutes, c->MonthOverMinutes);
+            ComputeTotals(h == history.end() ? none : h->second, c->Date, SettingOr(c->Setting), c->WeekMinutes,
+                          c->MonthOverMinutes);
             TPeriod p = Setting().PeriodOf(c->Date);
             auto k = kindsByPeriod.find(p.Start.DayNumber());
             if (k == kindsByPeriod.end()) {
@@ -202,8 +233,10 @@ int TAppData::LoadTimeCardDetails(TTimeCard& ATimeCard) {
 int TAppData::LoadTimeCardTotals(int AEmployeeID, TDateTime ADate, int& AWeekMinutes, int& AMonthOverMinutes,
                                  const TCalcSetting* ASetting) {
     const TCalcSetting& s = ASetting ? *ASetting : Setting();
-    const auto history = LoadHistory(*this, AEmployeeID, WindowStartDay(ADate, s), ADate.DayNumber());
-    ComputeTotals(history, ADate, s, AWeekMinutes, AMonthOverMinutes);
+    const auto history = LoadHistory(*this, {{AEmployeeID, THistorySpan{WindowStartDay(ADate, s), ADate.DayNumber()}}});
+    const auto h = history.find(AEmployeeID);
+    ComputeTotals(h == history.end() ? std::vector<THistoryRow>() : h->second, ADate, s, AWeekMinutes,
+                  AMonthOverMinutes);
     return (AWeekMinutes > 0 ? 1 : 0) + (AMonthOverMinutes > 0 ? 1 : 0);
 }
 

@@ -109,6 +109,25 @@ TEST_F(ComplianceTest, DriversCheckedTogetherAsEachAlone) {
     EXPECT_EQ(checks[0].ShortestRest, 13 * 60);
     EXPECT_EQ(checks[1].MonthRestraint, 0);
     EXPECT_TRUE(checks[1].Days.empty());
+
+    // The daily marks of a list of drivers, as each driver's alone.
+    const auto days = Data.CheckDriverDaysOf(ids, D(2026, 6, 2), D(2026, 6, 30));
+    ASSERT_EQ(days.size(), ids.size() - 1); // 5000 once
+    for (int id : {1, 3, 5000}) {
+        SCOPED_TRACE(id);
+        const auto alone = Data.CheckDriverDaysOf(id, D(2026, 6, 2), D(2026, 6, 30));
+        ASSERT_EQ(days.at(id).size(), alone.size());
+        for (size_t i = 0; i < alone.size(); ++i) {
+            EXPECT_EQ(days.at(id)[i].Date, alone[i].Date);
+            EXPECT_EQ(days.at(id)[i].Restraint, alone[i].Restraint);
+            EXPECT_EQ(days.at(id)[i].RestBefore, alone[i].RestBefore);
+            EXPECT_EQ(days.at(id)[i].Findings.size(), alone[i].Findings.size());
+        }
+    }
+    // Employee 1's Tuesday follows a rest of 8:30 after Monday, which is before the days asked for.
+    ASSERT_FALSE(days.at(1).empty());
+    EXPECT_EQ(days.at(1).front().RestBefore, 8 * 60 + 30);
+    EXPECT_EQ(days.at(5000).size(), 1u);
 }
 
 // A list that starts within a week still counts the week's long days before it, however short the span of

@@ -61,6 +61,11 @@ void TFormTimeCardListByDate::LoadRows() {
     for (const auto& card : FTimeCards)
         cards[card->EmployeeID] = card.get();
 
+    std::vector<int> drivers;
+    for (const auto& employee : employees)
+        if (employee->IsDriver && cards.count(employee->ID)) drivers.push_back(employee->ID);
+    const auto driverDays = data->CheckDriverDaysOf(drivers, FDate, FDate);
+
     // One row per employee and the totals row last.
     FGrid->SetRowCount(HeaderRows + int(employees.size()) + 1);
     int row = HeaderRows;
@@ -70,7 +75,8 @@ void TFormTimeCardListByDate::LoadRows() {
         TTimeCard* card = found != cards.end() ? found->second : nullptr;
         SetRowTimeCard(row, card);
         StartEmployeeRow(row, *employee, card && card->Status != dsEditing ? "29" : "2");
-        if (employee->IsDriver && card) MarkDriverDay(row, employee->ID);
+        if (const auto days = driverDays.find(employee->ID); days != driverDays.end())
+            MarkDriverDay(row, employee->ID, days->second);
         const TBusinessKind kind = card ? card->BusinessKind : item.BusinessKind;
         SetKindCell(row, kind);
         if (kind == bkNormal) {
@@ -88,10 +94,10 @@ void TFormTimeCardListByDate::LoadRows() {
     RestoreSelection(row - 1);
 }
 
-void TFormTimeCardListByDate::MarkDriverDay(int ARow, int AEmployeeID) {
+void TFormTimeCardListByDate::MarkDriverDay(int ARow, int AEmployeeID, const std::vector<TDriverDay>& ADays) {
     QStringList texts;
     TRuleLevel level = rlOK;
-    for (const TDriverDay& day : AppData()->CheckDriverDaysOf(AEmployeeID, FDate, FDate))
+    for (const TDriverDay& day : ADays)
         for (const TDriverFinding& f : day.Findings) {
             level = std::max(level, f.Level);
             texts << Q(DriverRuleText(f.Rule) + ": " + f.Text);

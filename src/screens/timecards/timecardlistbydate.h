@@ -39,7 +39,7 @@ private:
     std::map<int, TRuleLevel> FDayMarks;
 
     // A driver's row whose day breaks a daily rule: the sign before the name and the rules as its tooltip.
-    void MarkDriverDay(int ARow, int AEmployeeID);
+    void MarkDriverDay(int ARow, int AEmployeeID, const std::vector<TDriverDay>& ADays);
     // The day and, when it is not a business day, its kind.
     void ShowTitle(TBusinessKind AKind);
 };

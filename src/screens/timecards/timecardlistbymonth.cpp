@@ -94,6 +94,11 @@ void TFormTimeCardListByMonth::LoadRows() {
     FTimeCards.clear();
     const std::map<int, TPeriodTotals> totals = data->LoadPeriodTotalsByEmployee(FPeriod.Start, FPeriod.End);
 
+    std::vector<int> drivers;
+    for (const auto& employee : employees)
+        if (employee->IsDriver) drivers.push_back(employee->ID);
+    const auto driverDays = data->CheckDriverDaysOf(drivers, FPeriod.Start, FPeriod.End);
+
     // One row per employee and the totals row last.
     FGrid->SetRowCount(HeaderRows + int(employees.size()) + 1);
     TPeriodTotals sum;
@@ -102,7 +107,8 @@ void TFormTimeCardListByMonth::LoadRows() {
     FRowTotals.clear();
     for (const auto& employee : employees) {
         StartEmployeeRow(row, *employee, "2");
-        if (employee->IsDriver) MarkDriverDays(row, employee->ID);
+        if (const auto days = driverDays.find(employee->ID); days != driverDays.end())
+            MarkDriverDays(row, employee->ID, days->second);
         auto found = totals.find(employee->ID);
         if (found != totals.end()) {
             ShowDayColumns(row, found->second);
@@ -128,10 +134,10 @@ void TFormTimeCardListByMonth::ShowDayColumns(int ARow, const TPeriodTotals& t) 
                     DayCountsText({{t.PaidHolidays, "有"}, {t.SpecialHolidays, "特"}, {t.SubstituteHolidays, "代"}}));
 }
 
-void TFormTimeCardListByMonth::MarkDriverDays(int ARow, int AEmployeeID) {
+void TFormTimeCardListByMonth::MarkDriverDays(int ARow, int AEmployeeID, const std::vector<TDriverDay>& ADays) {
     QStringList texts;
     TRuleLevel level = rlOK;
-    for (const TDriverDay& day : AppData()->CheckDriverDaysOf(AEmployeeID, FPeriod.Start, FPeriod.End))
+    for (const TDriverDay& day : ADays)
         for (const TDriverFinding& f : day.Findings) {
             level = std::max(level, f.Level);
             texts << Q(FormatDateTime("M/d", day.Date) + " " + DriverRuleText(f.Rule) + ": " + f.Text);

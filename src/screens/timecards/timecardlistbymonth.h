@@ -39,7 +39,7 @@ private:
     // The days at work, absent and on leave ("出20 欠1", "有1 特1").
     void ShowDayColumns(int ARow, const TPeriodTotals& ATotals);
     // Marks a driver's row by the worst of the period's days against the daily rules.
-    void MarkDriverDays(int ARow, int AEmployeeID);
+    void MarkDriverDays(int ARow, int AEmployeeID, const std::vector<TDriverDay>& ADays);
     // The export's fields of a cell: the day counts as one number per column.
     bool CsvFields(int ACol, int ARow, QStringList& AFields) const;
     TPeriod FPeriod;
