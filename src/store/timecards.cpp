@@ -417,9 +417,12 @@ TQuery TAppData::SelectTimeCardTotalsByEmployee(TDateTime AStartDate, TDateTime 
                   "absence," +
                       WorkDaysColumn("3,4,5") +
                       "\r\nFROM timecards\r\n"
-                      "WHERE companyId=? AND date BETWEEN ? AND ? AND deleted=0\r\n"
+                      // Read along the cards' key, one employee's days after another, so the groups need no
+                      // sorting.
+                      "WHERE companyId=? AND date BETWEEN ? AND ? AND deleted=0 AND employeeId IN (SELECT id FROM "
+                      "employees WHERE companyId=?)\r\n"
                       "GROUP BY employeeId",
-                  {CompanyID(), SqlDate(AStartDate), SqlDate(AEndDate)});
+                  {CompanyID(), SqlDate(AStartDate), SqlDate(AEndDate), CompanyID()});
 }
 
 TPeriodTotals TAppData::PeriodTotalsOf(const TQuery& q) {
