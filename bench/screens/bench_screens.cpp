@@ -35,6 +35,8 @@
 #include "controls/exgrid.h"
 #include "screens/compliance/workhourscheck.h"
 #include "screens/connectscreens.h"
+#include "screens/master/employeelist.h"
+#include "screens/salary/insurancegrades.h"
 #include "screens/salary/salaryeditor.h"
 #include "screens/salary/salarylistbyemployee.h"
 #include "screens/salary/salarylistbymonth.h"
@@ -261,6 +263,32 @@ void ListWaits(TBenchFile& f, int year, int month) {
             list->grab();
         });
         Line("labour-law check of the month", count, time, floor);
+    }
+    {
+        const double floor = floorOf({});
+        const double time = Minimum([&] {
+            auto list = Screen<TFormEmployeeList>();
+            list->RefreshData();
+            list->grab();
+        });
+        Line("employee list", count, time, floor);
+    }
+    {
+        // The year's determination (算定): each insured employee's grades and the paid months of the year before.
+        const double floor = floorOf(
+            {{"SELECT * FROM employee_insurance WHERE companyId=1", {}},
+             {"SELECT * FROM employee_insurance_grades WHERE companyId=1", {}},
+             {"SELECT employeeId,y,m,totalSupply,baseSalary,perHour,overMinimum FROM salaries WHERE companyId=1 AND "
+              "y*100+m BETWEEN " +
+                  std::to_string((year - 1) * 100 + 1) + " AND " + std::to_string(year * 100 + 12),
+              {}}});
+        const double time = Minimum([&] {
+            auto list = Screen<TFormInsuranceGrades>();
+            list->SetYear(year);
+            list->RefreshData();
+            list->grab();
+        });
+        Line("insurance grades of the year", count, time, floor);
     }
 }
 
