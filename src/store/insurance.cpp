@@ -164,6 +164,8 @@ std::vector<TSocialInsurancePremiums> TAppData::ApplySalaryInsurances(const std:
     return premiums;
 }
 
+static_assert(sikSupply == 0, "the partial index of the supply lines names this kind");
+
 std::vector<TPaidMonth> TAppData::LoadPaidMonths(int firstYearMonth, int lastYearMonth) {
     std::vector<TPaidMonth> months;
     TQuery q = Select(
@@ -173,8 +175,9 @@ std::vector<TPaidMonth> TAppData::LoadPaidMonths(int firstYearMonth, int lastYea
         "daily,\r\n"
         // The fixed allowances: the item lines of supply other than commission (not the salary's own lines of
         // premiums and the like).
+        // The kind is written into the text, as the partial index of the supply lines names it.
         "(SELECT COALESCE(SUM(d.price), 0) FROM salary_details d WHERE d.companyId=s.companyId AND "
-        "d.employeeId=s.employeeId AND d.y=s.y AND d.m=s.m AND d.deleted=0 AND d.kind=? AND d.isCommission=0 AND "
+        "d.employeeId=s.employeeId AND d.y=s.y AND d.m=s.m AND d.kind=0 AND d.isCommission=0 AND d.deleted=0 AND "
         "d.salaryItemId NOT BETWEEN ? AND ?) AS allowances\r\n"
         "FROM salaries s\r\n"
         "LEFT JOIN salary_scores sc ON (sc.companyId=s.companyId AND sc.employeeId=s.employeeId AND sc.y=s.y AND "
@@ -184,7 +187,7 @@ std::vector<TPaidMonth> TAppData::LoadPaidMonths(int firstYearMonth, int lastYea
         "LEFT JOIN employees e ON (e.companyId=s.companyId AND e.id=s.employeeId)\r\n"
         "WHERE s.companyId=? AND s.deleted=0 AND s.y*100+s.m BETWEEN ? AND ?\r\n"
         "ORDER BY s.employeeId, s.y, s.m",
-        {int(sikSupply), IdOwnLineFirst, IdOwnLineLast, CompanyID(), firstYearMonth, lastYearMonth});
+        {IdOwnLineFirst, IdOwnLineLast, CompanyID(), firstYearMonth, lastYearMonth});
     for (; !q.Eof(); q.Next()) {
         TPaidMonth m;
         m.EmployeeID = q.AsInteger("employeeId");

@@ -128,6 +128,10 @@ const char* const Indexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_timecards_paid ON timecards(companyId,employeeId,date) WHERE businessKind=3",
     // The attendance of each paid-leave year reads only the days of absence, not every card since the hire date.
     "CREATE INDEX IF NOT EXISTS ix_timecards_absence ON timecards(companyId,employeeId,date) WHERE businessKind=6",
+    // The fixed allowances of past months (the standard monthly pay's revisions) are summed from the supply lines
+    // alone, without reading the lines' rows.
+    "CREATE INDEX IF NOT EXISTS ix_salary_details_supply ON salary_details(companyId,employeeId,y,m,salaryItemId,"
+    "price) WHERE kind=0 AND isCommission=0 AND deleted=0",
 };
 
 struct TUpkeepRow {
