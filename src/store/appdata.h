@@ -375,6 +375,10 @@ public:
     // The statutory paid leave of the employee from the hire date up to the day, and the 5-day rule on the day.
     TPaidLeaveLedger LoadPaidLeaveLedger(const TEmployee& AEmployee, TDateTime AUpTo);
     TFiveDayCheck CheckFiveDayRule(const TEmployee& AEmployee, TDateTime ADay);
+    // The same for several employees, in their order, their cards read at once.
+    std::vector<TPaidLeaveLedger> LoadPaidLeaveLedgers(const std::vector<const TEmployee*>& AEmployees,
+                                                       TDateTime AUpTo);
+    std::vector<TFiveDayCheck> CheckFiveDayRules(const std::vector<const TEmployee*>& AEmployees, TDateTime ADay);
 
     // ---- edit history ----
     // Where the changes written now come from (entered by default); TEditOriginScope sets it for a while.

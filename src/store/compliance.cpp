@@ -122,31 +122,72 @@ TLeaveAttendance TAppData::LoadLeaveAttendance(int AEmployeeID, TDateTime AFrom,
 }
 
 TPaidLeaveLedger TAppData::LoadPaidLeaveLedger(const TEmployee& AEmployee, TDateTime AUpTo) {
-    if (AEmployee.EnterDate == TDateTime()) return {};
-    const int id = AEmployee.ID;
-    // The employee's days of absence since the hire date, read once; each grant year's attendance adds up its
-    // own (a day rate of NULL adds nothing, as in LoadLeaveAttendance). A year outside them reads its own.
-    const int first = AEmployee.EnterDate.DayNumber(), last = AUpTo.DayNumber();
-    std::map<int, double> absence;
-    for (TQuery q = Select("SELECT date,dayRate FROM timecards WHERE companyId=? AND employeeId=? AND businessKind=6 "
-                           "AND date BETWEEN ? AND ? AND deleted=0",
-                           {CompanyID(), id, SqlDate(AEmployee.EnterDate), SqlDate(AUpTo)});
-         !q.Eof(); q.Next())
-        absence[q.AsDateTime("date").DayNumber()] += q.IsNull("dayRate") ? 0.0 : q.AsFloat("dayRate");
-    return BuildPaidLeaveLedger(
-        AEmployee.EnterDate, AEmployee.WeeklyWorkDays, AUpTo,
-        [&, id](TDateTime from, TDateTime to) {
-            if (from.DayNumber() < first || to.DayNumber() > last) return LoadLeaveAttendance(id, from, to);
-            double days = 0;
-            for (auto it = absence.lower_bound(from.DayNumber()); it != absence.end() && it->first <= to.DayNumber();
-                 ++it)
-                days += it->second;
-            return Attendance(CountWorkingDays(from, to), days);
-        },
-        LoadPaidLeaveDays(id, AEmployee.EnterDate, AUpTo));
+    return std::move(LoadPaidLeaveLedgers({&AEmployee}, AUpTo).front());
+}
+
+std::vector<TPaidLeaveLedger> TAppData::LoadPaidLeaveLedgers(const std::vector<const TEmployee*>& AEmployees,
+                                                             TDateTime AUpTo) {
+    std::vector<TPaidLeaveLedger> ledgers(AEmployees.size());
+    // Each employee's days of absence and of paid leave since the hire date, read for all of them at once; each
+    // grant year's attendance adds up its own absence (a day rate of NULL adds nothing, as in
+    // LoadLeaveAttendance). A year outside them reads its own.
+    std::vector<int> ids;
+    TDateTime earliest;
+    for (const TEmployee* e : AEmployees)
+        if (e->EnterDate != TDateTime()) {
+            ids.push_back(e->ID);
+            if (earliest == TDateTime() || e->EnterDate < earliest) earliest = e->EnterDate;
+        }
+    if (ids.empty()) return ledgers;
+    std::map<int, std::map<int, double>> absence;    // by employee and day
+    std::map<int, std::vector<TLeaveTaken>> taken;  // by employee, in date order
+    EachRowOfEmployees("SELECT employeeId,date,dayRate FROM timecards WHERE companyId=? AND businessKind=6 AND "
+                       "date BETWEEN ? AND ? AND deleted=0 AND employeeId IN ({ids})",
+                       {CompanyID(), SqlDate(earliest), SqlDate(AUpTo)}, ids, [&](const TSqlRow& row) {
+                           absence[row.AsInteger(0)][row.AsDateTime(1).DayNumber()] +=
+                               row.IsNull(2) ? 0.0 : row.AsFloat(2);
+                       });
+    EachRowOfEmployees("SELECT employeeId,date,dayRate FROM timecards WHERE companyId=? AND businessKind=3 AND "
+                       "date BETWEEN ? AND ? AND deleted=0 AND employeeId IN ({ids}) ORDER BY employeeId,date",
+                       {CompanyID(), SqlDate(earliest), SqlDate(AUpTo)}, ids, [&](const TSqlRow& row) {
+                           TLeaveTaken t;
+                           t.Date = row.AsDateTime(1).DateOnly();
+                           t.Days = row.AsFloat(2);
+                           taken[row.AsInteger(0)].push_back(t);
+                       });
+    for (size_t i = 0; i < AEmployees.size(); ++i) {
+        const TEmployee& e = *AEmployees[i];
+        if (e.EnterDate == TDateTime()) continue;
+        const int id = e.ID, first = e.EnterDate.DayNumber(), last = AUpTo.DayNumber();
+        const std::map<int, double>& days = absence[id];
+        std::vector<TLeaveTaken> own;
+        for (const TLeaveTaken& t : taken[id])
+            if (t.Date >= e.EnterDate.DateOnly()) own.push_back(t);
+        ledgers[i] = BuildPaidLeaveLedger(
+            e.EnterDate, e.WeeklyWorkDays, AUpTo,
+            [&, id, first, last](TDateTime from, TDateTime to) {
+                if (from.DayNumber() < first || to.DayNumber() > last) return LoadLeaveAttendance(id, from, to);
+                double sum = 0;
+                for (auto it = days.lower_bound(from.DayNumber()); it != days.end() && it->first <= to.DayNumber();
+                     ++it)
+                    sum += it->second;
+                return Attendance(CountWorkingDays(from, to), sum);
+            },
+            std::move(own));
+    }
+    return ledgers;
 }
 
 TFiveDayCheck TAppData::CheckFiveDayRule(const TEmployee& AEmployee, TDateTime ADay) {
-    return CheckFiveDays(LoadPaidLeaveLedger(AEmployee, ADay), ADay,
-                         [this](TDateTime from, TDateTime to) { return CountWorkingDays(from, to); });
+    return CheckFiveDayRules({&AEmployee}, ADay).front();
+}
+
+std::vector<TFiveDayCheck> TAppData::CheckFiveDayRules(const std::vector<const TEmployee*>& AEmployees,
+                                                       TDateTime ADay) {
+    std::vector<TFiveDayCheck> checks;
+    checks.reserve(AEmployees.size());
+    for (const TPaidLeaveLedger& ledger : LoadPaidLeaveLedgers(AEmployees, ADay))
+        checks.push_back(
+            CheckFiveDays(ledger, ADay, [this](TDateTime from, TDateTime to) { return CountWorkingDays(from, to); }));
+    return checks;
 }

@@ -202,6 +202,43 @@ TEST_F(ComplianceTest, PaidLeaveLedgerFromTheCards) {
     EXPECT_TRUE(five.Applies);
     EXPECT_EQ(five.Taken, 0.5);
     EXPECT_EQ(five.Level, rlOK);
+
+    // Several employees at once, each as alone: one hired later, whose card of paid leave before the hire date does
+    // not count, and one without a hire date.
+    TEmployee later, unhired;
+    later.ID = 2;
+    later.EnterDate = D(2025, 4, 10);
+    unhired.ID = 3;
+    Leave(D(2025, 4, 8), bkPaidHoliday, 1, 2);
+    Leave(D(2025, 6, 2), bkAbsence, 1, 2);
+    Leave(D(2025, 10, 14), bkPaidHoliday, 1, 2);
+    const std::vector<const TEmployee*> all{&later, &e, &unhired};
+    const auto ledgers = Data.LoadPaidLeaveLedgers(all, D(2025, 10, 31));
+    const auto checks = Data.CheckFiveDayRules(all, D(2025, 10, 31));
+    ASSERT_EQ(ledgers.size(), 3u);
+    ASSERT_EQ(checks.size(), 3u);
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TPaidLeaveLedger alone = Data.LoadPaidLeaveLedger(*all[i], D(2025, 10, 31));
+        ASSERT_EQ(ledgers[i].Grants.size(), alone.Grants.size());
+        for (size_t g = 0; g < alone.Grants.size(); ++g) {
+            EXPECT_EQ(ledgers[i].Grants[g].Days, alone.Grants[g].Days);
+            EXPECT_EQ(ledgers[i].Grants[g].Attendance.WorkingDays, alone.Grants[g].Attendance.WorkingDays);
+            EXPECT_EQ(ledgers[i].Grants[g].Attendance.AbsenceDays, alone.Grants[g].Attendance.AbsenceDays);
+        }
+        EXPECT_EQ(ledgers[i].Taken.size(), alone.Taken.size());
+        EXPECT_EQ(ledgers[i].Balance(D(2025, 10, 31)), alone.Balance(D(2025, 10, 31)));
+        const TFiveDayCheck check = Data.CheckFiveDayRule(*all[i], D(2025, 10, 31));
+        EXPECT_EQ(checks[i].Applies, check.Applies);
+        EXPECT_EQ(checks[i].Taken, check.Taken);
+        EXPECT_EQ(checks[i].Level, check.Level);
+    }
+    ASSERT_EQ(ledgers[0].Grants.size(), 1u);
+    EXPECT_EQ(ledgers[0].Grants[0].Attendance.AbsenceDays, 1);
+    ASSERT_EQ(ledgers[0].Taken.size(), 1u) << "the day before the hire date is not the employee's leave";
+    EXPECT_EQ(ledgers[0].Taken[0].Date, D(2025, 10, 14));
+    EXPECT_EQ(ledgers[1].Taken.size(), 2u);
+    EXPECT_TRUE(ledgers[2].Grants.empty());
 }
 
 TEST_F(ComplianceTest, HistoryOfACardEditedImportedAndRecalculated) {

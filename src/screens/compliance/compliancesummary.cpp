@@ -14,14 +14,19 @@ TComplianceSummary SummarizeCompliance(TAppData& AData, TDateTime ADay) {
     for (const auto& e : employees)
         if (e->IsDriver) drivers.push_back(e->ID);
     const std::vector<TDriverCheck> checks = AData.CheckDrivers(drivers, year, month);
+    std::vector<const TEmployee*> all;
+    for (const auto& e : employees)
+        all.push_back(e.get());
+    const std::vector<TFiveDayCheck> leave = AData.CheckFiveDayRules(all, ADay);
     size_t driver = 0;
-    for (const auto& e : employees) {
+    for (size_t i = 0; i < employees.size(); ++i) {
+        const auto& e = employees[i];
         if (e->IsDriver) {
             const TRuleLevel level = checks[driver++].Worst();
             if (level == rlBroken) summary.BrokenDrivers << Q(e->Name);
             if (level == rlNear) summary.NearDrivers << Q(e->Name);
         }
-        if (AData.CheckFiveDayRule(*e, ADay).Level != rlOK) summary.LeaveToTake << Q(e->Name);
+        if (leave[i].Level != rlOK) summary.LeaveToTake << Q(e->Name);
     }
     return summary;
 }

@@ -193,6 +193,10 @@ void TFormWorkHoursCheck::LoadRows() {
     for (const auto& e : employees)
         if (e->IsDriver) drivers.push_back(e->ID);
     std::vector<TDriverCheck> checks = data->CheckDrivers(drivers, FYear, FMonth);
+    std::vector<const TEmployee*> all;
+    for (const auto& e : employees)
+        all.push_back(e.get());
+    std::vector<TFiveDayCheck> leave = data->CheckFiveDayRules(all, leaveDay);
     for (size_t i = 0; i < employees.size(); ++i) {
         const auto& e = employees[i];
         TRow row;
@@ -200,7 +204,7 @@ void TFormWorkHoursCheck::LoadRows() {
         row.Code = Q(e->Code);
         row.Driver = e->IsDriver;
         if (e->IsDriver) row.Check = std::move(checks[i]); // the drivers come first
-        row.Leave = data->CheckFiveDayRule(*e, leaveDay);
+        row.Leave = std::move(leave[i]);
         FRows.push_back(std::move(row));
     }
     FGrid->SetRowCount(HeaderRows + std::max<int>(1, int(FRows.size())));
