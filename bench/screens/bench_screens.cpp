@@ -473,31 +473,33 @@ int main(int argc, char** argv) {
     const bool quick = option == "--quick";
     // --wide N: the start-up and the month waits of the generated N-employee file only (1000 or 3000).
     const int wideOnly = option == "--wide" && argc > 2 ? std::atoi(argv[2]) : 0;
-    if (wideOnly > 0) {
-        const std::string wide = EnsureWideFile(fs::path(ORVANE_BENCH_FILE).parent_path(), wideOnly);
-        std::printf("%-44s %6s %13s %13s %7s\n", "wait", "empl.", "time", "floor", "ratio");
-        StartupWait(wide, fs::temp_directory_path() / "orvane-bench-screens" / "startup", wideOnly);
+    const fs::path work = fs::temp_directory_path() / "orvane-bench-screens";
+    const auto header = [] { std::printf("%-44s %6s %13s %13s %7s\n", "wait", "empl.", "time", "floor", "ratio"); };
+    // The waits of the screens on each file, with the program's pictures; the files' start-ups run before, alone,
+    // as the program's window sets up its own pictures, settings and data module.
+    const auto screenWaits = [&](const std::vector<std::string>& files,
+                                 const std::function<void(TBenchFile&, size_t)>& waits) {
         TResourceModule resources;
         SetResourceModule(&resources);
-        {
-            TBenchFile f(wide, fs::temp_directory_path() / "orvane-bench-screens");
-            MonthWaits(f);
+        for (size_t i = 0; i < files.size(); ++i) {
+            TBenchFile f(files[i], work);
+            waits(f, i);
         }
         SetResourceModule(nullptr);
+    };
+    if (wideOnly > 0) {
+        const std::string wide = EnsureWideFile(fs::path(ORVANE_BENCH_FILE).parent_path(), wideOnly);
+        header();
+        StartupWait(wide, work / "startup", wideOnly);
+        screenWaits({wide}, [](TBenchFile& f, size_t) { MonthWaits(f); });
         return 0;
     }
     const std::string benchFile = ORVANE_BENCH_FILE;
     EnsureBenchFile(benchFile);
     if (option == "--one-record") {
         Runs = std::max(Runs, argc > 2 ? std::atoi(argv[2]) : Runs);
-        std::printf("%-44s %6s %13s %13s %7s\n", "wait", "empl.", "time", "floor", "ratio");
-        TResourceModule resources;
-        SetResourceModule(&resources);
-        {
-            TBenchFile f(benchFile, fs::temp_directory_path() / "orvane-bench-screens");
-            OneRecordWaits(f);
-        }
-        SetResourceModule(nullptr);
+        header();
+        screenWaits({benchFile}, [](TBenchFile& f, size_t) { OneRecordWaits(f); });
         return 0;
     }
     const fs::path buildFolder = fs::path(benchFile).parent_path();
@@ -506,18 +508,12 @@ int main(int argc, char** argv) {
         for (int employees : {1000, 3000})
             files.push_back(EnsureWideFile(buildFolder, employees));
 
-    std::printf("%-44s %6s %13s %13s %7s\n", "wait", "empl.", "time", "floor", "ratio");
-    const fs::path work = fs::temp_directory_path() / "orvane-bench-screens";
-    // The program's window sets up its own pictures, settings and data module, so it runs first, alone.
+    header();
     for (size_t i = 0; i < files.size(); ++i)
         StartupWait(files[i], work / "startup", i == 0 ? 300 : i == 1 ? 1000 : 3000);
-    TResourceModule resources;
-    SetResourceModule(&resources);
-    for (size_t i = 0; i < files.size(); ++i) {
-        TBenchFile f(files[i], work);
+    screenWaits(files, [](TBenchFile& f, size_t i) {
         MonthWaits(f);
         if (i == 0) OneRecordWaits(f);
-    }
-    SetResourceModule(nullptr);
+    });
     return 0;
 }
