@@ -150,6 +150,17 @@ template <class T> std::unique_ptr<T> Screen() {
     return screen;
 }
 
+// A list opened as the clerk opens it: made, set, filled and drawn; its line printed beside its floor.
+template <class T> void ListLine(const char* wait, int employees, double floor, const std::function<void(T&)>& set) {
+    const double time = Minimum([&] {
+        auto list = Screen<T>();
+        set(*list);
+        list->RefreshData();
+        list->grab();
+    });
+    Line(wait, employees, time, floor);
+}
+
 // The floor of a month's salaries: their rows and the rows they are built from, read by one statement per table,
 // and the engine's calculation of every salary.
 double MonthFloor(TBenchFile& f, int year, int month, std::vector<std::unique_ptr<TSalary>>& salaries) {
@@ -226,25 +237,15 @@ void ListWaits(TBenchFile& f, int year, int month) {
               "SUM(leaveEarlyMinutes), SUM(DayRate) FROM timecards WHERE companyId=1 AND date BETWEEN ? AND ? AND "
               "deleted=0 GROUP BY employeeId",
               {SqlDate(period.Start), SqlDate(period.End)}}});
-        const double time = Minimum([&] {
-            auto list = Screen<TFormTimeCardListByMonth>();
-            list->SetMonthDate(EditedMonth);
-            list->RefreshData();
-            list->grab();
-        });
-        Line("month time card totals", count, time, floor);
+        ListLine<TFormTimeCardListByMonth>("month time card totals", count, floor,
+                                           [&](TFormTimeCardListByMonth& l) { l.SetMonthDate(EditedMonth); });
     }
     {
         const double floor =
             floorOf({{"SELECT * FROM timecards WHERE companyId=1 AND date=? AND deleted=0", {SqlDate(day)}},
                      {"SELECT * FROM timecard_details WHERE companyId=1 AND date=? AND deleted=0", {SqlDate(day)}}});
-        const double time = Minimum([&] {
-            auto list = Screen<TFormTimeCardListByDate>();
-            list->SetDate(day);
-            list->RefreshData();
-            list->grab();
-        });
-        Line("one day's time cards", count, time, floor);
+        ListLine<TFormTimeCardListByDate>("one day's time cards", count, floor,
+                                          [&](TFormTimeCardListByDate& l) { l.SetDate(day); });
     }
     {
         TDateTime yearStart, lastMonth;
@@ -256,22 +257,12 @@ void ListWaits(TBenchFile& f, int year, int month) {
               {SqlDate(IncMonth(yearStart, -3)), SqlDate(period.End)}},
              {"SELECT employeeId,date,dayRate FROM timecards WHERE companyId=1 AND businessKind=3 AND deleted=0", {}},
              {"SELECT employeeId,date,dayRate FROM timecards WHERE companyId=1 AND businessKind=6 AND deleted=0", {}}});
-        const double time = Minimum([&] {
-            auto list = Screen<TFormWorkHoursCheck>();
-            list->SetYearMonth(year, month);
-            list->RefreshData();
-            list->grab();
-        });
-        Line("labour-law check of the month", count, time, floor);
+        ListLine<TFormWorkHoursCheck>("labour-law check of the month", count, floor,
+                                      [&](TFormWorkHoursCheck& l) { l.SetYearMonth(year, month); });
     }
     {
         const double floor = floorOf({});
-        const double time = Minimum([&] {
-            auto list = Screen<TFormEmployeeList>();
-            list->RefreshData();
-            list->grab();
-        });
-        Line("employee list", count, time, floor);
+        ListLine<TFormEmployeeList>("employee list", count, floor, [](TFormEmployeeList&) {});
     }
     {
         // The year's determination (算定): each insured employee's grades and the paid months of the year before.
@@ -282,13 +273,8 @@ void ListWaits(TBenchFile& f, int year, int month) {
               "y*100+m BETWEEN " +
                   std::to_string((year - 1) * 100 + 1) + " AND " + std::to_string(year * 100 + 12),
               {}}});
-        const double time = Minimum([&] {
-            auto list = Screen<TFormInsuranceGrades>();
-            list->SetYear(year);
-            list->RefreshData();
-            list->grab();
-        });
-        Line("insurance grades of the year", count, time, floor);
+        ListLine<TFormInsuranceGrades>("insurance grades of the year", count, floor,
+                                       [&](TFormInsuranceGrades& l) { l.SetYear(year); });
     }
 }
 
@@ -297,13 +283,8 @@ void MonthWaits(TBenchFile& f) {
     const std::vector<int> ids = MonthLedgerEmployees(f.Data, year, month);
     auto salaries = LoadMonthSalaries(f.Data, ids, year, month);
     const double floor = MonthFloor(f, year, month, salaries);
-    const double ledger = Minimum([&] {
-        auto list = Screen<TFormSalaryListByMonth>();
-        list->SetMonthDate(EditedMonth);
-        list->RefreshData();
-        list->grab();
-    });
-    Line("month wage ledger, first open, being edited", int(ids.size()), ledger, floor);
+    ListLine<TFormSalaryListByMonth>("month wage ledger, first open, being edited", int(ids.size()), floor,
+                                     [&](TFormSalaryListByMonth& l) { l.SetMonthDate(EditedMonth); });
     const double payroll = Minimum([&] { RunMonthPayroll(f.Data, year, month, false); });
     Line("month payroll (calculate and save)", int(ids.size()), payroll, floor);
     ListWaits(f, year, month);
