@@ -107,18 +107,6 @@ TSqlValue ColumnValue(const SQLite::Column& c) {
     }
 }
 
-// Numbers read from a column as TSqlValue reads them: a fraction rounded to a whole number, a text as its number.
-int64_t ColumnInt64(const SQLite::Column& c) {
-    switch (c.getType()) {
-    case SQLITE_INTEGER:
-        return c.getInt64();
-    case SQLITE_NULL:
-        return 0;
-    default:
-        return ColumnValue(c).AsInt64();
-    }
-}
-
 // Leaves a cached statement ready for its next use, whatever happened.
 struct TResetGuard {
     SQLite::Statement& st;
@@ -187,21 +175,13 @@ bool TSqlRow::IsNull(int column) const {
     return FStatement.getColumn(column).isNull();
 }
 
+// Numbers are read as TSqlValue reads them (only a text column takes memory for its value).
 int64_t TSqlRow::AsInt64(int column) const {
-    return ColumnInt64(FStatement.getColumn(column));
+    return ColumnValue(FStatement.getColumn(column)).AsInt64();
 }
 
 double TSqlRow::AsFloat(int column) const {
-    const SQLite::Column c = FStatement.getColumn(column);
-    switch (c.getType()) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return c.getDouble();
-    case SQLITE_NULL:
-        return 0;
-    default:
-        return ColumnValue(c).AsFloat();
-    }
+    return ColumnValue(FStatement.getColumn(column)).AsFloat();
 }
 
 std::string_view TSqlRow::AsText(int column) const {
