@@ -76,6 +76,16 @@ void PaintSvg(QPainter* painter, const QByteArray& svg, const QRectF& rect, QIco
     painter->restore();
 }
 
+// The SVG drawn into a transparent picture of the size (logical pixels) at the pixel ratio.
+QPixmap SvgPixmap(const QByteArray& svg, QSize size, QIcon::Mode mode, qreal ratio) {
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    PaintSvg(&painter, svg, QRectF(QPointF(0, 0), QSizeF(size)), mode);
+    return pixmap;
+}
+
 class TSvgIconEngine : public QIconEngine {
 public:
     explicit TSvgIconEngine(QByteArray svg) : FSvg(std::move(svg)) {}
@@ -103,14 +113,7 @@ private:
     const QPixmap& Rendered(QSize size, QIcon::Mode mode, qreal ratio) {
         const auto key = std::make_tuple(size.width(), size.height(), int(mode), qRound(ratio * 100));
         if (const auto found = FRendered.find(key); found != FRendered.end()) return found->second;
-        QPixmap pixmap(size * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            PaintSvg(&painter, FSvg, QRectF(QPointF(0, 0), QSizeF(size)), mode);
-        }
-        return FRendered.emplace(key, std::move(pixmap)).first->second;
+        return FRendered.emplace(key, SvgPixmap(FSvg, size, mode, ratio)).first->second;
     }
 
     QByteArray FSvg;
@@ -134,13 +137,7 @@ TResourceModule::TResourceModule() {
 QPixmap TResourceModule::RenderSvg(const QString& resourcePath, int size, bool onDark) {
     QByteArray svg = ReadSvg(resourcePath, onDark);
     if (size <= 0 || !QSvgRenderer(svg).isValid()) return QPixmap();
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    PaintSvg(&painter, svg, QRectF(0, 0, size, size), QIcon::Normal);
-    return pixmap;
+    return SvgPixmap(svg, QSize(size, size), QIcon::Normal, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
 }
 
 QIcon TResourceModule::SvgIcon(const QString& resourcePath) {
