@@ -366,8 +366,6 @@ public:
     TDriverCheck CheckDriver(int AEmployeeID, int AYear, int AMonth);
     // The same check of several drivers, in their order, their cards read at once.
     std::vector<TDriverCheck> CheckDrivers(const std::vector<int>& AEmployeeIDs, int AYear, int AMonth);
-    // The paid-leave cards of the days.
-    std::vector<TLeaveTaken> LoadPaidLeaveDays(int AEmployeeID, TDateTime AFrom, TDateTime ATo);
     // The business days of the calendar in the days (both included).
     int CountWorkingDays(TDateTime AFrom, TDateTime ATo);
     // The working days of the days and the absence the cards record among them.

@@ -6,7 +6,7 @@
 #include "store/appdata.h"
 
 std::map<int, std::vector<TDriverShift>> TAppData::LoadDriverShifts(const std::vector<int>& AEmployeeIDs,
-                                                                     TDateTime AFrom, TDateTime ATo) {
+                                                                    TDateTime AFrom, TDateTime ATo) {
     std::map<int, std::vector<TDriverShift>> shifts;
     // Along the cards' key, one employee after another: each employee's shifts come in date order.
     EachRowOfEmployees("SELECT employeeId,date,startTime,endTime,work_overDay,work_overWeek,work_legalHoliday FROM "
@@ -82,20 +82,6 @@ std::vector<TDriverCheck> TAppData::CheckDrivers(const std::vector<int>& AEmploy
 // index serves it.
 static_assert(bkPaidHoliday == 3 && bkAbsence == 6, "the partial indexes of the cards name these kinds");
 
-std::vector<TLeaveTaken> TAppData::LoadPaidLeaveDays(int AEmployeeID, TDateTime AFrom, TDateTime ATo) {
-    std::vector<TLeaveTaken> days;
-    TQuery q = Select("SELECT date,dayRate FROM timecards WHERE companyId=? AND employeeId=? AND businessKind=3 "
-                      "AND date BETWEEN ? AND ? AND deleted=0 ORDER BY date",
-                      {CompanyID(), AEmployeeID, SqlDate(AFrom), SqlDate(ATo)});
-    for (; !q.Eof(); q.Next()) {
-        TLeaveTaken t;
-        t.Date = q.AsDateTime("date").DateOnly();
-        t.Days = q.AsFloat("dayRate");
-        days.push_back(t);
-    }
-    return days;
-}
-
 int TAppData::CountWorkingDays(TDateTime AFrom, TDateTime ATo) {
     if (ATo < AFrom) return 0;
     int work = 0, legal = 0, scheduled = 0, minutes = 0;
@@ -139,8 +125,8 @@ std::vector<TPaidLeaveLedger> TAppData::LoadPaidLeaveLedgers(const std::vector<c
             if (earliest == TDateTime() || e->EnterDate < earliest) earliest = e->EnterDate;
         }
     if (ids.empty()) return ledgers;
-    std::map<int, std::map<int, double>> absence;    // by employee and day
-    std::map<int, std::vector<TLeaveTaken>> taken;  // by employee, in date order
+    std::map<int, std::map<int, double>> absence;  // by employee and day
+    std::map<int, std::vector<TLeaveTaken>> taken; // by employee, in date order
     EachRowOfEmployees("SELECT employeeId,date,dayRate FROM timecards WHERE companyId=? AND businessKind=6 AND "
                        "date BETWEEN ? AND ? AND deleted=0 AND employeeId IN ({ids})",
                        {CompanyID(), SqlDate(earliest), SqlDate(AUpTo)}, ids, [&](const TSqlRow& row) {
