@@ -502,8 +502,6 @@ private:
     // The attendance period of the salary's month (not the one its score was saved with).
     static TPeriod SalaryPeriodOfMonth(const TSalary& s);
     struct TSalaryKeyRange;
-    void ApplySalaryDetails(TQuery& q, size_t first, size_t last,
-                            const std::map<int, std::unique_ptr<TSalaryItem>>& masters, TSalary& s);
     void ApplySalaryScores(const TQuery& q, TSalary& s);
     void ApplySalaryEmployeeData(const TQuery& q, TEmployee& e);
     // The assigned items (withItems) and the insurance of freshly read employees, with set queries.

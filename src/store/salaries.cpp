@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 #include <SQLiteCpp/Database.h>
 
@@ -117,6 +120,93 @@ std::map<int64_t, std::pair<size_t, size_t>> RowsByKey(TQuery& q) {
     return rows;
 }
 
+// A stored line of a salary as it is read, before it is applied to the salary.
+struct TStoredLine {
+    int ItemID = 0;
+    int Kind = 0;
+    int64_t Price = 0;
+    bool IncludePerHour = false;
+    bool IsCommission = false;
+    bool Deleted = false;
+    std::optional<int64_t> SortIndex; // empty when stored empty: such a line comes first, as in the data file's order
+    std::string Memo;
+};
+
+// The columns a stored line is read from, after the salary's key (employeeId, y, m).
+const char* const StoredLineColumns =
+    "employeeId,y,m,salaryItemId,kind,price,includePerHour,isCommission,sortIndex,memo,deleted";
+
+TStoredLine ReadStoredLine(const TSqlRow& r) {
+    TStoredLine line;
+    line.ItemID = r.AsInteger(3);
+    line.Kind = r.AsInteger(4);
+    line.Price = r.AsInt64(5);
+    line.IncludePerHour = r.AsInt64(6) != 0;
+    line.IsCommission = r.AsInt64(7) != 0;
+    if (!r.IsNull(8)) line.SortIndex = r.AsInt64(8);
+    line.Memo = std::string(r.AsText(9));
+    line.Deleted = r.AsInt64(10) != 0;
+    return line;
+}
+
+// A salary's lines in the order they are shown: by sort index, then by item number. They are sorted here, not
+// by the query: sorting a month's lines of every employee in the engine takes longer than reading them.
+void SortStoredLines(std::vector<TStoredLine>& lines) {
+    std::sort(lines.begin(), lines.end(), [](const TStoredLine& a, const TStoredLine& b) {
+        return std::make_pair(a.SortIndex, a.ItemID) < std::make_pair(b.SortIndex, b.ItemID);
+    });
+}
+
+void ApplySalaryDetails(const std::vector<TStoredLine>& lines,
+                        const std::map<int, std::unique_ptr<TSalaryItem>>& masters, TSalary& s) {
+    std::map<int, TSalaryItem*> fixed;
+    for (const TFixedLine& f : FixedLinesOf(s))
+        fixed[f.id] = f.line;
+    for (const TStoredLine& stored : lines) {
+        const int id = stored.ItemID;
+        const std::string& memo = stored.Memo;
+        if (id == IdIncomeTax) {
+            s.IncomeTax.CalcDetail = SplitLines(memo);
+        } else if (id > IdOverItemBase && id <= IdOverItemBase + OverTimeKindLast) {
+            fixed[id]->Memo = memo;
+        } else if (id >= IdOverItemBase && id <= IdOwnLineLast) {
+            // other numbers of the premium range carry nothing
+        } else if (fixed.count(id)) {
+            fixed[id]->Memo = memo;
+        } else if (id > 1000) {
+            TSalaryItem* line = s.FindItem(id);
+            if (line && line->IsCommission) {
+                line->Price = double(stored.Price);
+                line->Memo.clear();
+                line->CalcDetail = SplitLines(memo);
+            }
+        } else {
+            auto item = std::make_unique<TSalaryItem>();
+            if (const auto master = masters.find(id); master != masters.end())
+                item->Assign(*master->second);
+            else
+                item->ID = id;
+            item->Kind = TSalaryItemKind(stored.Kind);
+            item->Price = double(stored.Price);
+            item->IncludePerHour = stored.IncludePerHour;
+            item->IsCommission = stored.IsCommission;
+            item->Memo = memo;
+            item->Deleted = stored.Deleted;
+            if (item->Kind == sikSupply) {
+                std::unique_ptr<TSalaryItem> companion;
+                if (item->IsCommission) {
+                    companion = item->CreateCommissionOver();
+                    companion->Price = 0;
+                }
+                s.Supplies.push_back(std::move(item));
+                if (companion) s.Supplies.push_back(std::move(companion));
+            } else if (item->Kind == sikDeduction) {
+                s.Deductions.push_back(std::move(item));
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<TSalary> TAppData::LoadSalary(int AEmployeeID, int AYear, int AMonth) {
@@ -124,7 +214,7 @@ std::unique_ptr<TSalary> TAppData::LoadSalary(int AEmployeeID, int AYear, int AM
 }
 
 std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<TSalaryKey>& keys,
-                                                                bool calculateEditing) {
+                                                             bool calculateEditing) {
     std::vector<std::unique_ptr<TSalary>> salaries(keys.size());
     if (keys.empty()) return salaries;
     // Read as one snapshot: a month is never half before and half after another's save.
@@ -144,10 +234,13 @@ std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<T
                                ofConfirmed("salary_employees"),
                            range.Params);
         const auto snapshotRows = RowsByKey(eq);
-        TQuery dq = Select("SELECT employeeId,y,m,* FROM salary_details WHERE " + range.Condition +
-                               "\r\n ORDER BY y,m,employeeId,sortIndex,salaryItemID",
-                           range.Params);
-        const auto detailRows = RowsByKey(dq);
+        std::unordered_map<int64_t, std::vector<TStoredLine>> detailRows;
+        EachRow(std::string("SELECT ") + StoredLineColumns + " FROM salary_details WHERE " + range.Condition,
+                range.Params, [&](const TSqlRow& r) {
+                    detailRows[KeyOf(r.AsInteger(0), r.AsInteger(1), r.AsInteger(2))].push_back(ReadStoredLine(r));
+                });
+        for (auto& [key, lines] : detailRows)
+            SortStoredLines(lines);
         TQuery cq = Select("SELECT employeeId,y,m,* FROM salary_scores WHERE " + range.Condition +
                                (calculateEditing ? std::string() : ofConfirmed("salary_scores")),
                            range.Params);
@@ -180,7 +273,7 @@ std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<T
             salary->Supplies.clear();
             salary->Deductions.clear();
             if (const auto d = detailRows.find(key); d != detailRows.end())
-                ApplySalaryDetails(dq, d->second.first, d->second.second, masters, *salary);
+                ApplySalaryDetails(d->second, masters, *salary);
             salary->Score.Clear();
             if (const auto c = scoreRows.find(key); c != scoreRows.end()) {
                 cq.Seek(c->second.first);
@@ -244,61 +337,14 @@ void TAppData::ApplySalaryData(const TQuery& q, TSalary& s) {
 int TAppData::LoadSalaryDetails(TSalary& s) {
     s.Supplies.clear();
     s.Deductions.clear();
-    TQuery q = Select("SELECT * FROM salary_details WHERE companyId=? AND employeeId=? AND y=? AND m=? AND deleted=0"
-                      "\r\n ORDER BY sortIndex,salaryItemID",
-                      {CompanyID(), s.EmployeeID, s.Year, s.Month});
-    ApplySalaryDetails(q, 0, q.RecordCount(), LoadSalaryItemMasters(), s);
-    return int(q.RecordCount());
-}
-
-void TAppData::ApplySalaryDetails(TQuery& q, size_t first, size_t last,
-                                  const std::map<int, std::unique_ptr<TSalaryItem>>& masters, TSalary& s) {
-    std::map<int, TSalaryItem*> fixed;
-    for (const TFixedLine& f : FixedLinesOf(s))
-        fixed[f.id] = f.line;
-    for (q.Seek(first); !q.Eof() && first < last; q.Next(), ++first) {
-        const int id = q.AsInteger("salaryItemId");
-        const std::string memo = q.AsString("memo");
-        if (id == IdIncomeTax) {
-            s.IncomeTax.CalcDetail = SplitLines(memo);
-        } else if (id > IdOverItemBase && id <= IdOverItemBase + OverTimeKindLast) {
-            fixed[id]->Memo = memo;
-        } else if (id >= IdOverItemBase && id <= IdOwnLineLast) {
-            // other numbers of the premium range carry nothing
-        } else if (fixed.count(id)) {
-            fixed[id]->Memo = memo;
-        } else if (id > 1000) {
-            TSalaryItem* line = s.FindItem(id);
-            if (line && line->IsCommission) {
-                line->Price = double(q.AsInt64("price"));
-                line->Memo.clear();
-                line->CalcDetail = SplitLines(memo);
-            }
-        } else {
-            auto item = std::make_unique<TSalaryItem>();
-            if (const auto master = masters.find(id); master != masters.end())
-                item->Assign(*master->second);
-            else
-                item->ID = id;
-            item->Kind = TSalaryItemKind(q.AsInteger("kind"));
-            item->Price = double(q.AsInt64("price"));
-            item->IncludePerHour = q.AsBool("includePerHour");
-            item->IsCommission = q.AsBool("isCommission");
-            item->Memo = memo;
-            item->Deleted = q.AsBool("deleted");
-            if (item->Kind == sikSupply) {
-                std::unique_ptr<TSalaryItem> companion;
-                if (item->IsCommission) {
-                    companion = item->CreateCommissionOver();
-                    companion->Price = 0;
-                }
-                s.Supplies.push_back(std::move(item));
-                if (companion) s.Supplies.push_back(std::move(companion));
-            } else if (item->Kind == sikDeduction) {
-                s.Deductions.push_back(std::move(item));
-            }
-        }
-    }
+    std::vector<TStoredLine> lines;
+    EachRow(std::string("SELECT ") + StoredLineColumns +
+                " FROM salary_details WHERE companyId=? AND employeeId=? AND y=? AND m=? AND deleted=0",
+            {CompanyID(), s.EmployeeID, s.Year, s.Month},
+            [&](const TSqlRow& r) { lines.push_back(ReadStoredLine(r)); });
+    SortStoredLines(lines);
+    ApplySalaryDetails(lines, LoadSalaryItemMasters(), s);
+    return int(lines.size());
 }
 
 // The day counts and minute totals of a score, from a stored score row or from the totals of the cards (both
