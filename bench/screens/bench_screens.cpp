@@ -5,7 +5,7 @@
 //
 // The floor of a load is the same rows read by one bare prepared statement per table (every column of every
 // row) plus the engine's calculation of the salaries in memory: what any program that shows those figures must
-// do at least.
+// do at least. The payroll's floor adds the month's salary rows written once by one statement per table.
 //
 // Usage: bench_screens [--quick | --wide N | --one-record R]  (--quick: the 300-employee file only; --wide N: the
 // start-up and the month waits of the N-employee file only; --one-record R: the waits on one record only, each run
@@ -205,6 +205,72 @@ double MonthFloor(TBenchFile& f, int year, int month, std::vector<std::unique_pt
     });
 }
 
+// The writing a month's payroll must do at least: the month's salaries, their lines, scores and employee
+// snapshots written once more as they are stored, by one prepared statement per table, in one transaction that is
+// committed as the program commits (a rollback journal, synced). The rows are read before the runs; the program's
+// change history of each salary is not part of the floor.
+double MonthWriteFloor(TBenchFile& f, int year, int month) {
+    const fs::path copy = fs::temp_directory_path() / "orvane-bench-write-floor.db";
+    fs::copy_file(f.File(), copy, fs::copy_options::overwrite_existing);
+    double floor = 0;
+    {
+        SQLite::Database db(copy.string(), DataFileOpenFlags(true));
+        db.exec("PRAGMA locking_mode=EXCLUSIVE");
+        db.exec("PRAGMA journal_mode=DELETE");
+        db.exec("PRAGMA synchronous=FULL");
+        db.exec(PageCachePragma());
+        const auto prepare = [&](const std::string& sql) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db.getHandle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(db.getHandle()));
+            return st;
+        };
+        struct TTable {
+            sqlite3_stmt* Insert = nullptr;
+            std::vector<std::vector<sqlite3_value*>> Rows;
+        };
+        std::vector<TTable> tables;
+        for (const char* table : {"salaries", "salary_details", "salary_scores", "salary_employees"}) {
+            sqlite3_stmt* read =
+                prepare("SELECT * FROM " + std::string(table) + " WHERE companyId=1 AND y=" + std::to_string(year) +
+                        " AND m=" + std::to_string(month));
+            const int columns = sqlite3_column_count(read);
+            TTable t;
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                std::vector<sqlite3_value*> row;
+                for (int i = 0; i < columns; ++i)
+                    row.push_back(sqlite3_value_dup(sqlite3_column_value(read, i)));
+                t.Rows.push_back(std::move(row));
+            }
+            sqlite3_finalize(read);
+            std::string marks;
+            for (int i = 0; i < columns; ++i)
+                marks += i ? ",?" : "?";
+            t.Insert = prepare("INSERT OR REPLACE INTO " + std::string(table) + " VALUES(" + marks + ")");
+            tables.push_back(std::move(t));
+        }
+        floor = Minimum([&] {
+            SQLite::Transaction transaction(db);
+            for (TTable& t : tables)
+                for (const auto& row : t.Rows) {
+                    for (size_t i = 0; i < row.size(); ++i)
+                        sqlite3_bind_value(t.Insert, int(i + 1), row[i]);
+                    if (sqlite3_step(t.Insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db.getHandle()));
+                    sqlite3_reset(t.Insert);
+                }
+            transaction.commit();
+        });
+        for (TTable& t : tables) {
+            sqlite3_finalize(t.Insert);
+            for (const auto& row : t.Rows)
+                for (sqlite3_value* v : row)
+                    sqlite3_value_free(v);
+        }
+    }
+    fs::remove(copy);
+    return floor;
+}
+
 // The lists of every employee's cards: the month's totals (月別集計), one day's cards (日付別入力), and the
 // labour-law check of the month. Each floor reads what its list shows by one statement per table: the employees,
 // and the month's card totals by employee, the day's cards with their times, or the drivers' shifts of the
@@ -286,7 +352,8 @@ void MonthWaits(TBenchFile& f) {
     ListLine<TFormSalaryListByMonth>("month wage ledger, first open, being edited", int(ids.size()), floor,
                                      [&](TFormSalaryListByMonth& l) { l.SetMonthDate(EditedMonth); });
     const double payroll = Minimum([&] { RunMonthPayroll(f.Data, year, month, false); });
-    Line("month payroll (calculate and save)", int(ids.size()), payroll, floor);
+    // The payroll reads what the ledger reads and writes the month's salaries.
+    Line("month payroll (calculate and save)", int(ids.size()), payroll, floor + MonthWriteFloor(f, year, month));
     ListWaits(f, year, month);
 }
 
