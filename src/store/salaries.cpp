@@ -65,6 +65,23 @@ std::vector<TFixedLine> FixedLinesOf(TSalary& s) {
     return lines;
 }
 
+// The statement that writes a row: added, or written over the stored row of the same key in place, so that the
+// row keeps its place and the indexes of unchanged columns are left alone (REPLACE would delete the row and add it
+// again). columns: every column of the table, the key's first.
+std::string UpsertSql(const std::string& table, const std::vector<std::string>& columns, size_t keyColumns) {
+    std::string names, marks, key, set;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        names += (i ? "," : "") + columns[i];
+        marks += i ? ",?" : "?";
+        if (i < keyColumns)
+            key += (i ? "," : "") + columns[i];
+        else
+            set += (set.empty() ? "" : ",") + columns[i] + "=excluded." + columns[i];
+    }
+    return "INSERT INTO " + table + "(" + names + ")\r\nVALUES(" + marks + ")\r\nON CONFLICT(" + key +
+           ") DO UPDATE SET " + set;
+}
+
 } // namespace
 
 // The rows of salary tables that belong to the keys asked for: a condition that uses the tables' keys (one
@@ -554,33 +571,54 @@ TPeriod TAppData::SalaryPeriodOfMonth(const TSalary& s) {
 
 void TAppData::WriteSalaryEmployee(const TEmployee& e, int employeeID, int year, int month, double insuranceRate,
                                    TDateTime created, TDateTime updated, const std::string& key) {
-    ExecSQL("REPLACE INTO salary_employees(companyId,employeeId,y,m,state,departmentId,baseSalaryType,BaseSalary,"
-            "dailySalary,perHour,regularMinutes,overMinimum,hasSpouse,dependents,residentTax,residentTaxForAdjust,"
-            "enabledEmploymentInsurance,employmentInsuranceRate,memo,deleted,created_at,updated_at,update_key)\r\n"
-            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-            {CompanyID(),
-             employeeID,
-             year,
-             month,
-             int(e.State),
-             e.DepartmentID,
-             int(e.BaseSalaryType),
-             e.BaseSalary,
-             e.DailySalary,
-             e.PerHour,
-             e.RegularMinutes,
-             e.OverMinimum,
-             e.HasSpouse,
-             e.Dependents,
-             e.ResidentTax,
-             e.ResidentTaxForAdjust,
-             e.EnabledEmploymentInsurance,
-             insuranceRate,
-             e.Memo,
-             e.Deleted,
-             SqlDateTime(created),
-             SqlDateTime(updated),
-             key});
+    static const std::string sql = UpsertSql("salary_employees",
+                                             {"companyId",
+                                              "employeeId",
+                                              "y",
+                                              "m",
+                                              "state",
+                                              "departmentId",
+                                              "baseSalaryType",
+                                              "BaseSalary",
+                                              "dailySalary",
+                                              "perHour",
+                                              "regularMinutes",
+                                              "overMinimum",
+                                              "hasSpouse",
+                                              "dependents",
+                                              "residentTax",
+                                              "residentTaxForAdjust",
+                                              "enabledEmploymentInsurance",
+                                              "employmentInsuranceRate",
+                                              "memo",
+                                              "deleted",
+                                              "created_at",
+                                              "updated_at",
+                                              "update_key"},
+                                             4);
+    ExecSQL(sql, {CompanyID(),
+                  employeeID,
+                  year,
+                  month,
+                  int(e.State),
+                  e.DepartmentID,
+                  int(e.BaseSalaryType),
+                  e.BaseSalary,
+                  e.DailySalary,
+                  e.PerHour,
+                  e.RegularMinutes,
+                  e.OverMinimum,
+                  e.HasSpouse,
+                  e.Dependents,
+                  e.ResidentTax,
+                  e.ResidentTaxForAdjust,
+                  e.EnabledEmploymentInsurance,
+                  insuranceRate,
+                  e.Memo,
+                  e.Deleted,
+                  SqlDateTime(created),
+                  SqlDateTime(updated),
+                  key});
 }
 
 int64_t TAppData::SaveSalary(TSalary& s) {
@@ -591,19 +629,21 @@ int64_t TAppData::SaveSalary(TSalary& s) {
     const TCalcSetting& setting = SettingOr(s.Setting);
     const std::optional<THistoryFields> before = StoredSalaryFields(s.EmployeeID, s.Year, s.Month);
     const std::string created = SqlDateTime(s.RegisterTime), updated = SqlDateTime(s.UpdateTime);
-    const std::string lineSql = "REPLACE INTO salary_details(companyId,employeeId,y,m,salaryItemId,kind,price,"
-                                "includePerHour,isCommission,sortIndex,memo,deleted,created_at,updated_at,update_key)"
-                                "\r\nVALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    static const std::string lineSql =
+        UpsertSql("salary_details",
+                  {"companyId", "employeeId", "y", "m", "salaryItemId", "kind", "price", "includePerHour",
+                   "isCommission", "sortIndex", "memo", "deleted", "created_at", "updated_at", "update_key"},
+                  5);
+    std::vector<int> written;
     auto writeLine = [&](int lineID, const TSalaryItem& line) {
         ExecSQL(lineSql,
                 {CompanyID(), s.EmployeeID, s.Year, s.Month, lineID, int(line.Kind), line.Price, line.IncludePerHour,
                  line.IsCommission, line.SortIndex, LineMemo(line), line.Deleted, created, updated, s.UpdateKey});
+        written.push_back(lineID);
     };
     bool ok = TrySave([&] {
         RecordChange(hkSalary, s.EmployeeID, EncodeDate(s.Year, s.Month, 1), before ? &*before : nullptr,
                      SalaryFields(HistorySalaryOf(s)));
-        ExecSQL("UPDATE salary_details SET deleted=1 WHERE companyId=? AND employeeId=? AND y=? AND m=?",
-                {CompanyID(), s.EmployeeID, s.Year, s.Month});
         TSqlParams v{CompanyID(), s.EmployeeID, s.Year, s.Month, int(s.Status), s.PerHour, s.BaseSalary.Price};
         for (int k = OverTimeKindFirst; k <= OverTimeKindLast; ++k)
             v.emplace_back(s.OverItems[TOverTimeKind(k)].Price);
@@ -629,23 +669,70 @@ int64_t TAppData::SaveSalary(TSalary& s) {
                                       s.UpdateKey,
                                       s.IncludeHolidayToOverMinimum})
             v.push_back(std::move(x));
-        ExecSQL("REPLACE INTO salaries(companyId,employeeId,y,m,status,perHour,baseSalary,paymentOverInLegal,"
-                "paymentOverDay,paymentOverWeek,paymentOverMonth,paymentLegalHoliday,paymentMidnight,"
-                "paymentHolidayMidnight,totalOver,overMinimum,absenceDeduction,lateAndEarly,incomeTax,residentTax,"
-                "employmentInsurance,employmentInsuranceRate,hasSpouse,dependents,totalBase,totalSupply,"
-                "totalDeduction,totalPayment,settingId,memo,deleted,created_at,updated_at,update_key,"
-                "includeHolidayToOverMinimum)\r\n"
-                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                v);
-        ExecSQL("UPDATE salaries SET employerInsurance=?,insuranceTyped=? WHERE companyId=? AND employeeId=? AND y=? "
-                "AND m=?",
-                {s.EmployerInsurance, s.InsuranceTyped, CompanyID(), s.EmployeeID, s.Year, s.Month});
+        v.emplace_back(s.EmployerInsurance);
+        v.emplace_back(s.InsuranceTyped);
+        static const std::string salarySql = UpsertSql("salaries",
+                                                       {"companyId",
+                                                        "employeeId",
+                                                        "y",
+                                                        "m",
+                                                        "status",
+                                                        "perHour",
+                                                        "baseSalary",
+                                                        "paymentOverInLegal",
+                                                        "paymentOverDay",
+                                                        "paymentOverWeek",
+                                                        "paymentOverMonth",
+                                                        "paymentLegalHoliday",
+                                                        "paymentMidnight",
+                                                        "paymentHolidayMidnight",
+                                                        "totalOver",
+                                                        "overMinimum",
+                                                        "absenceDeduction",
+                                                        "lateAndEarly",
+                                                        "incomeTax",
+                                                        "residentTax",
+                                                        "employmentInsurance",
+                                                        "employmentInsuranceRate",
+                                                        "hasSpouse",
+                                                        "dependents",
+                                                        "totalBase",
+                                                        "totalSupply",
+                                                        "totalDeduction",
+                                                        "totalPayment",
+                                                        "settingId",
+                                                        "memo",
+                                                        "deleted",
+                                                        "created_at",
+                                                        "updated_at",
+                                                        "update_key",
+                                                        "includeHolidayToOverMinimum",
+                                                        "employerInsurance",
+                                                        "insuranceTyped"},
+                                                       4);
+        ExecSQL(salarySql, v);
         for (const TFixedLine& f : FixedLinesOf(s))
             writeLine(f.id, *f.line);
         for (const auto& item : s.Supplies)
             writeLine(item->ID, *item);
         for (const auto& item : s.Deductions)
             writeLine(item->ID, *item);
+        // The stored lines the salary no longer has are kept, marked deleted.
+        std::string others = "UPDATE salary_details SET deleted=1 WHERE companyId=? AND employeeId=? AND y=? AND m=? "
+                             "AND deleted=0 AND salaryItemId NOT IN (";
+        TSqlParams keep(4 + written.size());
+        keep[0] = CompanyID();
+        keep[1] = s.EmployeeID;
+        keep[2] = s.Year;
+        keep[3] = s.Month;
+        for (size_t i = 0; i < written.size(); ++i) {
+            others += i ? ",?" : "?";
+            keep[4 + i] = written[i];
+        }
+        ExecSQL(written.empty() ? "UPDATE salary_details SET deleted=1 WHERE companyId=? AND employeeId=? AND y=? AND "
+                                  "m=? AND deleted=0"
+                                : others + ")",
+                keep);
 
         const TTimeCardTotal& t = s.Score;
         TSqlValue deleted(s.Deleted);
@@ -675,13 +762,44 @@ int64_t TAppData::SaveSalary(TSalary& s) {
             sv.emplace_back(t.GetWorkMinutes(k));
         for (TSqlValue x : TSqlParams{t.Memo, deleted, created, updated, s.UpdateKey})
             sv.push_back(std::move(x));
-        ExecSQL("REPLACE INTO salary_scores(companyId,employeeId,y,m,status,startDate,endDate,workDays,paidHolidays,"
-                "afterPaidHolidays,maxPaidHoliday,maxPaidHolidayAt,specialHolidays,substituteHolidays,absenceDays,"
-                "activeMinutes,breakMinutes,overMinutes,lateComingMinutes,leaveEarlyMinutes,lateComingDays,"
-                "leaveEarlyDays,work_normal,work_overInLegal,work_overDay,work_overWeek,work_overMonth,"
-                "work_legalHoliday,work_midnight,work_holidayMidnight,memo,deleted,created_at,updated_at,update_key)"
-                "\r\nVALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                sv);
+        static const std::string scoreSql = UpsertSql("salary_scores",
+                                                      {"companyId",
+                                                       "employeeId",
+                                                       "y",
+                                                       "m",
+                                                       "status",
+                                                       "startDate",
+                                                       "endDate",
+                                                       "workDays",
+                                                       "paidHolidays",
+                                                       "afterPaidHolidays",
+                                                       "maxPaidHoliday",
+                                                       "maxPaidHolidayAt",
+                                                       "specialHolidays",
+                                                       "substituteHolidays",
+                                                       "absenceDays",
+                                                       "activeMinutes",
+                                                       "breakMinutes",
+                                                       "overMinutes",
+                                                       "lateComingMinutes",
+                                                       "leaveEarlyMinutes",
+                                                       "lateComingDays",
+                                                       "leaveEarlyDays",
+                                                       "work_normal",
+                                                       "work_overInLegal",
+                                                       "work_overDay",
+                                                       "work_overWeek",
+                                                       "work_overMonth",
+                                                       "work_legalHoliday",
+                                                       "work_midnight",
+                                                       "work_holidayMidnight",
+                                                       "memo",
+                                                       "deleted",
+                                                       "created_at",
+                                                       "updated_at",
+                                                       "update_key"},
+                                                      4);
+        ExecSQL(scoreSql, sv);
 
         TEmployee e;
         if (LoadEmployeeRecord(s.EmployeeID, e))
