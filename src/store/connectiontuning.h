@@ -14,8 +14,9 @@ inline int DataFileOpenFlags(bool write) {
 
 // The page cache keeps the pages of a month's cards and salaries of a few thousand employees between one screen's
 // reads and the next (the program's connection holds its lock for the whole session, so the cache stays valid);
-// memory is taken only as pages are read.
-inline constexpr int DataFilePageCacheKiB = 64 * 1024;
+// memory is taken only as pages are read. A month's cards of 3,000 employees alone fill about 40 MB, so a month's
+// ledger needs more than 64 MB to find its pages again at its next opening.
+inline constexpr int DataFilePageCacheKiB = 128 * 1024;
 
 inline std::string PageCachePragma() {
     return "PRAGMA cache_size=-" + std::to_string(DataFilePageCacheKiB);
