@@ -168,6 +168,11 @@ void TExGrid::ApplySectionSizes() {
     for (QTableView* v : {static_cast<QTableView*>(this), static_cast<QTableView*>(FTopView),
                           static_cast<QTableView*>(FLeftView), static_cast<QTableView*>(FCornerView)}) {
         if (!v) continue;
+        // Sections are born at the default sizes, so that only the ones of another size are resized: each resize
+        // of a shown section places every section after it again.
+        for (auto [header, size] : {std::pair{v->horizontalHeader(), FDefaultColWidth + FGridLineWidth},
+                                    std::pair{v->verticalHeader(), FDefaultRowHeight + FGridLineWidth}})
+            if (size > 0 && header->defaultSectionSize() != size) header->setDefaultSectionSize(size);
         for (int c = 0; c < ColCount(); ++c) ApplySection(v->horizontalHeader(), c, ColWidths(c), FGridLineWidth);
         for (int r = 0; r < RowCount(); ++r) ApplySection(v->verticalHeader(), r, RowHeights(r), FGridLineWidth);
     }
