@@ -124,12 +124,19 @@ TDateTime Now() {
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t tt = system_clock::to_time_t(now);
-    std::tm local{};
+    // Every new record is stamped with the time, thousands of them in a month's load: the local time of a second
+    // is worked out once (the zone is read again each second).
+    thread_local std::time_t lastSecond = -1;
+    thread_local std::tm lastLocal{};
+    if (tt != lastSecond) {
 #if defined(_WIN32)
-    localtime_s(&local, &tt);
+        localtime_s(&lastLocal, &tt);
 #else
-    localtime_r(&tt, &local);
+        localtime_r(&tt, &lastLocal);
 #endif
+        lastSecond = tt;
+    }
+    const std::tm& local = lastLocal;
     int msec = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                           local.tm_sec, msec);
