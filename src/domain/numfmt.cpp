@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,18 +155,38 @@ std::string FormatSection(const Section& sec, double value, bool withSign) {
 
 } // namespace
 
+namespace {
+
+// A pattern's sections: for numbers, for negative numbers and for zero (the last two when given).
+struct TParsedPattern {
+    Section Number;
+    std::optional<Section> Negative, Zero;
+};
+
+// Lists and printouts format thousands of numbers with a few patterns: each pattern is read once.
+const TParsedPattern& ParsedPattern(std::string_view pattern) {
+    thread_local std::map<std::string, TParsedPattern, std::less<>> parsed;
+    if (const auto found = parsed.find(pattern); found != parsed.end()) return found->second;
+    if (parsed.size() >= 256) parsed.clear(); // patterns typed by hand do not pile up
+    const std::vector<std::string> sections = SplitSections(pattern);
+    TParsedPattern p;
+    p.Number = ParseSection(sections[0]);
+    if (sections.size() >= 2 && !sections[1].empty()) p.Negative = ParseSection(sections[1]);
+    if (sections.size() >= 3 && !sections[2].empty()) p.Zero = ParseSection(sections[2]);
+    return parsed.emplace(std::string(pattern), std::move(p)).first->second;
+}
+
+} // namespace
+
 std::string FormatFloat(std::string_view pattern, double value) {
-    std::vector<std::string> sections = SplitSections(pattern);
-    if (value < 0 && sections.size() >= 2 && !sections[1].empty())
-        return FormatSection(ParseSection(sections[1]), -value, false);
-    Section first = ParseSection(sections[0]);
-    if (sections.size() >= 3 && !sections[2].empty()) {
+    const TParsedPattern& p = ParsedPattern(pattern);
+    if (value < 0 && p.Negative) return FormatSection(*p.Negative, -value, false);
+    if (p.Zero) {
         std::string ip, fp;
-        RoundDigits(value, first.maxDec, ip, fp);
-        if (ip.empty() && fp.find_first_not_of('0') == std::string::npos)
-            return FormatSection(ParseSection(sections[2]), 0, false);
+        RoundDigits(value, p.Number.maxDec, ip, fp);
+        if (ip.empty() && fp.find_first_not_of('0') == std::string::npos) return FormatSection(*p.Zero, 0, false);
     }
-    return FormatSection(first, value, true);
+    return FormatSection(p.Number, value, true);
 }
 
 std::string FloatToStr(double value) {
