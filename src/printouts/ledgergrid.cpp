@@ -63,11 +63,9 @@ void LoadMonthLedger(TAppData& data, int year, int month, TEmployeeList& employe
     salaries.clear();
     TSalary monthSalary(0, year, month);
     monthSalary.Setting = &data.Setting();
-    data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(data.SalaryPeriod(monthSalary), year, month), false);
-    std::vector<int> ids;
-    for (const auto& employee : employees)
-        ids.push_back(employee->ID);
-    for (auto& salary : LoadMonthSalaries(data, ids, year, month))
+    // Read with their items and insurance once, for the list and the salaries alike.
+    data.LoadEmployees(employees, TEmployeeFilter::RecordedIn(data.SalaryPeriod(monthSalary), year, month), true);
+    for (auto& salary : LoadMonthSalaries(data, employees, year, month))
         if (salary) salaries.push_back(std::move(salary));
 }
 

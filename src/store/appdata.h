@@ -311,9 +311,11 @@ public:
     // of the keys' months, the employees with their items and insurance, the item masters once and each business
     // year's calendar once. The keys of one month, or of one employee, read only their rows. A salary still being
     // edited is calculated from its stored score, unless the caller scores it again from the cards
-    // (calculateEditing false), which calculates it anyway.
+    // (calculateEditing false), which calculates it anyway. employees: the salaries' employees when the caller
+    // has already read them with their items and insurance; any other is read.
     std::vector<std::unique_ptr<TSalary>> LoadSalaries(const std::vector<TSalaryKey>& keys,
-                                                       bool calculateEditing = true);
+                                                       bool calculateEditing = true,
+                                                       const TEmployeeList* employees = nullptr);
     void ApplySalaryData(const TQuery& AQuery, TSalary& ASalary);
     int LoadSalaryDetails(TSalary& ASalary);
     bool LoadSalaryScores(TSalary& ASalary);

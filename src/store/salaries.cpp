@@ -230,8 +230,8 @@ std::unique_ptr<TSalary> TAppData::LoadSalary(int AEmployeeID, int AYear, int AM
     return std::move(LoadSalaries({{AEmployeeID, AYear, AMonth}}).front());
 }
 
-std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<TSalaryKey>& keys,
-                                                             bool calculateEditing) {
+std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<TSalaryKey>& keys, bool calculateEditing,
+                                                             const TEmployeeList* knownEmployees) {
     std::vector<std::unique_ptr<TSalary>> salaries(keys.size());
     if (keys.empty()) return salaries;
     // Read as one snapshot: a month is never half before and half after another's save.
@@ -263,10 +263,17 @@ std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<T
                            range.Params);
         const auto scoreRows = RowsByKey(cq);
 
+        std::map<int, const TEmployee*> employees;
+        if (knownEmployees)
+            for (const auto& e : *knownEmployees)
+                employees[e->ID] = e.get();
         std::vector<int> ids;
         for (const TSalaryKey& k : keys)
-            if (salaryRows.count(KeyOf(k.EmployeeID, k.Year, k.Month))) ids.push_back(k.EmployeeID);
-        const auto employees = LoadEmployeesByID(ids, true);
+            if (salaryRows.count(KeyOf(k.EmployeeID, k.Year, k.Month)) && !employees.count(k.EmployeeID))
+                ids.push_back(k.EmployeeID);
+        const auto read = LoadEmployeesByID(ids, true);
+        for (const auto& [id, e] : read)
+            employees[id] = e.get();
         const auto masters = LoadSalaryItemMasters();
         TBusinessYears years;
 

@@ -97,10 +97,10 @@ std::unique_ptr<TSalary> LoadScoredSalary(TAppData& data, int employeeID, int ye
     return std::move(LoadScoredSalaries(data, {{employeeID, year, month}}).front());
 }
 
-std::vector<std::unique_ptr<TSalary>> LoadScoredSalaries(TAppData& data,
-                                                         const std::vector<TAppData::TSalaryKey>& keys) {
+std::vector<std::unique_ptr<TSalary>> LoadScoredSalaries(TAppData& data, const std::vector<TAppData::TSalaryKey>& keys,
+                                                         const TEmployeeList* employees) {
     // Scoring calculates every salary still being edited, so loading leaves that to it.
-    auto salaries = data.LoadSalaries(keys, false);
+    auto salaries = data.LoadSalaries(keys, false, employees);
     std::vector<TSalary*> loaded;
     for (const auto& salary : salaries)
         if (salary) loaded.push_back(salary.get());
@@ -114,6 +114,14 @@ std::vector<std::unique_ptr<TSalary>> LoadMonthSalaries(TAppData& data, const st
     for (int id : employeeIDs)
         keys.push_back({id, year, month});
     return LoadScoredSalaries(data, keys);
+}
+
+std::vector<std::unique_ptr<TSalary>> LoadMonthSalaries(TAppData& data, const TEmployeeList& employees, int year,
+                                                        int month) {
+    std::vector<TAppData::TSalaryKey> keys;
+    for (const auto& e : employees)
+        keys.push_back({e->ID, year, month});
+    return LoadScoredSalaries(data, keys, &employees);
 }
 
 std::unique_ptr<TSalary> OpenSalary(TAppData& data, int employeeID, int year, int month) {

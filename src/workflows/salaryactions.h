@@ -37,9 +37,14 @@ void ScoreSalaries(TAppData& data, const std::vector<TSalary*>& salaries);
 // The stored salary of the employee and month, scored as ScoreSalary does; nullptr when there is none.
 std::unique_ptr<TSalary> LoadScoredSalary(TAppData& data, int employeeID, int year, int month);
 // LoadScoredSalary for every key, in their order, read with a few set queries (TAppData::LoadSalaries).
-std::vector<std::unique_ptr<TSalary>> LoadScoredSalaries(TAppData& data, const std::vector<TAppData::TSalaryKey>& keys);
+// employees: as TAppData::LoadSalaries takes them.
+std::vector<std::unique_ptr<TSalary>> LoadScoredSalaries(TAppData& data, const std::vector<TAppData::TSalaryKey>& keys,
+                                                         const TEmployeeList* employees = nullptr);
 // The scored salaries of the employees for the month, in their order (nullptr: none stored).
 std::vector<std::unique_ptr<TSalary>> LoadMonthSalaries(TAppData& data, const std::vector<int>& employeeIDs, int year,
+                                                        int month);
+// The same for employees already read with their items and insurance (as LoadEmployees reads them with items).
+std::vector<std::unique_ptr<TSalary>> LoadMonthSalaries(TAppData& data, const TEmployeeList& employees, int year,
                                                         int month);
 // The stored salary, or a new one scored from the cards (the editor's starting point).
 std::unique_ptr<TSalary> OpenSalary(TAppData& data, int employeeID, int year, int month);
