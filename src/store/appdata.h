@@ -231,8 +231,10 @@ public:
     // Computes the premiums of the salary's employee for its month with the active rule set and puts them into
     // the salary's lines (ApplySocialInsurance); does not recalculate the salary. The premiums are returned.
     TSocialInsurancePremiums ApplySalaryInsurance(TSalary& salary);
-    // ApplySalaryInsurance for every salary, the employees and the premium items read once.
-    std::vector<TSocialInsurancePremiums> ApplySalaryInsurances(const std::vector<TSalary*>& salaries);
+    // ApplySalaryInsurance for every salary, the employees and the premium items read once. employees: the
+    // salaries' employees when the caller has already read them with their insurance; any other is read.
+    std::vector<TSocialInsurancePremiums> ApplySalaryInsurances(const std::vector<TSalary*>& salaries,
+                                                                const TEmployeeList* employees = nullptr);
     // The stored salaries (not deleted) of the months from first to last (year × 100 + month), by employee and
     // month: the total paid, the days paid for (a monthly employee: the days of the pay period less whole days of
     // absence; a daily or hourly one: the days worked and paid leave, a half day counting whole) and the fixed pay.

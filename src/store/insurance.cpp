@@ -142,13 +142,20 @@ TSocialInsurancePremiums TAppData::ApplySalaryInsurance(TSalary& salary) {
     return ApplySalaryInsurances({&salary}).front();
 }
 
-std::vector<TSocialInsurancePremiums> TAppData::ApplySalaryInsurances(const std::vector<TSalary*>& salaries) {
+std::vector<TSocialInsurancePremiums> TAppData::ApplySalaryInsurances(const std::vector<TSalary*>& salaries,
+                                                                      const TEmployeeList* knownEmployees) {
     std::vector<TSocialInsurancePremiums> premiums(salaries.size());
     if (salaries.empty()) return premiums;
+    std::map<int, const TEmployee*> employees;
+    if (knownEmployees)
+        for (const auto& e : *knownEmployees)
+            employees[e->ID] = e.get();
     std::vector<int> ids;
     for (const TSalary* s : salaries)
-        ids.push_back(s->EmployeeID);
-    const auto employees = LoadEmployeesByID(ids, false);
+        if (!employees.count(s->EmployeeID)) ids.push_back(s->EmployeeID);
+    const auto read = LoadEmployeesByID(ids, false);
+    for (const auto& [id, e] : read)
+        employees[id] = e.get();
     const auto items = LoadPremiumItems();
     for (size_t i = 0; i < salaries.size(); ++i) {
         TSalary& salary = *salaries[i];

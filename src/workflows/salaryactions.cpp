@@ -78,7 +78,7 @@ void ScoreSalary(TAppData& data, TSalary& salary) {
     ScoreSalaries(data, {&salary});
 }
 
-void ScoreSalaries(TAppData& data, const std::vector<TSalary*>& salaries) {
+void ScoreSalaries(TAppData& data, const std::vector<TSalary*>& salaries, const TEmployeeList* employees) {
     std::vector<TSalary*> editing;
     for (TSalary* salary : salaries) {
         if (!salary || salary->Status != dsEditing) continue;
@@ -88,7 +88,7 @@ void ScoreSalaries(TAppData& data, const std::vector<TSalary*>& salaries) {
     }
     if (editing.empty()) return;
     data.BuildSalaryScores(editing);
-    data.ApplySalaryInsurances(editing);
+    data.ApplySalaryInsurances(editing, employees);
     for (TSalary* salary : editing)
         salary->ApplyScore();
 }
@@ -104,7 +104,7 @@ std::vector<std::unique_ptr<TSalary>> LoadScoredSalaries(TAppData& data, const s
     std::vector<TSalary*> loaded;
     for (const auto& salary : salaries)
         if (salary) loaded.push_back(salary.get());
-    ScoreSalaries(data, loaded);
+    ScoreSalaries(data, loaded, employees);
     return salaries;
 }
 

@@ -32,8 +32,9 @@ std::unique_ptr<TSalary> CreateSalary(TAppData& data, int employeeID, int year, 
 // Rebuilds a salary still being edited from its period's stored cards and recalculates it; a confirmed or
 // locked salary keeps what it was saved with.
 void ScoreSalary(TAppData& data, TSalary& salary);
-// ScoreSalary for every salary, the cards, employees and calendar read with set queries.
-void ScoreSalaries(TAppData& data, const std::vector<TSalary*>& salaries);
+// ScoreSalary for every salary, the cards, employees and calendar read with set queries (employees: as
+// TAppData::LoadSalaries takes them).
+void ScoreSalaries(TAppData& data, const std::vector<TSalary*>& salaries, const TEmployeeList* employees = nullptr);
 // The stored salary of the employee and month, scored as ScoreSalary does; nullptr when there is none.
 std::unique_ptr<TSalary> LoadScoredSalary(TAppData& data, int employeeID, int year, int month);
 // LoadScoredSalary for every key, in their order, read with a few set queries (TAppData::LoadSalaries).
