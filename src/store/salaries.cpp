@@ -110,7 +110,10 @@ struct TAppData::TSalaryKeyRange {
             Params.emplace_back(keys.front().Year);
             Params.emplace_back(keys.front().Month);
         } else {
-            Condition += " AND y*100+m BETWEEN ? AND ?";
+            // The years bound the search along the keys (y after employeeId); the months then pick the rows.
+            Condition += " AND y BETWEEN ? AND ? AND y*100+m BETWEEN ? AND ?";
+            Params.emplace_back(first / 100);
+            Params.emplace_back(last / 100);
             Params.emplace_back(first);
             Params.emplace_back(last);
         }
