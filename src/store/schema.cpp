@@ -124,10 +124,13 @@ const char* const Indexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_salary_scores_month ON salary_scores(companyId,y,m)",
     "CREATE INDEX IF NOT EXISTS ix_salary_employees_month ON salary_employees(companyId,y,m)",
     "CREATE INDEX IF NOT EXISTS ix_history_record ON edit_history(companyId,recordKind,employeeId,recordDate)",
-    // Paid leave taken since the last grant reads only the paid-leave cards.
-    "CREATE INDEX IF NOT EXISTS ix_timecards_paid ON timecards(companyId,employeeId,date) WHERE businessKind=3",
-    // The attendance of each paid-leave year reads only the days of absence, not every card since the hire date.
-    "CREATE INDEX IF NOT EXISTS ix_timecards_absence ON timecards(companyId,employeeId,date) WHERE businessKind=6",
+    // Paid leave taken since the last grant reads only the paid-leave cards, and the attendance of each paid-leave
+    // year only the days of absence, not every card since the hire date. Each index holds the day's rate and its
+    // deleted mark, so the cards' rows are not read.
+    "CREATE INDEX IF NOT EXISTS ix_timecards_paid_days ON timecards(companyId,employeeId,date,dayRate,deleted) WHERE "
+    "businessKind=3",
+    "CREATE INDEX IF NOT EXISTS ix_timecards_absence_days ON timecards(companyId,employeeId,date,dayRate,deleted) "
+    "WHERE businessKind=6",
     // The fixed allowances of past months (the standard monthly pay's revisions) are summed from the supply lines
     // alone, without reading the lines' rows.
     "CREATE INDEX IF NOT EXISTS ix_salary_details_supply ON salary_details(companyId,employeeId,y,m,salaryItemId,"
@@ -267,8 +270,11 @@ bool TAppData::Maintenance() {
             for (const TUpkeepFill& fill : UpkeepFills)
                 if (std::string(fill.table) == row.table && std::string(fill.column) == row.column) ExecSQL(fill.sql);
         }
-        // Older files get the indexes too; creating an existing index changes nothing.
+        // Older files get the indexes too; creating an existing index changes nothing. The indexes the ones above
+        // replaced go.
         for (const char* sql : Indexes)
+            ExecSQL(sql);
+        for (const char* sql : {"DROP INDEX IF EXISTS ix_timecards_paid", "DROP INDEX IF EXISTS ix_timecards_absence"})
             ExecSQL(sql);
     });
     return changed;

@@ -78,6 +78,15 @@ std::map<std::string, std::set<std::string>> Columns(TAppData& data) {
     return result;
 }
 
+// The indexes of the data file with their definitions.
+std::map<std::string, std::string> IndexDefinitions(TAppData& data) {
+    std::map<std::string, std::string> result;
+    for (TQuery t = Sql(data).Select("SELECT name, sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL");
+         !t.Eof(); t.Next())
+        result[t.AsString("name")] = t.AsString("sql");
+    return result;
+}
+
 int SchemaVersion(TAppData& data) {
     return Sql(data).GetIntValue("PRAGMA schema_version");
 }
@@ -97,8 +106,11 @@ TEST(StoreSchema, UpkeepBringsAnOlderFileToTheCurrentSchemaOnce) {
     data.SetFileName(folder.File("old.db"));
     ASSERT_TRUE(data.Connect());
     EXPECT_FALSE(data.ExistsTable("salary_employees"));
+    // An index of an earlier version, replaced since.
+    Sql(data).ExecSQL("CREATE INDEX ix_timecards_absence ON timecards(companyId,employeeId,date) WHERE businessKind=6");
     EXPECT_TRUE(data.Maintenance());
     EXPECT_EQ(Columns(data), Columns(current));
+    EXPECT_EQ(IndexDefinitions(data), IndexDefinitions(current));
 
     EXPECT_EQ(Sql(data).GetFloatValue("SELECT absenceRate FROM settings"), 1.0);
     EXPECT_EQ(Sql(data).GetIntValue("SELECT residentTaxAdjustMonth FROM settings"), 6);
