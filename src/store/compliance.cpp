@@ -133,14 +133,18 @@ std::vector<TPaidLeaveLedger> TAppData::LoadPaidLeaveLedgers(const std::vector<c
                            absence[row.AsInteger(0)][row.AsDateTime(1).DayNumber()] +=
                                row.IsNull(2) ? 0.0 : row.AsFloat(2);
                        });
+    // Put in date order here: asked for that order, the engine reads the cards' rows instead of the paid-leave
+    // index alone.
     EachRowOfEmployees("SELECT employeeId,date,dayRate FROM timecards WHERE companyId=? AND businessKind=3 AND "
-                       "date BETWEEN ? AND ? AND deleted=0 AND employeeId IN ({ids}) ORDER BY employeeId,date",
+                       "date BETWEEN ? AND ? AND deleted=0 AND employeeId IN ({ids})",
                        {CompanyID(), SqlDate(earliest), SqlDate(AUpTo)}, ids, [&](const TSqlRow& row) {
                            TLeaveTaken t;
                            t.Date = row.AsDateTime(1).DateOnly();
                            t.Days = row.AsFloat(2);
                            taken[row.AsInteger(0)].push_back(t);
                        });
+    for (auto& [id, days] : taken)
+        std::sort(days.begin(), days.end(), [](const TLeaveTaken& a, const TLeaveTaken& b) { return a.Date < b.Date; });
     for (size_t i = 0; i < AEmployees.size(); ++i) {
         const TEmployee& e = *AEmployees[i];
         if (e.EnterDate == TDateTime()) continue;
