@@ -67,20 +67,26 @@ std::vector<TFixedLine> FixedLinesOf(TSalary& s) {
 
 // The statement that writes a row: added, or written over the stored row of the same key in place, so that the
 // row keeps its place and the indexes of unchanged columns are left alone (REPLACE would delete the row and add it
-// again). columns: every column of the table, the key's first.
-std::string UpsertSql(const std::string& table, const std::vector<std::string>& columns, size_t keyColumns) {
-    std::string names, marks, key, set;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        names += (i ? "," : "") + columns[i];
-        marks += i ? ",?" : "?";
-        if (i < keyColumns)
-            key += (i ? "," : "") + columns[i];
+// again). columns: every column of the table, separated by commas, the key's first.
+std::string UpsertSql(const std::string& table, const std::string& columns, size_t keyColumns) {
+    std::string marks, key, set;
+    size_t index = 0;
+    for (size_t start = 0; start <= columns.size(); ++index) {
+        const size_t end = std::min(columns.find(',', start), columns.size());
+        const std::string column = columns.substr(start, end - start);
+        marks += index ? ",?" : "?";
+        if (index < keyColumns)
+            key += (index ? "," : "") + column;
         else
-            set += (set.empty() ? "" : ",") + columns[i] + "=excluded." + columns[i];
+            set += (set.empty() ? "" : ",") + column + "=excluded." + column;
+        start = end + 1;
     }
-    return "INSERT INTO " + table + "(" + names + ")\r\nVALUES(" + marks + ")\r\nON CONFLICT(" + key +
+    return "INSERT INTO " + table + "(" + columns + ")\r\nVALUES(" + marks + ")\r\nON CONFLICT(" + key +
            ") DO UPDATE SET " + set;
 }
+
+// The columns every salary table ends with.
+const std::string BookColumns = "memo,deleted,created_at,updated_at,update_key";
 
 } // namespace
 
@@ -581,31 +587,13 @@ TPeriod TAppData::SalaryPeriodOfMonth(const TSalary& s) {
 
 void TAppData::WriteSalaryEmployee(const TEmployee& e, int employeeID, int year, int month, double insuranceRate,
                                    TDateTime created, TDateTime updated, const std::string& key) {
-    static const std::string sql = UpsertSql("salary_employees",
-                                             {"companyId",
-                                              "employeeId",
-                                              "y",
-                                              "m",
-                                              "state",
-                                              "departmentId",
-                                              "baseSalaryType",
-                                              "BaseSalary",
-                                              "dailySalary",
-                                              "perHour",
-                                              "regularMinutes",
-                                              "overMinimum",
-                                              "hasSpouse",
-                                              "dependents",
-                                              "residentTax",
-                                              "residentTaxForAdjust",
-                                              "enabledEmploymentInsurance",
-                                              "employmentInsuranceRate",
-                                              "memo",
-                                              "deleted",
-                                              "created_at",
-                                              "updated_at",
-                                              "update_key"},
-                                             4);
+    static const std::string sql =
+        UpsertSql("salary_employees",
+                  "companyId,employeeId,y,m,state,departmentId,baseSalaryType,BaseSalary,dailySalary,perHour,"
+                  "regularMinutes,overMinimum,hasSpouse,dependents,residentTax,residentTaxForAdjust,"
+                  "enabledEmploymentInsurance,employmentInsuranceRate," +
+                      BookColumns,
+                  4);
     ExecSQL(sql, {CompanyID(),
                   employeeID,
                   year,
@@ -639,11 +627,9 @@ int64_t TAppData::SaveSalary(TSalary& s) {
     const TCalcSetting& setting = SettingOr(s.Setting);
     const std::optional<THistoryFields> before = StoredSalaryFields(s.EmployeeID, s.Year, s.Month);
     const std::string created = SqlDateTime(s.RegisterTime), updated = SqlDateTime(s.UpdateTime);
-    static const std::string lineSql =
-        UpsertSql("salary_details",
-                  {"companyId", "employeeId", "y", "m", "salaryItemId", "kind", "price", "includePerHour",
-                   "isCommission", "sortIndex", "memo", "deleted", "created_at", "updated_at", "update_key"},
-                  5);
+    static const std::string lineSql = UpsertSql(
+        "salary_details",
+        "companyId,employeeId,y,m,salaryItemId,kind,price,includePerHour,isCommission,sortIndex," + BookColumns, 5);
     std::vector<int> written;
     auto writeLine = [&](int lineID, const TSalaryItem& line) {
         ExecSQL(lineSql,
@@ -681,45 +667,14 @@ int64_t TAppData::SaveSalary(TSalary& s) {
             v.push_back(std::move(x));
         v.emplace_back(s.EmployerInsurance);
         v.emplace_back(s.InsuranceTyped);
-        static const std::string salarySql = UpsertSql("salaries",
-                                                       {"companyId",
-                                                        "employeeId",
-                                                        "y",
-                                                        "m",
-                                                        "status",
-                                                        "perHour",
-                                                        "baseSalary",
-                                                        "paymentOverInLegal",
-                                                        "paymentOverDay",
-                                                        "paymentOverWeek",
-                                                        "paymentOverMonth",
-                                                        "paymentLegalHoliday",
-                                                        "paymentMidnight",
-                                                        "paymentHolidayMidnight",
-                                                        "totalOver",
-                                                        "overMinimum",
-                                                        "absenceDeduction",
-                                                        "lateAndEarly",
-                                                        "incomeTax",
-                                                        "residentTax",
-                                                        "employmentInsurance",
-                                                        "employmentInsuranceRate",
-                                                        "hasSpouse",
-                                                        "dependents",
-                                                        "totalBase",
-                                                        "totalSupply",
-                                                        "totalDeduction",
-                                                        "totalPayment",
-                                                        "settingId",
-                                                        "memo",
-                                                        "deleted",
-                                                        "created_at",
-                                                        "updated_at",
-                                                        "update_key",
-                                                        "includeHolidayToOverMinimum",
-                                                        "employerInsurance",
-                                                        "insuranceTyped"},
-                                                       4);
+        static const std::string salarySql = UpsertSql(
+            "salaries",
+            "companyId,employeeId,y,m,status,perHour,baseSalary,paymentOverInLegal,paymentOverDay,paymentOverWeek,"
+            "paymentOverMonth,paymentLegalHoliday,paymentMidnight,paymentHolidayMidnight,totalOver,overMinimum,"
+            "absenceDeduction,lateAndEarly,incomeTax,residentTax,employmentInsurance,employmentInsuranceRate,hasSpouse,"
+            "dependents,totalBase,totalSupply,totalDeduction,totalPayment,settingId,memo,deleted,created_at,updated_at,"
+            "update_key,includeHolidayToOverMinimum,employerInsurance,insuranceTyped",
+            4);
         ExecSQL(salarySql, v);
         for (const TFixedLine& f : FixedLinesOf(s))
             writeLine(f.id, *f.line);
@@ -772,43 +727,14 @@ int64_t TAppData::SaveSalary(TSalary& s) {
             sv.emplace_back(t.GetWorkMinutes(k));
         for (TSqlValue x : TSqlParams{t.Memo, deleted, created, updated, s.UpdateKey})
             sv.push_back(std::move(x));
-        static const std::string scoreSql = UpsertSql("salary_scores",
-                                                      {"companyId",
-                                                       "employeeId",
-                                                       "y",
-                                                       "m",
-                                                       "status",
-                                                       "startDate",
-                                                       "endDate",
-                                                       "workDays",
-                                                       "paidHolidays",
-                                                       "afterPaidHolidays",
-                                                       "maxPaidHoliday",
-                                                       "maxPaidHolidayAt",
-                                                       "specialHolidays",
-                                                       "substituteHolidays",
-                                                       "absenceDays",
-                                                       "activeMinutes",
-                                                       "breakMinutes",
-                                                       "overMinutes",
-                                                       "lateComingMinutes",
-                                                       "leaveEarlyMinutes",
-                                                       "lateComingDays",
-                                                       "leaveEarlyDays",
-                                                       "work_normal",
-                                                       "work_overInLegal",
-                                                       "work_overDay",
-                                                       "work_overWeek",
-                                                       "work_overMonth",
-                                                       "work_legalHoliday",
-                                                       "work_midnight",
-                                                       "work_holidayMidnight",
-                                                       "memo",
-                                                       "deleted",
-                                                       "created_at",
-                                                       "updated_at",
-                                                       "update_key"},
-                                                      4);
+        static const std::string scoreSql = UpsertSql(
+            "salary_scores",
+            "companyId,employeeId,y,m,status,startDate,endDate,workDays,paidHolidays,afterPaidHolidays,maxPaidHoliday,"
+            "maxPaidHolidayAt,specialHolidays,substituteHolidays,absenceDays,activeMinutes,breakMinutes,overMinutes,"
+            "lateComingMinutes,leaveEarlyMinutes,lateComingDays,leaveEarlyDays,work_normal,work_overInLegal,"
+            "work_overDay,work_overWeek,work_overMonth,work_legalHoliday,work_midnight,work_holidayMidnight," +
+                BookColumns,
+            4);
         ExecSQL(scoreSql, sv);
 
         TEmployee e;
