@@ -189,6 +189,13 @@ public:
     // The employees of the IDs (those that exist) with their insurance and, withItems, their assigned items, read
     // with a few set queries: one employee reads its own rows, more read the company's rows once.
     std::map<int, std::unique_ptr<TEmployee>> LoadEmployeesByID(const std::vector<int>& ids, bool withItems);
+    // The employees of the IDs: those in known (read by the caller with their insurance and, withItems, their
+    // items) as they are, the others read by LoadEmployeesByID and kept in Read.
+    struct TEmployeesOfIDs {
+        std::map<int, const TEmployee*> ByID;
+        std::map<int, std::unique_ptr<TEmployee>> Read;
+    };
+    TEmployeesOfIDs EmployeesOfIDs(const std::vector<int>& ids, bool withItems, const TEmployeeList* known);
     // Every salary item of the company (deleted ones included) by ID.
     std::map<int, std::unique_ptr<TSalaryItem>> LoadSalaryItemMasters();
     int SaveEmployee(TEmployee& employee);

@@ -146,21 +146,15 @@ std::vector<TSocialInsurancePremiums> TAppData::ApplySalaryInsurances(const std:
                                                                       const TEmployeeList* knownEmployees) {
     std::vector<TSocialInsurancePremiums> premiums(salaries.size());
     if (salaries.empty()) return premiums;
-    std::map<int, const TEmployee*> employees;
-    if (knownEmployees)
-        for (const auto& e : *knownEmployees)
-            employees[e->ID] = e.get();
     std::vector<int> ids;
     for (const TSalary* s : salaries)
-        if (!employees.count(s->EmployeeID)) ids.push_back(s->EmployeeID);
-    const auto read = LoadEmployeesByID(ids, false);
-    for (const auto& [id, e] : read)
-        employees[id] = e.get();
+        ids.push_back(s->EmployeeID);
+    const TEmployeesOfIDs employees = EmployeesOfIDs(ids, false, knownEmployees);
     const auto items = LoadPremiumItems();
     for (size_t i = 0; i < salaries.size(); ++i) {
         TSalary& salary = *salaries[i];
-        const auto found = employees.find(salary.EmployeeID);
-        if (found == employees.end()) continue;
+        const auto found = employees.ByID.find(salary.EmployeeID);
+        if (found == employees.ByID.end()) continue;
         const TEmployee& employee = *found->second;
         const TCalcSetting& setting = SettingOr(salary.Setting);
         const TPeriod period = setting.PeriodOfMonth(salary.Year, salary.Month);

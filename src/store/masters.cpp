@@ -148,6 +148,21 @@ std::map<int, std::unique_ptr<TEmployee>> TAppData::LoadEmployeesByID(const std:
     return found;
 }
 
+TAppData::TEmployeesOfIDs TAppData::EmployeesOfIDs(const std::vector<int>& ids, bool withItems,
+                                                   const TEmployeeList* known) {
+    TEmployeesOfIDs found;
+    if (known)
+        for (const auto& e : *known)
+            found.ByID[e->ID] = e.get();
+    std::vector<int> missing;
+    for (int id : ids)
+        if (!found.ByID.count(id)) missing.push_back(id);
+    found.Read = LoadEmployeesByID(missing, withItems);
+    for (const auto& [id, e] : found.Read)
+        found.ByID[id] = e.get();
+    return found;
+}
+
 int TAppData::LoadEmployees(TEmployeeList& list, const TEmployeeFilter& filter, bool withItems) {
     list.clear();
     std::string condition;

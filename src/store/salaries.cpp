@@ -272,17 +272,10 @@ std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<T
                            range.Params);
         const auto scoreRows = RowsByKey(cq);
 
-        std::map<int, const TEmployee*> employees;
-        if (knownEmployees)
-            for (const auto& e : *knownEmployees)
-                employees[e->ID] = e.get();
         std::vector<int> ids;
         for (const TSalaryKey& k : keys)
-            if (salaryRows.count(KeyOf(k.EmployeeID, k.Year, k.Month)) && !employees.count(k.EmployeeID))
-                ids.push_back(k.EmployeeID);
-        const auto read = LoadEmployeesByID(ids, true);
-        for (const auto& [id, e] : read)
-            employees[id] = e.get();
+            if (salaryRows.count(KeyOf(k.EmployeeID, k.Year, k.Month))) ids.push_back(k.EmployeeID);
+        const TEmployeesOfIDs employees = EmployeesOfIDs(ids, true, knownEmployees);
         const auto masters = LoadSalaryItemMasters();
         TBusinessYears years;
 
@@ -296,7 +289,7 @@ std::vector<std::unique_ptr<TSalary>> TAppData::LoadSalaries(const std::vector<T
             const int employeeID = sq.AsInteger("employeeId");
             // A confirmed salary is calculated with the employee as it was then (when that was kept).
             TEmployee employee;
-            if (const auto e = employees.find(employeeID); e != employees.end()) employee = *e->second;
+            if (const auto e = employees.ByID.find(employeeID); e != employees.ByID.end()) employee = *e->second;
             if (const auto snap = snapshotRows.find(key); sq.AsInteger("status") > 0 && snap != snapshotRows.end()) {
                 eq.Seek(snap->second.first);
                 ApplySalaryEmployeeData(eq, employee);
