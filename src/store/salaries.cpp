@@ -687,10 +687,7 @@ int64_t TAppData::SaveSalary(TSalary& s) {
             others += i ? ",?" : "?";
             keep[4 + i] = written[i];
         }
-        ExecSQL(written.empty() ? "UPDATE salary_details SET deleted=1 WHERE companyId=? AND employeeId=? AND y=? AND "
-                                  "m=? AND deleted=0"
-                                : others + ")",
-                keep);
+        ExecSQL(others + ")", keep); // never empty: the salary's own lines are always written
 
         const TTimeCardTotal& t = s.Score;
         TSqlValue deleted(s.Deleted);
